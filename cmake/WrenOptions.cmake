@@ -1,0 +1,27 @@
+# Shared compile settings for every target of the project.
+
+if(WREN_SANITIZE)
+  set(WREN_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${WREN_SANITIZE_FLAGS} -g -O1)
+  add_link_options(${WREN_SANITIZE_FLAGS})
+endif()
+
+if(WREN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -g -O1)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings for one target; call for every library, program and test.
+function(wren_set_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(WREN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Adds a module folder when it exists and has a CMakeLists.txt.
+function(wren_add_module dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
