@@ -1,4 +1,4 @@
-#include "dir_listing.h"
+#include "tv/dir_listing.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "file_dialog_path.h"
-#include "wildcard.h"
+#include "tv/file_dialog_path.h"
+#include "tv/wildcard.h"
 
 namespace tv {
 

@@ -1,8 +1,8 @@
-#include "editor_buffer.h"
+#include "tv/editor_buffer.h"
 
 #include <algorithm>
 
-#include "editor_utf8.h"
+#include "tv/editor_utf8.h"
 
 namespace tv {
 
@@ -116,7 +116,9 @@ int EditorBuffer::lineOf(std::size_t pos) const {
 
 int EditorBuffer::columnOf(std::size_t pos) const {
     int column = 0;
-    for (std::size_t at = lineStart(pos); at < pos; at = charRight(at)) ++column;
+    for (std::size_t at = lineStart(pos); at < pos; at = charRight(at)) {
+        column += editor_utf8::unitColumns(text_, at);
+    }
     return column;
 }
 
@@ -133,7 +135,13 @@ std::size_t EditorBuffer::lineStartOf(int line) const {
 std::size_t EditorBuffer::posAtColumn(std::size_t start, int column) const {
     const std::size_t end = lineEnd(start);
     std::size_t pos = start;
-    for (int at = 0; at < column && pos < end; ++at) pos = charRight(pos);
+    // A wide character that spans the column is not passed.
+    for (int at = 0; pos < end;) {
+        const int next = at + editor_utf8::unitColumns(text_, pos);
+        if (next > column) break;
+        at = next;
+        pos = charRight(pos);
+    }
     return pos;
 }
 

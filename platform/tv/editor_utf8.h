@@ -5,28 +5,27 @@
 
 namespace tv {
 
-// Character units of editable text: a valid UTF-8 sequence is one character, any other byte is a
-// character of its own (shown as its CP437 glyph), and CR LF is one line break.
+// Character units of editable text, on top of tv/utf8.h: a character with the combining marks
+// after it is one unit, CR LF is one line break, any byte that is not valid UTF-8 is a unit of
+// its own. The cursor only ever stands on unit boundaries.
 namespace editor_utf8 {
-
-// Length of the valid UTF-8 sequence starting at pos, or 0 when the bytes there are not one.
-std::size_t sequenceLength(std::string_view text, std::size_t pos);
-
-// Position after the character (or CR LF pair) that starts at pos; pos must be < text.size().
-std::size_t nextBoundary(std::string_view text, std::size_t pos);
-
-// Position of the character (or CR LF pair) that ends at pos; pos must be > 0.
-std::size_t prevBoundary(std::string_view text, std::size_t pos);
-
-// The nearest character boundary at or before pos.
-std::size_t floorBoundary(std::string_view text, std::size_t pos);
-
-// Code point of the character at pos: the decoded sequence, or the byte itself.
-char32_t codePointAt(std::string_view text, std::size_t pos);
 
 inline bool isLineBreakByte(char c) {
     return c == '\r' || c == '\n';
 }
+
+// Position after the unit that starts at pos; pos must be < text.size().
+std::size_t nextBoundary(std::string_view text, std::size_t pos);
+
+// Position of the unit that ends at pos; pos must be > 0.
+std::size_t prevBoundary(std::string_view text, std::size_t pos);
+
+// The nearest unit boundary at or before pos.
+std::size_t floorBoundary(std::string_view text, std::size_t pos);
+
+// Screen columns of the unit that starts at pos: 2 for a wide character, 1 otherwise (a
+// control byte or a stray byte shows as one glyph).
+int unitColumns(std::string_view text, std::size_t pos);
 
 }  // namespace editor_utf8
 }  // namespace tv

@@ -1,8 +1,8 @@
-#include "file_dialog_name.h"
+#include "tv/file_dialog_name.h"
 
-#include "dir_listing.h"
-#include "file_dialog_path.h"
-#include "wildcard.h"
+#include "tv/dir_listing.h"
+#include "tv/file_dialog_path.h"
+#include "tv/wildcard.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "file_dialog_path.h"
+#include "tv/file_dialog_path.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "history_list.h"
+#include "tv/history_list.h"
 
 #include <algorithm>
 #include <deque>

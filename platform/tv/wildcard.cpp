@@ -1,8 +1,8 @@
-#include "wildcard.h"
+#include "tv/wildcard.h"
 
 #include <cstddef>
 
-#include "editor_utf8.h"
+#include "tv/utf8.h"
 
 namespace tv {
 
@@ -10,8 +10,13 @@ namespace {
 
 // Length in bytes of the character at pos (a UTF-8 sequence or a single byte).
 std::size_t charLength(std::string_view text, std::size_t pos) {
-    const std::size_t length = editor_utf8::sequenceLength(text, pos);
-    return length == 0 ? 1 : length;
+    return utf8::decode(text, pos).length;
+}
+
+// The character at pos; a byte that is not valid UTF-8 stands for itself.
+char32_t charAt(std::string_view text, std::size_t pos) {
+    const utf8::Decoded d = utf8::decode(text, pos);
+    return d.valid ? d.ch : static_cast<unsigned char>(text[pos]);
 }
 
 // Matches the bracket expression starting at pattern[p] == '[' against the character c.
@@ -25,11 +30,11 @@ std::size_t matchBracket(std::string_view pattern, std::size_t p, char32_t c, bo
     bool first = true;
     while (at < pattern.size() && (first || pattern[at] != ']')) {
         first = false;
-        const char32_t low = editor_utf8::codePointAt(pattern, at);
+        const char32_t low = charAt(pattern, at);
         at += charLength(pattern, at);
         char32_t high = low;
         if (at + 1 < pattern.size() && pattern[at] == '-' && pattern[at + 1] != ']') {
-            high = editor_utf8::codePointAt(pattern, at + 1);
+            high = charAt(pattern, at + 1);
             at += 1 + charLength(pattern, at + 1);
         }
         if (c >= low && c <= high) found = true;
@@ -58,8 +63,7 @@ bool matchFrom(std::string_view pattern, std::size_t p, std::string_view name, s
                 advanced = true;
             } else if (pc == '[') {
                 bool matched = false;
-                const std::size_t next =
-                    matchBracket(pattern, p, editor_utf8::codePointAt(name, n), matched);
+                const std::size_t next = matchBracket(pattern, p, charAt(name, n), matched);
                 if (next == std::string_view::npos) {
                     if (name[n] == '[') ++n, ++p, advanced = true;
                 } else if (matched) {

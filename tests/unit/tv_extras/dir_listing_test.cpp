@@ -1,4 +1,4 @@
-#include "dir_listing.h"
+#include "tv/dir_listing.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

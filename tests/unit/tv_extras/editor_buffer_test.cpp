@@ -1,4 +1,4 @@
-#include "editor_buffer.h"
+#include "tv/editor_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +86,16 @@ TEST(EditorBuffer, VerticalMovesKeepTheColumn) {
     EXPECT_EQ(buffer.cursor(), 19u);
     buffer.moveLines(-5, false);
     EXPECT_EQ(buffer.cursor(), 4u);
+}
+
+TEST(EditorBuffer, WideCharactersTakeTwoColumns) {
+    EditorBuffer buffer(kSigSize);
+    buffer.setText("\xE6\x97\xA5\xE6\x9C\xAC\r\nabcd");  // two wide characters, then "abcd"
+    EXPECT_EQ(buffer.columnOf(6), 4);
+    buffer.moveTo(11, false);  // column 3 of "abcd"
+    buffer.moveLines(-1, false);
+    EXPECT_EQ(buffer.cursor(), 3u);  // the second wide character spans column 3
+    EXPECT_EQ(buffer.posAtColumn(0, 4), 6u);
 }
 
 TEST(EditorBuffer, WordMoves) {

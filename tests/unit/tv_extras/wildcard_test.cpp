@@ -1,4 +1,4 @@
-#include "wildcard.h"
+#include "tv/wildcard.h"
 
 #include <gtest/gtest.h>
 
