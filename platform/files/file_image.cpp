@@ -1,0 +1,129 @@
+#include "platform/files/file_image.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files/result_code.h"
+#include "platform/files/run_time_stop.h"
+#include "platform/files/sys_calls.h"
+
+namespace files {
+namespace {
+
+constexpr std::size_t kHugePage = 2u << 20;
+constexpr std::size_t kMinCapacity = 64u << 10;
+
+// Large blocks are aligned to a huge page so the kernel can back them with few page faults.
+char* allocateBlock(std::size_t size) {
+    void* p = nullptr;
+    if (size >= kHugePage) {
+        const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, rounded);
+        if (p) sysCalls().madvise(p, rounded, MADV_HUGEPAGE);
+    } else {
+        p = std::malloc(size);
+    }
+    if (!p) throw outOfMemoryStop();
+    return static_cast<char*>(p);
+}
+
+}  // namespace
+
+FileImage::~FileImage() {
+    close();
+    release();
+}
+
+void FileImage::release() {
+    if (mapped_)
+        sysCalls().munmap(mapBase_, mapLength_);
+    else
+        std::free(data_);
+    data_ = nullptr;
+    mapBase_ = nullptr;
+    size_ = capacity_ = mapLength_ = 0;
+    mapped_ = false;
+}
+
+int FileImage::open(const std::string& path, Mode mode) {
+    close();
+    release();
+    if (path.empty()) return kFileNotAssigned;
+    int fd = sysCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return codeFromErrno(errno, Access::Read, path);
+    struct stat st {};
+    if (sysCalls().fstat(fd, &st) != 0) {
+        int code = codeFromErrno(errno, Access::Read);
+        sysCalls().close(fd);
+        return code;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        sysCalls().close(fd);
+        return kAccessDenied;
+    }
+    fd_ = fd;
+    mode_ = mode;
+    regular_ = S_ISREG(st.st_mode);
+    sizeHint_ = regular_ && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    return kOk;
+}
+
+// Maps the file and faults it in at once, so that a read error shows here and not later as a
+// signal. Any failure leaves the image empty for the read path to try.
+int FileImage::tryMap() {
+    void* p = sysCalls().mmap(nullptr, sizeHint_, PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (p == MAP_FAILED) return kDiskReadError;
+    if (sysCalls().madvise(p, sizeHint_, MADV_POPULATE_READ) != 0) {
+        sysCalls().munmap(p, sizeHint_);
+        return kDiskReadError;
+    }
+    mapBase_ = p;
+    mapLength_ = sizeHint_;
+    data_ = static_cast<char*>(p);
+    size_ = capacity_ = sizeHint_;
+    mapped_ = true;
+    return kOk;
+}
+
+void FileImage::grow(std::size_t minCapacity) {
+    std::size_t capacity = capacity_ ? capacity_ * 2 : kMinCapacity;
+    if (capacity < minCapacity) capacity = minCapacity;
+    char* block = allocateBlock(capacity);
+    if (size_) std::memcpy(block, data_, size_);
+    std::free(data_);
+    data_ = block;
+    capacity_ = capacity;
+}
+
+int FileImage::readRest() {
+    if (fd_ < 0) return kFileNotOpen;
+    if (mapped_) return kOk;
+    if (mode_ == Mode::MapWhenPossible && regular_ && sizeHint_ > 0 && size_ == 0 && !data_ &&
+        tryMap() == kOk)
+        return kOk;
+    // One more byte than the size, so the read that finds the end needs no bigger block.
+    if (!data_) grow(sizeHint_ + 1);
+    for (;;) {
+        if (size_ == capacity_) grow(capacity_ + 1);
+        ssize_t n = sysCalls().read(fd_, data_ + size_, capacity_ - size_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return codeFromErrno(errno, Access::Read);
+        if (n == 0) return kOk;
+        size_ += static_cast<std::size_t>(n);
+    }
+}
+
+int FileImage::close() {
+    if (fd_ < 0) return kOk;
+    int fd = fd_;
+    fd_ = -1;
+    if (sysCalls().close(fd) != 0) return codeFromErrno(errno, Access::Read);
+    return kOk;
+}
+
+}  // namespace files

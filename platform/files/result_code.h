@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+namespace files {
+
+// Result codes of file operations; 0 is success.
+inline constexpr int kOk = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kDiskReadError = 100;
+inline constexpr int kDiskWriteError = 101;
+inline constexpr int kFileNotAssigned = 102;
+inline constexpr int kFileNotOpen = 103;
+inline constexpr int kOutOfMemory = 203;
+
+// What an operation was doing when errno was set; decides the code of errors without a class of
+// their own.
+enum class Access { Read, Write };
+
+// Maps errno to a result code. ENOENT becomes 2 when the directory part of `path` exists and 3 when
+// it does not; pass the path the failed call was given (an empty path means "the file itself is
+// missing": 2).
+int codeFromErrno(int err, Access access, std::string_view path = {});
+
+}  // namespace files

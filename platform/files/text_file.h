@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+inline constexpr char kEndOfText = 26;  // Ctrl+Z: ends the text where a reader finds it
+
+// A buffered text or byte file bound to a name. Every operation returns a result code (0 =
+// success).
+//
+// Reading rules: the text ends at the physical end of the file or in front of a byte 26. readByte
+// past the end yields 26 without an error. A line ends at CR; one LF directly after that CR belongs
+// to the line end; a lone LF is an ordinary character. readLine keeps at most maxChars characters
+// and passes over the rest of the line, stopping in front of a 26.
+//
+// Writing never touches the target until close(): the bytes go to a temporary file beside the
+// target (after following symlinks), which close() flushes, fsyncs and renames over the target,
+// then fsyncs the directory. A target that exists and is not a regular file (FIFO, device) is
+// written in place. A read-only target is refused with 5. After the first failed write every later
+// write and close() return that code and the target stays as it was.
+class TextFile {
+  public:
+    TextFile();
+    ~TextFile();  // an open write is abandoned: the target keeps its old content
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    void assign(std::string path);
+    const std::string& path() const { return path_; }
+    bool isOpen() const;
+
+    int reset();    // open for reading
+    int rewrite();  // create anew; the target is replaced when close() succeeds
+
+    int atEnd(bool& end);
+    int readByte(char& byte);
+    int readLine(std::string& line, std::size_t maxChars);
+
+    int write(char byte);
+    int write(std::string_view bytes);
+    int writeLineEnd();  // CR LF
+
+    int close();
+    void abandon();  // ends a write without replacing the target; a no-op otherwise
+
+  private:
+    struct Impl;
+    std::string path_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace files

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace sigdata {
+
+// Empties the three paths and the list pointers, sets ConfigFound and reads the paths from
+// SIGSDB.CFG in the current directory. A failure after the open is a run-time stop.
+void ReadConfig();
+
+// Replaces SIGSDB.CFG with the three paths, each followed by CR LF. Any failure is a run-time stop,
+// and the old file stays intact.
+void WriteConfig();
+
+}  // namespace sigdata

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace sigdata {
+
+// LoadSigs of the manager reports a read error in the first record and goes on; the command line's
+// form prints "Reading sigs..." first and treats every read error as a run-time stop.
+enum class LoadSigsVariant { Manager, CommandLine };
+
+// The points where the two programs differ. An empty function does nothing.
+struct Hooks {
+    std::function<void(int code)> reportIoError;     // returns once the user has acknowledged it
+    std::function<void()> reportEmailInfoNotOpened;  // also when EmailInfoPath is empty
+    std::function<void(std::string_view line)>
+        progress;                        // "Reading sigs...", "Writing random chosen sig..."
+    std::function<void()> reportNoSigs;  // a choice or write with no sig to write
+    LoadSigsVariant loadVariant = LoadSigsVariant::Manager;
+    std::function<std::uint64_t()> randomSeed;  // empty: the high-resolution time of day
+};
+
+void setHooks(Hooks hooks);
+const Hooks& hooks();
+
+}  // namespace sigdata

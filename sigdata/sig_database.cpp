@@ -1,0 +1,177 @@
+#include "sigdata/sig_database.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/files/file_image.h"
+#include "platform/files/result_code.h"
+#include "platform/files/run_time_stop.h"
+#include "platform/files/text_file.h"
+#include "sigdata/hooks.h"
+#include "sigdata/sig_store.h"
+#include "sigdata/state.h"
+
+namespace sigdata {
+namespace {
+
+constexpr std::size_t kNoCut = static_cast<std::size_t>(-1);
+constexpr std::string_view kReadingDb = "reading the sig database";
+
+// The database is scanned whole; the records come out exactly as a byte-at-a-time reader would
+// store them: a record ends after its NUL or after 1201 bytes, reading past the physical end yields
+// 26s, and a 26 where a record would begin ends the database. firstCut, when set, is where a
+// reported read error ended the first record.
+struct RecordScanner {
+    const char* data;
+    std::size_t size;
+    std::size_t firstCut = kNoCut;
+    std::size_t pos = 0;
+
+    bool atEnd() const { return pos >= size || data[pos] == files::kEndOfText; }
+
+    // Where the record starting at pos ends, limited to `limit` bytes of data; *nul is its NUL or
+    // null.
+    std::size_t recordLimit(std::size_t limit) const {
+        std::size_t end = std::min(limit, pos + kMaxRecordChars);
+        if (pos == 0 && firstCut != kNoCut) end = std::min(end, firstCut);
+        return end;
+    }
+};
+
+// Whether a byte-at-a-time reader would have stopped before reaching offset errorAt.
+bool databaseEndsBefore(const char* data, std::size_t errorAt, std::size_t firstCut) {
+    RecordScanner scan{data, errorAt, firstCut};
+    while (!scan.atEnd()) {
+        const std::size_t end = scan.recordLimit(errorAt);
+        const void* nul = std::memchr(data + scan.pos, 0, end - scan.pos);
+        if (nul)
+            scan.pos = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
+        else if (end - scan.pos == kMaxRecordChars || (scan.pos == 0 && end == firstCut))
+            scan.pos = end;
+        else
+            return false;  // the error lies inside this record
+    }
+    return scan.pos < errorAt;
+}
+
+// The error lies inside the first record, after at least one byte of it was read.
+bool inFirstRecord(const char* data, std::size_t errorAt) {
+    return errorAt > 0 && errorAt < kMaxRecordChars && data[0] != files::kEndOfText &&
+           std::memchr(data, 0, errorAt) == nullptr;
+}
+
+void appendNode(const char* text) {
+    TSigNode* node = detail::store().takeNode();
+    node->Text = text;
+    node->Next = nullptr;
+    if (!SigHead) {
+        node->Prev = nullptr;
+        SigHead = node;
+    } else {
+        node->Prev = SigCurrent;
+        SigCurrent->Next = node;
+    }
+    SigCurrent = node;
+    ++SigCount;
+}
+
+void buildList(const files::FileImage& image, std::size_t firstCut) {
+    detail::SigStore& store = detail::store();
+    RecordScanner scan{image.data(), image.size(), firstCut};
+    const char* data = image.data();
+    while (!scan.atEnd()) {
+        const std::size_t start = scan.pos;
+        const std::size_t end = scan.recordLimit(scan.size);
+        const void* nul = std::memchr(data + start, 0, end - start);
+        if (nul) {
+            // Already NUL-terminated inside the image.
+            appendNode(data + start);
+            scan.pos = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
+        } else if (end - start == kMaxRecordChars || (start == 0 && end == firstCut)) {
+            appendNode(store.ownText({data + start, end - start}));
+            scan.pos = end;
+        } else {
+            // The file ends inside the record: the reads past the end gave 26s up to the record's
+            // limit.
+            const std::size_t have = end - start;
+            appendNode(store.ownPaddedText({data + start, have}, kMaxRecordChars - have,
+                                           files::kEndOfText));
+            scan.pos = end;
+        }
+    }
+}
+
+}  // namespace
+
+bool LoadSigs() {
+    const Hooks& h = hooks();
+    const bool commandLine = h.loadVariant == LoadSigsVariant::CommandLine;
+    SigCount = 0;
+    if (commandLine && h.progress) h.progress("Reading sigs...");
+
+    auto image = std::make_unique<files::FileImage>();
+    const int openCode =
+        image->open(SigsDbPath, commandLine ? files::FileImage::Mode::MapWhenPossible
+                                            : files::FileImage::Mode::Read);
+    if (openCode != files::kOk) {
+        if (h.reportIoError) h.reportIoError(openCode);
+        return false;
+    }
+
+    std::size_t firstCut = kNoCut;
+    int code = image->readRest();
+    if (code != files::kOk && databaseEndsBefore(image->data(), image->size(), firstCut))
+        code = files::kOk;
+    if (code != files::kOk && !commandLine && inFirstRecord(image->data(), image->size())) {
+        // The manager reports an error in the first record, ends that record there and reads on.
+        if (h.reportIoError) h.reportIoError(code);
+        firstCut = image->size();
+        code = image->readRest();
+        if (code != files::kOk && databaseEndsBefore(image->data(), image->size(), firstCut))
+            code = files::kOk;
+    }
+    files::stopOnError(code, kReadingDb, SigsDbPath);
+    files::stopOnError(image->close(), "closing the sig database", SigsDbPath);
+
+    buildList(*image, firstCut);
+    detail::store().adoptImage(std::move(image));
+    return true;
+}
+
+bool SaveSigs() {
+    files::TextFile db;
+    db.assign(SigsDbPath);
+    files::stopOnError(db.rewrite(), "creating the sig database", SigsDbPath);
+    int code = files::kOk;
+    for (const TSigNode* node = SigHead; node && code == files::kOk; node = node->Next) {
+        const std::size_t length = strnlen(node->Text, kMaxRecordChars);
+        code = db.write(std::string_view(node->Text, length));
+        // A text of 1201 characters is its own record, without a NUL.
+        if (code == files::kOk && length < kMaxRecordChars) code = db.write('\0');
+    }
+    if (code == files::kOk)
+        code = db.close();
+    else
+        db.abandon();
+    if (code != files::kOk) {
+        if (hooks().reportIoError) hooks().reportIoError(code);
+        return false;
+    }
+    return true;
+}
+
+void FreeSigs() {
+    detail::SigStore& store = detail::store();
+    // Most texts live in the loaded image; walk the list only while texts of their own are left.
+    for (TSigNode* node = SigHead; node && store.ownTextCount() > 0;) {
+        TSigNode* next = node->Next;
+        store.releaseText(node->Text);
+        node = next;
+    }
+    store.releaseAll();
+    SigHead = nullptr;
+    SigCurrent = nullptr;
+    SigCount = 0;
+}
+
+}  // namespace sigdata

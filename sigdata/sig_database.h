@@ -1,0 +1,20 @@
+#pragma once
+
+namespace sigdata {
+
+// Reads the database named by SigsDbPath into the (empty) list: nodes in file order, SigCount
+// records, SigCurrent on the last one. When the file cannot be opened the code goes to
+// reportIoError, the list stays empty and the result is false (the command line then ends its run).
+// Run-time stops: read errors (except in the manager's first record), close, out of memory (203).
+bool LoadSigs();
+
+// Replaces the database named by SigsDbPath with the records of the whole list, in one buffered
+// pass. Failing to create the temporary file is a run-time stop; any later failure is ONE
+// reportIoError, and the database file stays as it was. Returns true when the file was replaced.
+bool SaveSigs();
+
+// Releases every node and its text, and every loaded image. Leaves SigHead and SigCurrent empty and
+// SigCount 0, so nothing can follow a released node.
+void FreeSigs();
+
+}  // namespace sigdata

@@ -1,0 +1,23 @@
+#include "sigdata/state.h"
+
+#include "sigdata/sig_database.h"
+
+namespace sigdata {
+
+std::string SigsDbPath;
+std::string ActiveSigPath;
+std::string EmailInfoPath;
+bool ConfigFound = false;
+TSigNode* SigHead = nullptr;
+TSigNode* SigCurrent = nullptr;
+std::size_t SigCount = 0;
+
+void resetState() {
+    FreeSigs();
+    SigsDbPath.clear();
+    ActiveSigPath.clear();
+    EmailInfoPath.clear();
+    ConfigFound = false;
+}
+
+}  // namespace sigdata
