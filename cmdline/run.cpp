@@ -1,0 +1,103 @@
+#include "cmdline/run.h"
+
+#include <new>
+#include <ostream>
+#include <string>
+
+#include "cmdline/console.h"
+#include "platform/files/run_time_stop.h"
+#include "sigdata/sigdata.h"
+
+namespace wrenpick {
+namespace {
+
+using namespace sigdata;
+
+constexpr std::string_view kPressReturnToExit = "Press return to exit";
+
+void reportIoError(Console& console, int code) {
+    std::string line = "ERROR:" + std::to_string(code) + " - ";
+    line += ioErrorText(code);
+    console.line(line);
+    console.line("press return");
+    console.waitForEnter();
+}
+
+Hooks consoleHooks(Console& console) {
+    Hooks h;
+    h.loadVariant = LoadSigsVariant::CommandLine;
+    h.reportIoError = [&console](int code) { reportIoError(console, code); };
+    h.reportEmailInfoNotOpened = [&console] {
+        console.line("Wrenpick:- error opening e-mail info file, no e-mail info added.");
+        console.line("Sig will be usable, but have no extra information specified by you.");
+        console.line("Press return");
+        console.waitForEnter();
+    };
+    h.progress = [&console](std::string_view line) { console.line(line); };
+    h.reportNoSigs = [&console] {
+        console.line("Wrenpick:- the sig database holds no sigs, no sig written.");
+        console.line("Press return");
+        console.waitForEnter();
+    };
+    return h;
+}
+
+// The hooks refer to this run's console; they must not outlive it.
+struct HooksForRun {
+    explicit HooksForRun(Console& console) { setHooks(consoleHooks(console)); }
+    ~HooksForRun() { setHooks(Hooks{}); }
+};
+
+int runSteps(Console& console) {
+    console.line(kBannerLine);
+    ReadConfig();
+    if (!ConfigFound) {
+        console.line(
+            "Error opening config file - the file locations must be entered unsing Wrenlist.");
+        console.line(kPressReturnToExit);
+        console.waitForEnter();
+        return 0;
+    }
+    if (SigsDbPath.empty()) {
+        console.line(
+            "Sigs DB file not found, please enter location (option in the file menu of "
+            "Wrenlist).  Vorbo");
+        console.line(kPressReturnToExit);
+        console.waitForEnter();
+        return 0;
+    }
+    if (!LoadSigs()) return 0;
+    if (ActiveSigPath.empty()) {
+        console.line("Active sig file not found, please enter location (option in");
+        console.line("the file menu of Wrenlist).  Vorbo");
+        console.line(kPressReturnToExit);
+        console.waitForEnter();
+        return 0;
+    }
+    if (EmailInfoPath.empty()) {
+        console.line("e-mail info file not found, please enter location (option in");
+        console.line("the file menu of Wrenlist).  Vorbo");
+    }
+    if (!ChooseRandomSig()) return 0;
+    console.line("Finished writing sig file.");
+    return 0;
+}
+
+}  // namespace
+
+int run(std::ostream& out, std::ostream& err, std::istream& in) {
+    Console console(out, in);
+    HooksForRun hooksForRun(console);
+    int status = 0;
+    try {
+        status = runSteps(console);
+    } catch (const files::RunTimeStop& stop) {
+        status = files::reportRunTimeStop(err, kProgramName, stop);
+    } catch (const std::bad_alloc&) {
+        status = files::reportRunTimeStop(err, kProgramName, files::outOfMemoryStop());
+    }
+    FreeSigs();
+    return status;
+}
+
+}  // namespace wrenpick

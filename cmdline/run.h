@@ -1,0 +1,15 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace wrenpick {
+
+inline constexpr const char* kProgramName = "wrenpick";
+
+// One run of the command-line writer on the current directory: banner, configuration, database,
+// random choice, active sig file. Console lines go to out, the run-time stop's line to err; waits
+// for Enter read a line from in (its end counts as Enter). Returns the exit status: 0, or the code
+// of a run-time stop.
+int run(std::ostream& out, std::ostream& err, std::istream& in);
+
+}  // namespace wrenpick
