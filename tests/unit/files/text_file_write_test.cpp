@@ -1,0 +1,245 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/result_code.h"
+#include "platform/files/text_file.h"
+#include "support/sys_call_faults.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using wren_test::readBytes;
+using wren_test::writeBytes;
+
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int save(const std::string& path, const std::string& text) {
+    files::TextFile f;
+    f.assign(path);
+    if (int code = f.rewrite(); code != files::kOk) return code;
+    if (int code = f.write(text); code != files::kOk) return code;
+    return f.close();
+}
+
+class AtomicReplace : public ::testing::Test {
+  protected:
+    wren_test::TempDir dir;
+    std::string target = dir.file("T");
+};
+
+TEST_F(AtomicReplace, CreatesAndReplacesWithNothingLeftBeside) {
+    EXPECT_EQ(save(target, "first, and longer than the next\r\n"), files::kOk);
+    EXPECT_EQ(save(target, "second"), files::kOk);
+    EXPECT_EQ(readBytes(target), "second");
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"T"});
+}
+
+TEST_F(AtomicReplace, WritesBytesAndLineEndsUnchanged) {
+    files::TextFile f;
+    f.assign(target);
+    ASSERT_EQ(f.rewrite(), files::kOk);
+    EXPECT_EQ(f.write('A'), files::kOk);
+    EXPECT_EQ(f.write(std::string("\0\n\x1a", 3)), files::kOk);
+    EXPECT_EQ(f.writeLineEnd(), files::kOk);
+    EXPECT_EQ(f.close(), files::kOk);
+    EXPECT_EQ(readBytes(target), std::string("A\0\n\x1a\r\n", 6));
+}
+
+TEST_F(AtomicReplace, KeepsThePermissionBitsOfAnExistingFile) {
+    writeBytes(target, "old");
+    chmod(target.c_str(), 0640);
+    ASSERT_EQ(save(target, "new"), files::kOk);
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const mode_t old = umask(022);
+    ASSERT_EQ(save(dir.file("fresh"), "x"), files::kOk);
+    umask(old);
+    ASSERT_EQ(stat(dir.file("fresh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(AtomicReplace, FollowsSymlinksToTheFileThatIsWritten) {
+    fs::create_directory(dir.path() / "real");
+    writeBytes(dir.file("real/target"), "old");
+    fs::create_symlink("real/target", dir.path() / "link");
+    fs::create_symlink("link", dir.path() / "link2");
+    ASSERT_EQ(save(dir.file("link2"), "new"), files::kOk);
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link2"));
+    EXPECT_EQ(readBytes(dir.file("real/target")), "new");
+    EXPECT_EQ(entries(dir.path() / "real"), std::vector<std::string>{"target"});
+
+    fs::create_symlink("real/not-yet", dir.path() / "dangling");
+    ASSERT_EQ(save(dir.file("dangling"), "made"), files::kOk);
+    EXPECT_EQ(readBytes(dir.file("real/not-yet")), "made");
+}
+
+struct FailureCase {
+    const char* name;
+    void (*arm)(wren_test::SysCallFaults&);
+    int code;
+};
+
+TEST_F(AtomicReplace, AFailureLeavesTheOldContentAndNoTemporaryFile) {
+    const std::vector<FailureCase> cases = {
+        {"write", [](wren_test::SysCallFaults& f) { f.writeFailsAt = 1; }, files::kDiskWriteError},
+        {"write EDQUOT",
+         [](wren_test::SysCallFaults& f) {
+             f.writeFailsAt = 1;
+             f.writeErrno = EDQUOT;
+         },
+         files::kDiskWriteError},
+        {"fsync", [](wren_test::SysCallFaults& f) { f.fsyncFailsAt = 1; }, files::kDiskWriteError},
+        {"rename", [](wren_test::SysCallFaults& f) { f.renameFails = true; },
+         files::kDiskWriteError},
+        {"rename EACCES",
+         [](wren_test::SysCallFaults& f) {
+             f.renameFails = true;
+             f.renameErrno = EACCES;
+         },
+         files::kAccessDenied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(target, "old content");
+        wren_test::SysCallFaults faults;
+        c.arm(faults);
+        EXPECT_EQ(save(target, "new content"), c.code);
+        EXPECT_EQ(readBytes(target), "old content");
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"T"});
+        EXPECT_LE(faults.fsyncs, 1) << "a failed fsync is never retried";
+    }
+}
+
+TEST_F(AtomicReplace, AfterAFailedWriteEveryLaterCallFailsAlike) {
+    writeBytes(target, "old");
+    wren_test::SysCallFaults faults;
+    faults.writeFailsAt = 1;
+    files::TextFile f;
+    f.assign(target);
+    ASSERT_EQ(f.rewrite(), files::kOk);
+    const std::string big(200000, 'b');  // more than the buffer: the flush fails inside write
+    EXPECT_EQ(f.write(big), files::kDiskWriteError);
+    EXPECT_EQ(f.write('x'), files::kDiskWriteError);
+    EXPECT_EQ(f.writeLineEnd(), files::kDiskWriteError);
+    EXPECT_EQ(f.close(), files::kDiskWriteError);
+    EXPECT_EQ(faults.writes, 1);
+    EXPECT_EQ(readBytes(target), "old");
+}
+
+TEST_F(AtomicReplace, AbandonedOrDestroyedWritesLeaveTheTarget) {
+    writeBytes(target, "old");
+    {
+        files::TextFile f;
+        f.assign(target);
+        ASSERT_EQ(f.rewrite(), files::kOk);
+        f.write("half");
+        f.abandon();
+    }
+    {
+        files::TextFile f;
+        f.assign(target);
+        ASSERT_EQ(f.rewrite(), files::kOk);
+        f.write("half");
+    }
+    EXPECT_EQ(readBytes(target), "old");
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"T"});
+}
+
+TEST_F(AtomicReplace, StaleTemporaryFilesOfTheTargetAreRemoved) {
+    const std::string stale = dir.file(".T.wren-tmp-AbC123");
+    const std::string fresh = dir.file(".T.wren-tmp-XyZ789");
+    const std::string other = dir.file(".U.wren-tmp-AbC123");
+    for (const auto& p : {stale, fresh, other}) writeBytes(p, "left by a killed run");
+    const timespec twoMinutesAgo[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    utimensat(AT_FDCWD, stale.c_str(), twoMinutesAgo, 0);
+    utimensat(AT_FDCWD, other.c_str(), twoMinutesAgo, 0);
+    ASSERT_EQ(save(target, "x"), files::kOk);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh)) << "a temporary file of a save in progress is left alone";
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(AtomicReplace, TargetsThatCannotBeWrittenGiveTheirCodes) {
+    EXPECT_EQ(save(dir.file("missing-dir/T"), "x"), files::kPathNotFound);
+    EXPECT_EQ(save(dir.path().string(), "x"), files::kAccessDenied);
+    files::TextFile unassigned;
+    EXPECT_EQ(unassigned.rewrite(), files::kFileNotAssigned);
+    EXPECT_EQ(unassigned.write('x'), files::kFileNotOpen);
+    EXPECT_EQ(unassigned.close(), files::kFileNotOpen);
+}
+
+TEST_F(AtomicReplace, NonRegularTargetsAreWrittenInPlace) {
+    EXPECT_EQ(save("/dev/null", "x"), files::kOk);
+    EXPECT_EQ(save("/dev/full", "x"), files::kDiskWriteError);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Runs body in a child process and returns its exit status, or -signal when a signal ended it.
+template <typename Body>
+int inChild(Body body) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+TEST_F(AtomicReplace, AReadOnlyTargetIsRefused) {
+    writeBytes(target, "old");
+    chmod(target.c_str(), 0444);
+    chmod(dir.path().c_str(), 0777);  // the directory itself would allow a rename
+    const bool asRoot = geteuid() == 0;
+    const int status = inChild([&] {
+        // Root ignores permission bits, so the check runs as nobody.
+        if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0)) return 77;
+        return save(target, "new");
+    });
+    if (status == 77) GTEST_SKIP() << "cannot switch to user nobody";
+    EXPECT_EQ(status, files::kAccessDenied);
+    EXPECT_EQ(readBytes(target), "old");
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"T"});
+}
+
+TEST_F(AtomicReplace, AFileSizeLimitIsAnErrorNotAKill) {
+    writeBytes(target, "old");
+    const int status = inChild([&] {
+        struct rlimit limit {
+            4096, 4096
+        };
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 77;
+        return save(target, std::string(100000, 'z'));
+    });
+    EXPECT_EQ(status, files::kDiskWriteError);
+    EXPECT_EQ(readBytes(target), "old");
+}
+
+TEST_F(AtomicReplace, WritesAreBuffered) {
+    wren_test::SysCallFaults faults;
+    files::TextFile f;
+    f.assign(target);
+    ASSERT_EQ(f.rewrite(), files::kOk);
+    for (int i = 0; i < 100000; ++i) ASSERT_EQ(f.write('w'), files::kOk);
+    ASSERT_EQ(f.close(), files::kOk);
+    EXPECT_LE(faults.writes, 3);
+    EXPECT_EQ(fs::file_size(target), 100000u);
+}
+
+}  // namespace
