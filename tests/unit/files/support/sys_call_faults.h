@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cerrno>
 
 #include "platform/files/sys_calls.h"
@@ -59,6 +61,10 @@ struct SysCallFaults {
         s.mmap = [](void* addr, size_t length, int prot, int flags, int fd, off_t offset) -> void* {
             SysCallFaults& f = *instance();
             ++f.mmaps;
+            if (f.mmapFails) {
+                errno = ENOMEM;
+                return MAP_FAILED;
+            }
             return f.realMmap(addr, length, prot, flags, fd, offset);
         };
     }
@@ -83,6 +89,7 @@ struct SysCallFaults {
     int writeErrno = ENOSPC;
     int fsyncFailsAt = 0;
     int fsyncErrno = EIO;
+    bool mmapFails = false;  // sends whole-file reads down the read() path
     bool renameFails = false;
     int renameErrno = EXDEV;
 

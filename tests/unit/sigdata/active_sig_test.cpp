@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/files/run_time_stop.h"
+#include "sigdata_fixture.h"
+#include "support/sys_call_faults.h"
+
+namespace {
+
+using wren_test::escaped;
+using wren_test::readBytes;
+using wren_test::writeBytes;
+
+class ActiveSig : public wren_test::SigDataTest {
+  protected:
+    ActiveSig() {
+        sigdata::ActiveSigPath = "ACTIVE.SIG";
+        sigdata::EmailInfoPath = "EMAIL.INF";
+    }
+};
+
+struct WriteCase {
+    std::string sig;
+    std::optional<std::string> info;  // nullopt: no e-mail info file
+    std::string expected;
+};
+
+TEST_F(ActiveSig, WritesSeparatorSigEmptyLineAndEmailInfo) {
+    using S = std::string;
+    const S info = "A. Writer\r\nTown\r\n";
+    const std::vector<WriteCase> cases = {
+        {"Carpe diem", info, "-- \r\nCarpe diem\r\n\r\nA. Writer\r\nTown\r\n"},
+        {"-- \r\nOwn separator", info, "-- \r\nOwn separator\r\n\r\nA. Writer\r\nTown\r\n"},
+        {"-dash", "", "-dash\r\n\r\n"},
+        {"ends\r\n", "", "-- \r\nends\r\n\r\n"},  // a sig ending in CR or LF gets no added line end
+        {"ends\n", "", "-- \r\nends\n\r\n"},
+        {"ends\r", "", "-- \r\nends\r\r\n"},
+        {"", info, "-- \r\n\r\n\r\nA. Writer\r\nTown\r\n"},
+        {"s", S(200, 'i') + "\r\nnext\r\n", "-- \r\ns\r\n\r\n" + S(160, 'i') + "\r\nnext\r\n"},
+        {"s", "last line", "-- \r\ns\r\n\r\nlast line\r\n"},
+        {"s",
+         "A\r\n\x1a"
+         "B\r\n",
+         "-- \r\ns\r\n\r\nA\r\n"},
+        {"s", "a\nb\nc\n", "-- \r\ns\r\n\r\na\nb\nc\n\r\n"},
+        {"s", "a\rb\r", "-- \r\ns\r\n\r\na\r\nb\r\n"},
+        {"s", "\r\n\r\n", "-- \r\ns\r\n\r\n\r\n\r\n"},
+        {S(1201, 'L'), "", "-- \r\n" + S(1201, 'L') + "\r\n\r\n"},
+        {"s", std::nullopt, "-- \r\ns\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(escaped(c.sig.substr(0, 30)) + " / " +
+                     (c.info ? escaped(c.info->substr(0, 30)) : "none"));
+        std::remove("EMAIL.INF");
+        if (c.info) writeBytes("EMAIL.INF", *c.info);
+        writeBytes("ACTIVE.SIG", std::string(5000, 'o'));  // replaced, not overwritten in place
+        setTexts({c.sig});
+        events.clear();
+        EXPECT_TRUE(sigdata::WriteActiveSig());
+        EXPECT_EQ(escaped(readBytes("ACTIVE.SIG").value_or("(none)")), escaped(c.expected));
+        EXPECT_EQ(events,
+                  c.info ? std::vector<std::string>{} : std::vector<std::string>{"no e-mail info"});
+    }
+}
+
+TEST_F(ActiveSig, AnEmailInfoThatCannotBeOpenedIsReportedWithoutACode) {
+    setTexts({"s"});
+    for (const std::string& path : {std::string(), std::string("missing"), std::string(".")}) {
+        SCOPED_TRACE("path '" + path + "'");
+        sigdata::EmailInfoPath = path;
+        events.clear();
+        EXPECT_TRUE(sigdata::WriteActiveSig());
+        EXPECT_EQ(events, std::vector<std::string>{"no e-mail info"});
+        EXPECT_EQ(readBytes("ACTIVE.SIG"), "-- \r\ns\r\n\r\n");
+    }
+}
+
+TEST_F(ActiveSig, WithNoSigNothingIsWritten) {
+    writeBytes("ACTIVE.SIG", "old");
+    EXPECT_FALSE(sigdata::WriteActiveSig());
+    EXPECT_FALSE(sigdata::ChooseRandomSig());
+    EXPECT_EQ(events, (std::vector<std::string>{"no sigs", "no sigs"}));
+    EXPECT_EQ(readBytes("ACTIVE.SIG"), "old");
+}
+
+TEST_F(ActiveSig, FailuresAreRunTimeStopsAndKeepTheOldFile) {
+    writeBytes("EMAIL.INF", "info\r\n");
+    setTexts({"s"});
+    struct Case {
+        const char* name;
+        std::string activePath;
+        void (*arm)(wren_test::SysCallFaults&);
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"directory missing", "no-dir/ACTIVE.SIG", [](wren_test::SysCallFaults&) {}, 3},
+        {"write", "ACTIVE.SIG", [](wren_test::SysCallFaults& f) { f.writeFailsAt = 1; }, 101},
+        {"fsync", "ACTIVE.SIG", [](wren_test::SysCallFaults& f) { f.fsyncFailsAt = 1; }, 101},
+        {"reading the e-mail info", "ACTIVE.SIG",
+         [](wren_test::SysCallFaults& f) { f.readFailsAt = 1; }, 100},
+        {"device full", "/dev/full", [](wren_test::SysCallFaults&) {}, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes("ACTIVE.SIG", "old");
+        sigdata::ActiveSigPath = c.activePath;
+        wren_test::SysCallFaults faults;
+        c.arm(faults);
+        int code = 0;
+        try {
+            sigdata::WriteActiveSig();
+        } catch (const files::RunTimeStop& stop) {
+            code = stop.code();
+        }
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(readBytes("ACTIVE.SIG"), "old");
+    }
+}
+
+TEST_F(ActiveSig, TheRandomChoiceCanReachEverySigAndMakesItCurrent) {
+    std::vector<std::string> list;
+    for (int i = 0; i < 5; ++i) list.push_back("sig " + std::to_string(i));
+    setTexts(list);
+    std::set<std::string> chosen;
+    for (seed = 0; seed < 200; ++seed) {
+        events.clear();
+        ASSERT_TRUE(sigdata::ChooseRandomSig());
+        ASSERT_NE(sigdata::SigCurrent, nullptr);
+        const std::string text = sigdata::SigCurrent->Text;
+        EXPECT_EQ(readBytes("ACTIVE.SIG"), "-- \r\n" + text + "\r\n\r\n");
+        EXPECT_EQ(events.front(), "Writing random chosen sig...");
+        chosen.insert(text);
+    }
+    EXPECT_EQ(chosen, std::set<std::string>(list.begin(), list.end()));
+}
+
+TEST_F(ActiveSig, TheSameSeedChoosesTheSameSig) {
+    setTexts({"a", "b", "c", "d", "e", "f", "g"});
+    seed = 42;
+    sigdata::ChooseRandomSig();
+    const auto* first = sigdata::SigCurrent;
+    sigdata::ChooseRandomSig();
+    EXPECT_EQ(sigdata::SigCurrent, first);
+}
+
+TEST_F(ActiveSig, SigsBeyond65535CanBeChosen) {
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i) bytes += std::to_string(i) + '\0';
+    writeBytes("SIGS.DB", bytes);
+    sigdata::SigsDbPath = "SIGS.DB";
+    ASSERT_TRUE(sigdata::LoadSigs());
+    sigdata::ActiveSigPath = "/dev/null";
+    int highest = 0;
+    for (seed = 0; seed < 100; ++seed) {
+        sigdata::ChooseRandomSig();
+        highest = std::max(highest, std::stoi(sigdata::SigCurrent->Text));
+    }
+    EXPECT_GT(highest, 65535);
+}
+
+}  // namespace

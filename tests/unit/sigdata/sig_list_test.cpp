@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sigdata_fixture.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+using wren_test::writeBytes;
+
+class SigList : public wren_test::SigDataTest {
+  protected:
+    sigdata::TSigNode* nodeAt(int index) {
+        auto* n = sigdata::SigHead;
+        while (index-- > 0) n = n->Next;
+        return n;
+    }
+    std::string current() const {
+        return sigdata::SigCurrent ? sigdata::SigCurrent->Text : "(none)";
+    }
+};
+
+TEST_F(SigList, InsertGoesDirectlyAfterTheCurrentSig) {
+    sigdata::insertAfterCurrent(sigdata::newSigNode("A"));
+    EXPECT_EQ(texts(), V{"A"});
+    sigdata::insertAfterCurrent(sigdata::newSigNode("C"));
+    sigdata::SigCurrent = nodeAt(0);
+    sigdata::insertAfterCurrent(sigdata::newSigNode("B"));
+    EXPECT_EQ(texts(), (V{"A", "B", "C"}));
+    EXPECT_EQ(current(), "B");
+    sigdata::insertAfterCurrent(sigdata::newSigNode(std::string(1300, 'x')));
+    EXPECT_EQ(std::string(sigdata::SigCurrent->Text).size(), sigdata::kMaxRecordChars);
+}
+
+TEST_F(SigList, UnlinkMovesTheCurrentSigAsDeletingDoes) {
+    struct Case {
+        int remove;
+        V left;
+        std::string current;
+    };
+    const std::vector<Case> cases = {
+        {0, {"B", "C"}, "B"},  // the first: its successor
+        {1, {"A", "C"}, "A"},  // in the middle: its predecessor
+        {2, {"A", "B"}, "B"},  // the last: its predecessor
+    };
+    for (const auto& c : cases) {
+        setTexts({"A", "B", "C"});
+        sigdata::TSigNode* node = nodeAt(c.remove);
+        sigdata::SigCurrent = node;
+        sigdata::unlinkSig(node);
+        sigdata::releaseSig(node);
+        EXPECT_EQ(texts(), c.left);
+        EXPECT_EQ(current(), c.current);
+    }
+    setTexts({"only"});
+    sigdata::TSigNode* only = sigdata::SigHead;
+    sigdata::unlinkSig(only);
+    sigdata::releaseSig(only);
+    EXPECT_EQ(sigdata::SigHead, nullptr);
+    EXPECT_EQ(sigdata::SigCurrent, nullptr);
+    EXPECT_EQ(sigdata::SigCount, 0u);
+}
+
+// Loaded texts live in the database image, added ones in their own blocks; every mix must be
+// released exactly once (LeakSanitizer and ASan check the sanitizer build).
+TEST_F(SigList, LoadedAndAddedSigsMixAndAreAllReleased) {
+    writeBytes("SIGS.DB", std::string("L1\0L2\0L3", 8));
+    sigdata::SigsDbPath = "SIGS.DB";
+    ASSERT_TRUE(sigdata::LoadSigs());
+    sigdata::insertAfterCurrent(sigdata::newSigNode("added"));
+    sigdata::TSigNode* loaded = nodeAt(1);
+    sigdata::unlinkSig(loaded);
+    sigdata::releaseSig(loaded);
+    sigdata::TSigNode* padded = nodeAt(1);  // "L3" padded with 26s: a block of its own
+    sigdata::unlinkSig(padded);
+    sigdata::releaseSig(padded);
+    sigdata::insertAfterCurrent(sigdata::newSigNode("reuses a node"));
+    EXPECT_EQ(texts(), (V{"L1", "added", "reuses a node"}));
+    sigdata::SaveSigs();
+    sigdata::FreeSigs();
+    ASSERT_TRUE(sigdata::LoadSigs());
+    EXPECT_EQ(texts(), (V{"L1", "added", "reuses a node"}));
+}
+
+TEST(IoErrorText, HoldsTheKnownTextsAndUnknownForTheRest) {
+    EXPECT_EQ(sigdata::ioErrorText(0), "No error occurred");
+    EXPECT_EQ(sigdata::ioErrorText(2), "File could not be found");
+    EXPECT_EQ(sigdata::ioErrorText(3), "Path not be found");
+    EXPECT_EQ(sigdata::ioErrorText(4), "Too many open files");
+    EXPECT_EQ(sigdata::ioErrorText(5), "File access denied");
+    EXPECT_EQ(sigdata::ioErrorText(100), "Disk read error");
+    EXPECT_EQ(sigdata::ioErrorText(101), "Disk write error");
+    EXPECT_EQ(sigdata::ioErrorText(102), "File not assigned");
+    EXPECT_EQ(sigdata::ioErrorText(103), "File not open");
+    for (int code : {1, 6, 99, 104, 110, 111, 203, -1, 32767})
+        EXPECT_EQ(sigdata::ioErrorText(code), "unknown, no message") << code;
+    sigdata::IoErrorText[7] = "overwritten";
+    sigdata::FillIoErrorText();
+    EXPECT_EQ(sigdata::IoErrorText[7], "unknown, no message");
+}
+
+TEST(Version, TheBannerIsTheVersionLineAndTheNotice) {
+    EXPECT_EQ(std::string(sigdata::kBannerLine),
+              std::string(sigdata::kVersionLine) + " " + std::string(sigdata::kMakersNotice));
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sigdata/sigdata.h"
+#include "support/temp_dir.h"
+
+namespace wren_test {
+
+// A test of the sig data layer in a fresh directory (the current one while the test runs), with
+// hooks that record what the layer reported.
+class SigDataTest : public ::testing::Test {
+  protected:
+    SigDataTest() : inDir_(dir.path()) {
+        sigdata::resetState();
+        installHooks(sigdata::LoadSigsVariant::Manager);
+    }
+    ~SigDataTest() override {
+        sigdata::resetState();
+        sigdata::setHooks({});
+    }
+
+    void installHooks(sigdata::LoadSigsVariant variant) {
+        sigdata::Hooks h;
+        h.loadVariant = variant;
+        h.reportIoError = [this](int code) { events.push_back("io " + std::to_string(code)); };
+        h.reportEmailInfoNotOpened = [this] { events.push_back("no e-mail info"); };
+        h.progress = [this](std::string_view line) { events.push_back(std::string(line)); };
+        h.reportNoSigs = [this] { events.push_back("no sigs"); };
+        h.randomSeed = [this] { return seed; };
+        sigdata::setHooks(std::move(h));
+    }
+
+    // The list's texts in order, after checking its links, its count and that SigCurrent is a node
+    // of it.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        const sigdata::TSigNode* prev = nullptr;
+        bool currentSeen = sigdata::SigCurrent == nullptr;
+        for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) {
+            EXPECT_EQ(n->Prev, prev);
+            if (n == sigdata::SigCurrent) currentSeen = true;
+            out.emplace_back(n->Text);
+            prev = n;
+        }
+        EXPECT_EQ(sigdata::SigCount, out.size());
+        EXPECT_TRUE(currentSeen);
+        return out;
+    }
+
+    void setTexts(const std::vector<std::string>& list) {
+        sigdata::FreeSigs();
+        for (const auto& t : list) sigdata::insertAfterCurrent(sigdata::newSigNode(t));
+    }
+
+    TempDir dir;
+    std::vector<std::string> events;
+    std::uint64_t seed = 1;
+
+  private:
+    InDirectory inDir_;
+};
+
+inline std::string pad26(std::string text) {
+    text.resize(sigdata::kMaxRecordChars, '\x1a');
+    return text;
+}
+
+}  // namespace wren_test
