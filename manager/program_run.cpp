@@ -1,0 +1,43 @@
+#include "manager/program_run.h"
+
+#include <new>
+#include <optional>
+#include <ostream>
+
+#include "manager/sig_app.h"
+#include "platform/files/run_time_stop.h"
+#include "sigdata/sig_database.h"
+#include "tv/screen.h"
+
+namespace wrenlist {
+namespace {
+
+int reportStop(std::ostream& err, const files::RunTimeStop& stop) {
+    // The report must land on a normal terminal, not under the full-screen view.
+    tv::ShutdownScreen();
+    return files::reportRunTimeStop(err, kProgramName, stop);
+}
+
+}  // namespace
+
+int RunWrenlist(std::ostream& err) {
+    int status = 0;
+    try {
+        {
+            TSigApp app;
+            app.Run();
+        }
+    } catch (const files::RunTimeStop& stop) {
+        status = reportStop(err, stop);
+    } catch (const std::bad_alloc&) {
+        status = reportStop(err, files::outOfMemoryStop());
+    } catch (const tv::ScreenStartError& e) {
+        tv::ShutdownScreen();
+        err << kProgramName << ": " << e.what() << '\n';
+        status = 1;
+    }
+    sigdata::FreeSigs();
+    return status;
+}
+
+}  // namespace wrenlist

@@ -1,0 +1,20 @@
+#pragma once
+
+// How wrenlist shows what the sig data code reports: message boxes over the desktop.
+
+namespace wrenlist {
+
+// The error box: "Corvanel", "ERROR:<code>" and the code's text ("unknown, no message" for codes
+// without an entry). Returns once the user has closed it.
+void ReportIoError(int code);
+
+// The warning that the e-mail info file could not be opened (or has no location).
+void ReportEmailInfoNotOpened();
+
+// The warning that a choice or write found no sig to write; nothing was written.
+void ReportNoSigs();
+
+// Points the sig data code's reports at the boxes above.
+void InstallManagerHooks();
+
+}  // namespace wrenlist

@@ -1,0 +1,115 @@
+#include "manager/sig_app.h"
+
+#include "manager/about_box.h"
+#include "manager/commands.h"
+#include "manager/location_commands.h"
+#include "manager/location_warnings.h"
+#include "manager/reports.h"
+#include "manager/sig_menu.h"
+#include "manager/sig_window_openings.h"
+#include "sigdata/sigdata.h"
+#include "tv/clipboard.h"
+#include "tv/desktop.h"
+#include "tv/edit_window.h"
+#include "tv/editor_dialog.h"
+#include "tv/menu_bar.h"
+#include "tv/message_box.h"
+
+namespace wrenlist {
+
+using namespace tv;
+
+TSigApp::TSigApp() {
+    // The object heap cap of the original memory manager has no counterpart here: the heap is
+    // the process's own.
+    EditorDialog = StdEditorDialog;
+    InstallManagerHooks();
+    // Before the screen starts, so that a read error in SIGSDB.CFG stops on a plain terminal.
+    sigdata::ReadConfig();
+    Init();
+    makeClipboard();
+    warnAboutLocations();
+}
+
+TSigApp::~TSigApp() = default;
+
+void TSigApp::makeClipboard() {
+    TRect extent = Desktop->GetExtent();
+    auto* window = new TEditWindow(extent, "", wnNoNumber);
+    // ValidView deletes a window it rejects; the program then runs without a clipboard.
+    if (ValidView(window) == nullptr) return;
+    ClipWindow = window;
+    ClipWindow->Hide();
+    InsertWindow(ClipWindow);
+    Clipboard = ClipWindow->Editor;
+    Clipboard->CanUndo = false;
+}
+
+void TSigApp::warnAboutLocations() {
+    constexpr std::uint16_t warning = mfWarning | mfOKButton;
+    if (!sigdata::ConfigFound) MessageBox(kNoConfigWarning, warning);
+    if (sigdata::SigsDbPath.empty()) {
+        MessageBox(kNoSigsDbWarning, warning);
+        DisableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig});
+    } else {
+        // Its I/O error box, if any, shows here, before the boxes that follow.
+        sigdata::LoadSigs();
+    }
+    if (sigdata::ActiveSigPath.empty()) {
+        MessageBox(kNoActiveSigWarning, warning);
+        DisableCommands({cmChooseSig, cmSigChoose});
+    }
+    if (sigdata::EmailInfoPath.empty()) MessageBox(kNoEmailInfoWarning, warning);
+}
+
+void TSigApp::InitMenuBar() {
+    // The top line of the screen.
+    TRect r = GetExtent();
+    r.b.y = r.a.y + 1;
+    MenuBar = new TMenuBar(r, NewSigMenu());
+}
+
+void TSigApp::HandleEvent(TEvent& event) {
+    TApplication::HandleEvent(event);
+    if (event.what == evCommand && dispatchCommand(event.message.command)) ClearEvent(event);
+}
+
+bool TSigApp::dispatchCommand(std::uint16_t command) {
+    switch (command) {
+        case cmSetSigbase:
+            SetSigbase(*this);
+            return true;
+        case cmActiveSig:
+            ChooseActiveSig(*this);
+            return true;
+        case cmEmailInfo:
+            ChooseEmailInfo(*this);
+            return true;
+        case cmViewLocations:
+            ViewLocations(*this);
+            return true;
+        case cmAddSig:
+            OpenSigWindowToAdd(*this);
+            return true;
+        case cmDeleteSig:
+        case cmDisplaySigs:
+            OpenSigWindowToBrowse(*this);
+            return true;
+        case cmChooseSig:
+            // An empty list shows its warning and writes nothing.
+            sigdata::ChooseRandomSig();
+            SigCurrentChanged(*this);
+            return true;
+        case cmAbout:
+            ShowAbout();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TSigApp::ShowAbout() {
+    ShowAboutBox();
+}
+
+}  // namespace wrenlist
