@@ -1,0 +1,184 @@
+#include "cmdline/run.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+using wren_test::readBytes;
+using wren_test::writeBytes;
+
+const std::string kBanner = "Wrenlist ver 1.3 - 19APR97 (c) the Wren authors";
+const std::string kConfig = "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
+const std::string kSig = std::string("Carpe diem\0", 11);
+const std::string kInfo = "A. Writer\r\nTown\r\n";
+const std::string kOld = "old active sig";
+const std::string kFull = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\nTown\r\n";
+const std::string kNoInfo = "-- \r\nCarpe diem\r\n\r\n";
+const V kNoInfoFile = {"Wrenpick:- error opening e-mail info file, no e-mail info added.",
+                       "Sig will be usable, but have no extra information specified by you.",
+                       "Press return"};
+
+struct RunCase {
+    const char* name;
+    std::optional<std::string> config;
+    std::optional<std::string> db;
+    std::optional<std::string> info;
+    V lines;
+    int waits;
+    std::string active;  // the active sig file afterwards (kOld: untouched)
+};
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+V concat(std::initializer_list<V> parts) {
+    V all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+class WrenpickRun : public ::testing::Test {
+  protected:
+    WrenpickRun() : inDir_(dir.path()) {}
+
+    // Runs wrenpick with five lines of input; waits counts the lines it consumed.
+    int runWith(std::string& out, std::string& err, int& waits) {
+        std::ostringstream o, e;
+        std::istringstream in("1\n2\n3\n4\n5\n");
+        const int status = wrenpick::run(o, e, in);
+        out = o.str();
+        err = e.str();
+        std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        waits = 5 - static_cast<int>(splitLines(rest).size());
+        return status;
+    }
+
+    wren_test::TempDir dir;
+
+  private:
+    wren_test::InDirectory inDir_;
+};
+
+TEST_F(WrenpickRun, EveryConsoleCaseShowsItsLinesAndWaits) {
+    const V start = {kBanner, "Reading sigs..."};
+    const V writing = {"Writing random chosen sig..."};
+    const V finished = {"Finished writing sig file."};
+    const std::vector<RunCase> cases = {
+        {"normal run", kConfig, kSig, kInfo, concat({start, writing, finished}), 0, kFull},
+        {"no SIGSDB.CFG",
+         std::nullopt,
+         kSig,
+         kInfo,
+         {kBanner,
+          "Error opening config file - the file locations must be entered unsing Wrenlist.",
+          "Press return to exit"},
+         1,
+         kOld},
+        {"empty SIGSDB.CFG",
+         "",
+         kSig,
+         kInfo,
+         {kBanner,
+          "Sigs DB file not found, please enter location (option in the file menu of Wrenlist).  "
+          "Vorbo",
+          "Press return to exit"},
+         1,
+         kOld},
+        {"only the database path", "SIGS.DB\r\n", kSig, kInfo,
+         concat({start,
+                 {"Active sig file not found, please enter location (option in",
+                  "the file menu of Wrenlist).  Vorbo", "Press return to exit"}}),
+         1, kOld},
+        {"database missing", kConfig, std::nullopt, kInfo,
+         concat({start, {"ERROR:2 - File could not be found", "press return"}}), 1, kOld},
+        {"database directory missing", "gone/SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n", kSig, kInfo,
+         concat({start, {"ERROR:3 - Path not be found", "press return"}}), 1, kOld},
+        {"database is a directory", ".\r\nACTIVE.SIG\r\nEMAIL.INF\r\n", kSig, kInfo,
+         concat({start, {"ERROR:5 - File access denied", "press return"}}), 1, kOld},
+        {"empty e-mail info path", "SIGS.DB\r\nACTIVE.SIG\r\n", kSig, kInfo,
+         concat({start,
+                 {"e-mail info file not found, please enter location (option in",
+                  "the file menu of Wrenlist).  Vorbo"},
+                 writing,
+                 kNoInfoFile,
+                 finished}),
+         1, kNoInfo},
+        {"e-mail info file missing", kConfig, kSig, std::nullopt,
+         concat({start, writing, kNoInfoFile, finished}), 1, kNoInfo},
+        {"empty database", kConfig, "", kInfo,
+         concat({start,
+                 {"Wrenpick:- the sig database holds no sigs, no sig written.", "Press return"}}),
+         1, kOld},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"SIGSDB.CFG", "SIGS.DB", "EMAIL.INF"}) std::remove(name);
+        if (c.config) writeBytes("SIGSDB.CFG", *c.config);
+        if (c.db) writeBytes("SIGS.DB", *c.db);
+        if (c.info) writeBytes("EMAIL.INF", *c.info);
+        writeBytes("ACTIVE.SIG", kOld);
+        std::string out, err;
+        int waits = 0;
+        EXPECT_EQ(runWith(out, err, waits), 0);
+        EXPECT_EQ(splitLines(out), c.lines);
+        EXPECT_EQ(out.find('\r'), std::string::npos) << "console lines end with LF alone";
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(waits, c.waits);
+        EXPECT_EQ(readBytes("ACTIVE.SIG"), c.active);
+        EXPECT_EQ(readBytes("SIGSDB.CFG"), c.config);
+        EXPECT_EQ(readBytes("SIGS.DB"), c.db);
+    }
+}
+
+TEST_F(WrenpickRun, ARunTimeStopEndsTheRunWithItsCode) {
+    writeBytes("SIGSDB.CFG", "SIGS.DB\r\nno-dir/ACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes("SIGS.DB", kSig);
+    std::string out, err;
+    int waits = 0;
+    EXPECT_EQ(runWith(out, err, waits), 3);
+    EXPECT_EQ(splitLines(out), (V{kBanner, "Reading sigs...", "Writing random chosen sig..."}));
+    EXPECT_EQ(err,
+              "wrenpick: run-time stop 3: creating the active sig file \"no-dir/ACTIVE.SIG\"\n");
+}
+
+// A stream buffer whose reads or writes fail like a broken console.
+class BrokenBuf : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+};
+
+TEST_F(WrenpickRun, AFailedConsoleWriteOrReadIsARunTimeStop) {
+    BrokenBuf broken;
+    std::ostream brokenOut(&broken);
+    std::istream brokenIn(&broken);
+    std::ostringstream out, err;
+    std::istringstream noInput;
+    EXPECT_EQ(wrenpick::run(brokenOut, err, noInput), 101);
+    EXPECT_EQ(err.str(), "wrenpick: run-time stop 101: writing to the console\n");
+
+    err.str("");
+    EXPECT_EQ(wrenpick::run(out, err, brokenIn), 100);  // no SIGSDB.CFG: it waits for Enter
+    EXPECT_EQ(err.str(), "wrenpick: run-time stop 100: reading from the console\n");
+}
+
+TEST_F(WrenpickRun, TheEndOfTheInputCountsAsEnter) {
+    std::ostringstream out, err;
+    std::istringstream empty;
+    EXPECT_EQ(wrenpick::run(out, err, empty), 0);
+    EXPECT_EQ(splitLines(out.str()).back(), "Press return to exit");
+}
+
+}  // namespace
