@@ -106,6 +106,17 @@ std::size_t EditorBuffer::wordLeft(std::size_t pos) const {
     return pos;
 }
 
+std::pair<std::size_t, std::size_t> EditorBuffer::wordAround(std::size_t pos) const {
+    pos = editor_utf8::floorBoundary(text_, std::min(pos, text_.size()));
+    const std::size_t start = lineStart(pos);
+    const std::size_t end = lineEnd(pos);
+    std::size_t first = pos;
+    while (first > start && isWordByte(text_[charLeft(first)])) first = charLeft(first);
+    std::size_t last = pos;
+    while (last < end && isWordByte(text_[last])) last = charRight(last);
+    return {first, last};
+}
+
 int EditorBuffer::lineOf(std::size_t pos) const {
     int line = 0;
     for (std::size_t at = 0; at < pos && at < text_.size(); at = charRight(at)) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tv {
 
@@ -46,6 +47,8 @@ class EditorBuffer {
     std::size_t prevLine(std::size_t pos) const;  // start of the line before, or 0
     std::size_t wordLeft(std::size_t pos) const;
     std::size_t wordRight(std::size_t pos) const;
+    // The word that pos stands in or just after, as [first, second); empty when there is none.
+    std::pair<std::size_t, std::size_t> wordAround(std::size_t pos) const;
 
     int lineOf(std::size_t pos) const;
     int columnOf(std::size_t pos) const;  // screen columns from the line start

@@ -1,0 +1,7 @@
+#include "tv/clipboard.h"
+
+namespace tv {
+
+TEditor* Clipboard = nullptr;
+
+}  // namespace tv
