@@ -1,0 +1,64 @@
+#include "tv/message_box.h"
+
+#include <vector>
+
+#include "tv/button.h"
+#include "tv/desktop.h"
+#include "tv/dialog.h"
+#include "tv/program.h"
+#include "tv/static_text.h"
+
+namespace tv {
+namespace {
+
+struct ButtonSpec {
+    std::uint16_t flag;
+    const char* title;
+    std::uint16_t command;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {mfYesButton, "~Y~es", cmYes},
+    {mfNoButton, "~N~o", cmNo},
+    {mfOKButton, "O~K~", cmOK},
+    {mfCancelButton, "Cancel", cmCancel},
+};
+
+constexpr const char* kTitles[] = {"Warning", "Error", "Information", "Confirm"};
+
+constexpr int kWidth = 40;
+constexpr int kHeight = 9;
+constexpr int kButtonWidth = 10;
+constexpr int kButtonGap = 2;
+
+}  // namespace
+
+std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
+                         std::initializer_list<FormatArg> params) {
+    if (!Desktop) return cmCancel;
+    auto* dialog = new TDialog(TRect(0, 0, kWidth, kHeight), kTitles[flags & 0x3]);
+    dialog->Options |= ofCentered;
+    dialog->Insert(new TStaticText(TRect(3, 2, kWidth - 2, 6), FormatStr(text, params)));
+
+    std::vector<TButton*> buttons;
+    int x = 0;
+    for (const ButtonSpec& spec : kButtons) {
+        if (!(flags & spec.flag)) continue;
+        buttons.push_back(new TButton(TRect(x, 6, x + kButtonWidth, 8), spec.title, spec.command,
+                                      buttons.empty() ? bfDefault : bfNormal));
+        x += kButtonWidth + kButtonGap;
+    }
+    // The row of buttons is centred.
+    const int total = buttons.empty() ? 0 : x - kButtonGap;
+    const int shift = (kWidth - total) / 2;
+    for (TButton* b : buttons) {
+        b->Origin.x += shift;
+        dialog->Insert(b);
+    }
+
+    const std::uint16_t result = Desktop->ExecView(dialog);
+    delete dialog;
+    return result;
+}
+
+}  // namespace tv
