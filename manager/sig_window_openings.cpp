@@ -1,13 +1,72 @@
 #include "manager/sig_window_openings.h"
 
+#include "manager/commands.h"
 #include "manager/sig_app.h"
+#include "manager/sig_window.h"
+#include "sigdata/state.h"
+#include "tv/desktop.h"
 
 namespace wrenlist {
 
-void OpenSigWindowToAdd(TSigApp&) {}
+using namespace tv;
 
-void OpenSigWindowToBrowse(TSigApp&) {}
+namespace {
 
-void SigCurrentChanged(TSigApp&) {}
+// The open sig window, found by its answer to the ping, or nullptr.
+TSigWindow* findOpenSigWindow() {
+    if (!Desktop) return nullptr;
+    return dynamic_cast<TSigWindow*>(Message(Desktop, evBroadcast, cmSigWindowPing, nullptr));
+}
+
+// Brings the open sig window to the front, or makes one. False when none could be made: the
+// window was discarded with its memo, and the opening stops there.
+bool bringUpSigWindow(TSigApp& app) {
+    if (TSigWindow* open = findOpenSigWindow()) {
+        app.SigWindow = open;
+        open->Select();
+        return true;
+    }
+    auto* window = new TSigWindow;
+    app.SigWindow = window;
+    if (app.InsertWindow(window) == nullptr) {
+        app.SigWindow = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void OpenSigWindowToAdd(TSigApp& app) {
+    if (!bringUpSigWindow(app)) return;
+    TView::EnableCommand(cmSigAdd);
+    TView::DisableCommands({cmSigBack, cmSigForward, cmSigDelete, cmSigChoose, cmSigLast});
+    // Last moves the insertion point, so it needs a current sig.
+    if (sigdata::SigCurrent) TView::EnableCommand(cmSigLast);
+}
+
+void OpenSigWindowToBrowse(TSigApp& app) {
+    if (!bringUpSigWindow(app)) return;
+    TView::EnableCommands({cmSigForward, cmSigDelete});
+    TView::DisableCommands({cmSigAdd, cmSigBack, cmSigChoose});
+    if (!sigdata::ActiveSigPath.empty() && sigdata::SigHead) TView::EnableCommand(cmSigChoose);
+    if (sigdata::SigHead) {
+        TView::EnableCommand(cmSigLast);
+    } else {
+        TView::DisableCommand(cmSigLast);
+    }
+    sigdata::SigCurrent = sigdata::SigHead;
+    if (sigdata::SigCurrent) {
+        app.SigWindow->ShowCurrentSig();
+        if (!sigdata::SigCurrent->Next) TView::DisableCommand(cmSigForward);
+    } else {
+        // The memo keeps its text; only Cancel works.
+        TView::DisableCommands({cmSigBack, cmSigForward, cmSigDelete});
+    }
+}
+
+void SigCurrentChanged(TSigApp&) {
+    if (TSigWindow* open = findOpenSigWindow()) open->FollowListChange();
+}
 
 }  // namespace wrenlist

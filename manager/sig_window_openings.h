@@ -5,12 +5,16 @@ namespace wrenlist {
 class TSigApp;
 
 // The sig window's openings: each brings an open sig window forward (found by cmSigWindowPing)
-// or makes a new one, remembers it in app.SigWindow and inserts it into the desktop.
+// or makes a new one, remembers it in app.SigWindow and inserts it into the desktop, then sets
+// the mode's command states. A window that the desktop discards ends the opening quietly.
 void OpenSigWindowToAdd(TSigApp& app);     // cmAddSig
 void OpenSigWindowToBrowse(TSigApp& app);  // cmDeleteSig and cmDisplaySigs
 
-// Called after something outside the sig window changed the list or SigCurrent (a random
-// choice, another database): an open sig window shows the current sig again.
+// To be called after something outside the sig window changed the list, SigCurrent or a location
+// (a random choice, another database, a new active sig location): an open sig window sets its
+// buttons from the list again (in browse mode Back iff SigCurrent has a Prev, Forward iff a Next;
+// Delete, Choose and Last need a current sig, Choose an active sig location too) and, in browse
+// mode, shows SigCurrent. Does nothing while no sig window is open.
 void SigCurrentChanged(TSigApp& app);
 
 }  // namespace wrenlist

@@ -1,0 +1,116 @@
+#include "manager/sig_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "manager/commands.h"
+#include "sigdata/state.h"
+#include "tv/button.h"
+#include "tv/memo.h"
+
+namespace wrenlist {
+
+using namespace tv;
+
+TMemo* SigMemo = nullptr;
+
+namespace {
+
+struct ButtonSpec {
+    int left;
+    const char* title;
+    std::uint16_t command;
+    std::uint8_t flags;
+};
+
+// One row, each button 11 columns wide, abutting; Cancel is the default.
+constexpr ButtonSpec kButtons[] = {
+    {1, "~A~dd sig", cmSigAdd, bfNormal},    {12, "~C~ancel", cmSigCancel, bfDefault},
+    {23, "~B~ack", cmSigBack, bfNormal},     {34, "~F~orward", cmSigForward, bfNormal},
+    {45, "~D~elete", cmSigDelete, bfNormal}, {56, "C~h~oose", cmSigChoose, bfNormal},
+    {67, "~L~ast", cmSigLast, bfNormal},
+};
+constexpr int kButtonWidth = 11;
+constexpr int kButtonTop = 14;
+constexpr int kButtonBottom = 16;
+
+// The record is large, so each transfer takes one from the heap and gives it back at once.
+std::unique_ptr<TMemoData> newMemoRecord() {
+    return std::make_unique<TMemoData>();
+}
+
+}  // namespace
+
+TSigWindow::TSigWindow() : TDialog(TRect(0, 0, 80, 17), "Sig. Window") {
+    Options |= ofCentered;
+    // Inserted first, so it has the focus when the window opens.
+    SigMemo = new TMemo(TRect(1, 2, 79, 13), sigdata::kMaxSigChars);
+    Insert(SigMemo);
+    for (const ButtonSpec& b : kButtons) {
+        Insert(new TButton(TRect(b.left, kButtonTop, b.left + kButtonWidth, kButtonBottom), b.title,
+                           b.command, b.flags));
+    }
+}
+
+TSigWindow::~TSigWindow() {
+    // A window that was closed or never accepted must leave no memo behind for later use.
+    if (SigMemo && Contains(SigMemo)) SigMemo = nullptr;
+}
+
+void TSigWindow::HandleEvent(TEvent& event) {
+    TDialog::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmSigWindowPing) {
+        ClearEvent(event);
+        return;
+    }
+    if (event.what != evCommand) return;
+    switch (event.message.command) {
+        case cmSigAdd:
+            AddMemoAsSig();
+            break;
+        case cmSigBack:
+            StepBack();
+            break;
+        case cmSigForward:
+            StepForward();
+            break;
+        case cmSigDelete:
+            DeleteCurrentSig();
+            break;
+        case cmSigChoose:
+            ChooseCurrentSig();
+            break;
+        case cmSigLast:
+            StepToLast();
+            break;
+        case cmSigCancel:
+            // The window is deleted only after this event, so clearing it below is safe.
+            Close();
+            break;
+        default:
+            return;
+    }
+    ClearEvent(event);
+}
+
+void TSigWindow::ShowCurrentSig() {
+    if (!SigMemo || !sigdata::SigCurrent) return;
+    // A record may hold one byte more than the memo; the memo shows what fits.
+    const char* text = sigdata::SigCurrent->Text;
+    const std::size_t length = strnlen(text, std::min(sigdata::kMaxSigChars, SigMemo->BufSize()));
+    auto record = newMemoRecord();
+    record->length = static_cast<std::uint16_t>(length);
+    std::memcpy(record->buffer, text, length);
+    SigMemo->SetData(record.get());
+}
+
+void TSigWindow::ClearMemo() {
+    if (!SigMemo) return;
+    auto record = newMemoRecord();
+    record->length = 0;
+    SigMemo->SetData(record.get());
+}
+
+}  // namespace wrenlist

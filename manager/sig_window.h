@@ -1,0 +1,44 @@
+#pragma once
+
+#include "tv/dialog.h"
+
+namespace tv {
+class TMemo;
+}
+
+namespace wrenlist {
+
+// The memo of the sig window made last; every read and write of its text goes through it. It is
+// nullptr while no sig window exists (a closed or discarded window clears it).
+extern tv::TMemo* SigMemo;
+
+// The sig window: a memo and a row of seven buttons over the sig list. It keeps no state of its
+// own: the sig it shows is SigCurrent, and its mode is whether cmSigAdd is enabled (add mode) or
+// not (browse mode). Each button's operation works on the list and saves it at once.
+class TSigWindow : public tv::TDialog {
+  public:
+    TSigWindow();
+    ~TSigWindow() override;
+
+    // Answers cmSigWindowPing and runs the operations of the window's buttons. Esc (cmCancel) is
+    // left alone, so it does not close the window.
+    void HandleEvent(tv::TEvent& event) override;
+
+    // The operations of the buttons. Each does nothing when there is no node for it to act on.
+    void AddMemoAsSig();      // cmSigAdd
+    void StepBack();          // cmSigBack
+    void StepForward();       // cmSigForward
+    void StepToLast();        // cmSigLast
+    void DeleteCurrentSig();  // cmSigDelete, after a confirmation
+    void ChooseCurrentSig();  // cmSigChoose
+
+    // The memo shows SigCurrent (its first 1200 bytes) / nothing.
+    void ShowCurrentSig();
+    void ClearMemo();
+
+    // After the list, SigCurrent or a location changed outside the window: the command states
+    // follow the list again for the current mode, and in browse mode the memo shows SigCurrent.
+    void FollowListChange();
+};
+
+}  // namespace wrenlist

@@ -1,0 +1,129 @@
+#include <memory>
+#include <string_view>
+
+#include "manager/commands.h"
+#include "manager/sig_window.h"
+#include "sigdata/active_sig.h"
+#include "sigdata/sig_database.h"
+#include "sigdata/sig_list.h"
+#include "sigdata/state.h"
+#include "tv/memo.h"
+#include "tv/message_box.h"
+
+// The operations of the sig window's buttons. Each one checks that it has a node to act on, so a
+// press that arrives after an outside change of the list does nothing instead of following a
+// missing neighbour.
+
+namespace wrenlist {
+
+using namespace tv;
+using sigdata::SigCurrent;
+
+namespace {
+
+constexpr std::string_view kDeleteQuestion =
+    "\x03"
+    "Delete this sig\n\x03"
+    "Are you sure?";
+
+bool inAddMode() {
+    return TView::CommandEnabled(cmSigAdd);
+}
+
+void setCommand(std::uint16_t command, bool enable) {
+    if (enable) {
+        TView::EnableCommand(command);
+    } else {
+        TView::DisableCommand(command);
+    }
+}
+
+}  // namespace
+
+void TSigWindow::AddMemoAsSig() {
+    if (!SigMemo) return;
+    sigdata::TSigNode* node = nullptr;
+    {
+        auto record = std::make_unique<TMemoData>();
+        SigMemo->GetData(record.get());
+        // An empty memo makes a sig with an empty text.
+        node = sigdata::newSigNode(std::string_view(record->buffer, record->length));
+    }
+    // After SigCurrent (first in an empty list); it becomes current and is counted.
+    sigdata::insertAfterCurrent(node);
+    ClearMemo();
+    sigdata::SaveSigs();
+}
+
+void TSigWindow::StepBack() {
+    if (!SigCurrent || !SigCurrent->Prev) return;
+    SigCurrent = SigCurrent->Prev;
+    if (SigCurrent->Next) EnableCommand(cmSigForward);
+    if (!SigCurrent->Prev) DisableCommand(cmSigBack);
+    ShowCurrentSig();
+}
+
+void TSigWindow::StepForward() {
+    if (!SigCurrent || !SigCurrent->Next) return;
+    SigCurrent = SigCurrent->Next;
+    if (SigCurrent->Prev) EnableCommand(cmSigBack);
+    ShowCurrentSig();
+    if (!SigCurrent->Next) DisableCommand(cmSigForward);
+}
+
+void TSigWindow::StepToLast() {
+    if (!SigCurrent) return;
+    while (SigCurrent->Next) SigCurrent = SigCurrent->Next;
+    // In add mode only the insertion point moves: the text being typed stays.
+    if (!inAddMode()) {
+        if (SigCurrent->Prev) EnableCommand(cmSigBack);
+        ShowCurrentSig();
+    }
+    DisableCommand(cmSigForward);
+}
+
+void TSigWindow::DeleteCurrentSig() {
+    if (!SigCurrent) return;
+    if (MessageBox(kDeleteQuestion, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
+    // Read again: nothing should have moved it while the box was up, but nothing may follow a
+    // node that is gone.
+    sigdata::TSigNode* doomed = SigCurrent;
+    if (!doomed) return;
+    const bool onlySig = !doomed->Prev && !doomed->Next;
+    // The predecessor becomes current, or the successor when there is none; SigCount follows.
+    sigdata::unlinkSig(doomed);
+    sigdata::releaseSig(doomed);
+    if (onlySig) {
+        DisableCommands({cmSigDelete, cmSigChoose, cmSigLast});
+        ClearMemo();
+        sigdata::SaveSigs();
+        return;
+    }
+    ShowCurrentSig();
+    sigdata::SaveSigs();
+    if (!SigCurrent->Prev) DisableCommand(cmSigBack);
+    if (!SigCurrent->Next) DisableCommand(cmSigForward);
+}
+
+void TSigWindow::ChooseCurrentSig() {
+    if (!SigCurrent) return;
+    sigdata::WriteActiveSig();
+}
+
+void TSigWindow::FollowListChange() {
+    const bool hasCurrent = SigCurrent != nullptr;
+    if (inAddMode()) {
+        DisableCommands({cmSigBack, cmSigForward, cmSigDelete, cmSigChoose});
+        setCommand(cmSigLast, hasCurrent);
+        return;
+    }
+    setCommand(cmSigBack, hasCurrent && SigCurrent->Prev);
+    setCommand(cmSigForward, hasCurrent && SigCurrent->Next);
+    setCommand(cmSigDelete, hasCurrent);
+    setCommand(cmSigChoose, hasCurrent && !sigdata::ActiveSigPath.empty());
+    setCommand(cmSigLast, hasCurrent);
+    // With no sig left the memo keeps its text, as when browsing opens on an empty list.
+    ShowCurrentSig();
+}
+
+}  // namespace wrenlist
