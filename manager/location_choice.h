@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The first step of the three choosing commands: the file dialog, and the check that the chosen
+// path fits a location.
+
+namespace wrenlist {
+
+class TSigApp;
+
+inline constexpr std::string_view kSigsDbDialogTitle = "Select SigsBase File";
+inline constexpr std::string_view kActiveSigDialogTitle = "Select Active Sig File";
+inline constexpr std::string_view kEmailInfoDialogTitle = "Select E-mail Info File";
+inline constexpr std::string_view kFileNameLabel = "~F~ile name";
+// The three dialogs share one list of the names chosen before.
+inline constexpr int kLocationHistoryId = 1;
+
+inline constexpr std::string_view kPathTooLongWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "Path too long (79 characters at most) -\n\x03"
+    "location not changed.  Vorbo";
+
+// Runs the file dialog with the title, starting at "*.*". Returns the chosen file's full path, or
+// nothing when the dialog was cancelled or the path is longer than a location may be (that case
+// shows a warning box first).
+std::optional<std::string> ChooseLocationFile(TSigApp& app, std::string_view title);
+
+}  // namespace wrenlist

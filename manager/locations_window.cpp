@@ -1,0 +1,40 @@
+#include "manager/locations_window.h"
+
+#include <string>
+
+#include "manager/commands.h"
+#include "sigdata/state.h"
+#include "tv/input_line.h"
+#include "tv/label.h"
+
+namespace wrenlist {
+namespace {
+
+using namespace tv;
+
+// One row of the window: the input line (inserted first, so that Tab follows the rows) and its
+// label.
+void addLocationRow(TGroup& window, int y, std::string_view caption, const std::string& path,
+                    std::string_view whenEmpty) {
+    auto* line = new TInputLine(TRect(19, y, 69, y + 1), kLocationLineMaxLen);
+    line->SetText(path.empty() ? whenEmpty : std::string_view(path));
+    window.Insert(line);
+    window.Insert(new TLabel(TRect(1, y, 18, y + 1), caption, line));
+}
+
+}  // namespace
+
+TLocationsWindow::TLocationsWindow() : TDialog(TRect(0, 0, 70, 7), kLocationsTitle) {
+    Options |= ofCentered;
+    addLocationRow(*this, 2, "SigBase file:", sigdata::SigsDbPath, kSigsDbNotDefined);
+    addLocationRow(*this, 3, "Active sig file:", sigdata::ActiveSigPath, kActiveSigNotDefined);
+    addLocationRow(*this, 4, "E-mail inf file:", sigdata::EmailInfoPath, kEmailInfoNotDefined);
+}
+
+void TLocationsWindow::HandleEvent(TEvent& event) {
+    TDialog::HandleEvent(event);
+    // Clearing the ping tells cmViewLocations that this window is open.
+    if (event.what == evBroadcast && event.message.command == cmLocationsPing) ClearEvent(event);
+}
+
+}  // namespace wrenlist
