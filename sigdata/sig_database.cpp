@@ -21,37 +21,22 @@ constexpr std::string_view kReadingDb = "reading the sig database";
 // store them: a record ends after its NUL or after 1201 bytes, reading past the physical end yields
 // 26s, and a 26 where a record would begin ends the database. firstCut, when set, is where a
 // reported read error ended the first record.
-struct RecordScanner {
-    const char* data;
-    std::size_t size;
-    std::size_t firstCut = kNoCut;
-    std::size_t pos = 0;
 
-    bool atEnd() const { return pos >= size || data[pos] == files::kEndOfText; }
-
-    // Where the record starting at pos ends, limited to `limit` bytes of data; *nul is its NUL or
-    // null.
-    std::size_t recordLimit(std::size_t limit) const {
-        std::size_t end = std::min(limit, pos + kMaxRecordChars);
-        if (pos == 0 && firstCut != kNoCut) end = std::min(end, firstCut);
-        return end;
-    }
-};
-
-// Whether a byte-at-a-time reader would have stopped before reaching offset errorAt.
+// Whether a byte-at-a-time reader would have found the end of the database before offset errorAt,
+// and so never have read where the error happened.
 bool databaseEndsBefore(const char* data, std::size_t errorAt, std::size_t firstCut) {
-    RecordScanner scan{data, errorAt, firstCut};
-    while (!scan.atEnd()) {
-        const std::size_t end = scan.recordLimit(errorAt);
-        const void* nul = std::memchr(data + scan.pos, 0, end - scan.pos);
+    std::size_t pos = firstCut == kNoCut ? 0 : firstCut;
+    while (pos < errorAt && data[pos] != files::kEndOfText) {
+        const std::size_t limit = std::min(errorAt - pos, kMaxRecordChars);
+        const void* nul = std::memchr(data + pos, 0, limit);
         if (nul)
-            scan.pos = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
-        else if (end - scan.pos == kMaxRecordChars || (scan.pos == 0 && end == firstCut))
-            scan.pos = end;
+            pos = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
+        else if (limit == kMaxRecordChars)
+            pos += limit;
         else
             return false;  // the error lies inside this record
     }
-    return scan.pos < errorAt;
+    return pos < errorAt;
 }
 
 // The error lies inside the first record, after at least one byte of it was read.
@@ -60,43 +45,67 @@ bool inFirstRecord(const char* data, std::size_t errorAt) {
            std::memchr(data, 0, errorAt) == nullptr;
 }
 
-void appendNode(const char* text) {
-    TSigNode* node = detail::store().takeNode();
-    node->Text = text;
-    node->Next = nullptr;
-    if (!SigHead) {
-        node->Prev = nullptr;
-        SigHead = node;
-    } else {
-        node->Prev = SigCurrent;
-        SigCurrent->Next = node;
+// Appends nodes after SigCurrent as the load reads records; kept in locals while the scan runs.
+class ListAppender {
+  public:
+    ListAppender() : head_(SigHead), last_(SigCurrent), count_(SigCount) {}
+    ~ListAppender() {
+        SigHead = head_;
+        SigCurrent = last_;
+        SigCount = count_;
     }
-    SigCurrent = node;
-    ++SigCount;
-}
+
+    void append(const char* text, detail::SigStore& store) {
+        TSigNode* node = store.takeNode();
+        node->Text = text;
+        node->Next = nullptr;
+        node->Prev = head_ ? last_ : nullptr;
+        if (!head_)
+            head_ = node;
+        else
+            last_->Next = node;
+        last_ = node;
+        ++count_;
+    }
+
+  private:
+    TSigNode* head_;
+    TSigNode* last_;
+    std::size_t count_;
+};
+
+// Records of short sigs are rarely under 32 bytes; the estimate only picks the node chunk size.
+constexpr std::size_t kSmallestTypicalRecord = 32;
 
 void buildList(const files::FileImage& image, std::size_t firstCut) {
     detail::SigStore& store = detail::store();
-    RecordScanner scan{image.data(), image.size(), firstCut};
-    const char* data = image.data();
-    while (!scan.atEnd()) {
-        const std::size_t start = scan.pos;
-        const std::size_t end = scan.recordLimit(scan.size);
-        const void* nul = std::memchr(data + start, 0, end - start);
+    const char* const data = image.data();
+    const std::size_t size = image.size();
+    store.expectNodes(size / kSmallestTypicalRecord);
+    ListAppender list;
+    std::size_t pos = 0;
+    if (firstCut != kNoCut) {
+        // A reported read error ended the first record; it has no NUL of its own.
+        list.append(store.ownText({data, firstCut}), store);
+        pos = firstCut;
+    }
+    while (pos < size && data[pos] != files::kEndOfText) {
+        const std::size_t limit = std::min(size - pos, kMaxRecordChars);
+        const void* nul = std::memchr(data + pos, 0, limit);
         if (nul) {
             // Already NUL-terminated inside the image.
-            appendNode(data + start);
-            scan.pos = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
-        } else if (end - start == kMaxRecordChars || (start == 0 && end == firstCut)) {
-            appendNode(store.ownText({data + start, end - start}));
-            scan.pos = end;
+            list.append(data + pos, store);
+            pos = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
+        } else if (limit == kMaxRecordChars) {
+            list.append(store.ownText({data + pos, limit}), store);
+            pos += limit;
         } else {
             // The file ends inside the record: the reads past the end gave 26s up to the record's
             // limit.
-            const std::size_t have = end - start;
-            appendNode(store.ownPaddedText({data + start, have}, kMaxRecordChars - have,
-                                           files::kEndOfText));
-            scan.pos = end;
+            list.append(store.ownPaddedText({data + pos, limit}, kMaxRecordChars - limit,
+                                            files::kEndOfText),
+                        store);
+            pos += limit;
         }
     }
 }

@@ -29,8 +29,9 @@ SigStore::~SigStore() {
 // Chunks double up to one huge page, so a small database costs little and a big one few page
 // faults.
 void SigStore::newChunk() {
-    const std::size_t nodes =
-        chunkSize_ == 0 ? kFirstChunkNodes : std::min(chunkSize_ * 2, kLargestChunkNodes);
+    std::size_t nodes = chunkSize_ == 0 ? kFirstChunkNodes : chunkSize_ * 2;
+    if (expected_ > nodes) nodes = expected_;
+    nodes = std::min(nodes, kLargestChunkNodes);
     void* p = nullptr;
     if (nodes == kLargestChunkNodes) {
         p = std::aligned_alloc(kHugePage, kHugePage);
@@ -43,6 +44,10 @@ void SigStore::newChunk() {
     chunk_ = static_cast<TSigNode*>(p);
     chunkSize_ = nodes;
     chunkUsed_ = 0;
+}
+
+void SigStore::expectNodes(std::size_t count) {
+    expected_ = count;
 }
 
 void SigStore::giveBackNode(TSigNode* node) {
@@ -81,7 +86,7 @@ void SigStore::releaseAll() {
     for (void* chunk : chunks_) std::free(chunk);
     chunks_.clear();
     chunk_ = nullptr;
-    chunkUsed_ = chunkSize_ = 0;
+    chunkUsed_ = chunkSize_ = expected_ = 0;
     freeList_ = nullptr;
     ownTexts_ = 0;
     images_.clear();

@@ -31,6 +31,9 @@ class SigStore {
     }
     void giveBackNode(TSigNode* node);
 
+    // About to add this many nodes: large loads go straight to big chunks.
+    void expectNodes(std::size_t count);
+
     // A NUL-terminated copy of bytes in a block of its own.
     const char* ownText(std::string_view bytes);
     // bytes followed by `padding` bytes of value `pad`, NUL-terminated, in a block of its own.
@@ -53,6 +56,7 @@ class SigStore {
     TSigNode* chunk_ = nullptr;
     std::size_t chunkUsed_ = 0;
     std::size_t chunkSize_ = 0;
+    std::size_t expected_ = 0;
     TSigNode* freeList_ = nullptr;
     std::size_t ownTexts_ = 0;
     std::vector<std::unique_ptr<files::FileImage>> images_;
