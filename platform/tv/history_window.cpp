@@ -37,12 +37,18 @@ void THistoryWindow::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
-    if (event.what == evCommand && event.message.command == cmClose) {
+    if (event.what == evCommand &&
+        (event.message.command == cmClose || event.message.command == cmCancel)) {
         EndModal(cmCancel);
         ClearEvent(event);
         return;
     }
     TWindow::HandleEvent(event);
+    // Enter that the list did not take: there is nothing to choose.
+    if (event.what == evKeyDown && event.keyDown.keyCode == kbEnter) {
+        EndModal(cmCancel);
+        ClearEvent(event);
+    }
 }
 
 std::string THistoryWindow::GetSelection() {

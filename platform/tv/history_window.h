@@ -6,7 +6,8 @@
 #include "tv/window.h"
 
 // The drop-down list of a history button: the entries of one history list, newest first.
-// Enter or a double click ends its modal run with cmOK, Esc or a click outside with cmCancel.
+// Enter or a double click ends its modal run with cmOK; Esc, a click outside, or Enter on an
+// empty list with cmCancel.
 
 namespace tv {
 

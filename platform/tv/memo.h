@@ -15,7 +15,7 @@ inline constexpr std::size_t kMemoDataCapacity = 65520;
 // A 16-bit byte count and the bytes (no terminator). A record for a memo needs room for
 // the memo's buffer size only; the full record holds the largest text any memo can have.
 struct TMemoData {
-    std::uint16_t length = 0;
+    std::uint16_t length;
     char buffer[kMemoDataCapacity];
 };
 
