@@ -8,6 +8,8 @@ namespace {
 
 // A combining mark that joins the unit before it.
 bool isMarkAt(std::string_view text, std::size_t pos) {
+    // Marks start at U+0300, whose first byte is 0xCC: most bytes are ruled out at once.
+    if (static_cast<unsigned char>(text[pos]) < 0xCC) return false;
     const utf8::Decoded d = utf8::decode(text, pos);
     return d.valid && d.ch >= 0x300 && utf8::width(d.ch) == 0;
 }
@@ -54,6 +56,7 @@ std::size_t floorBoundary(std::string_view text, std::size_t pos) {
 }
 
 int unitColumns(std::string_view text, std::size_t pos) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) return 1;
     const utf8::Decoded d = utf8::decode(text, pos);
     return d.valid && utf8::width(d.ch) == 2 ? 2 : 1;
 }
