@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "memo_dialog.h"
+#include "tv/menu.h"
+#include "tv/menu_bar.h"
 
 namespace tv::testing {
 namespace {
@@ -117,6 +119,65 @@ TEST_F(ClipboardTest, TheClipboardWindowStaysHiddenAndOutOfTheWay) {
     EXPECT_FALSE(clipWindow->GetState(sfSelected));
     EXPECT_EQ(Clipboard->Text(), "");
     EXPECT_EQ(screen->findLine("Clipboard"), -1);
+}
+
+// An application with the standard Edit menu on its menu bar.
+class EditMenuApp : public TApplication {
+  public:
+    void InitMenuBar() override {
+        TRect bar = GetExtent();
+        bar.b.y = bar.a.y + 1;
+        MenuBar = new TMenuBar(
+            bar, NewMenu(NewSubMenu("~E~dit", hcNoContext, NewMenu(StdEditMenuItems()))));
+    }
+};
+
+class EditMenuTest : public ClipboardTest {
+  protected:
+    std::unique_ptr<TApplication> makeApp() override { return std::make_unique<EditMenuApp>(); }
+
+    // The open Edit menu's items as editCommands() gives the commands: '-' for a dimmed one.
+    std::string menuStates() {
+        std::string states;
+        screen->setIdleHook([&states](HeadlessBackend& backend) {
+            if (!states.empty()) return;
+            const std::pair<const char*, char> items[] = {
+                {"Undo", 'U'}, {"Cut", 'X'}, {"Copy", 'C'}, {"Paste", 'P'}, {"Clear", 'L'}};
+            for (const auto& [item, letter] : items) {
+                const int y = backend.findLine(item);
+                if (y < 0) {
+                    states += '?';
+                    continue;
+                }
+                // The column of the item's first letter (the frame's characters are multi-byte).
+                const std::string line = backend.line(y);
+                int x = 0;
+                for (std::size_t i = 0; i < line.find(item); ++i) x += (line[i] & 0xC0) != 0x80;
+                states += backend.attrAt(x, y) == 'd' ? '-' : letter;
+            }
+        });
+        // The menu stays open until the input runs out; its closing command then shuts it.
+        run({K(kbAltE)});
+        screen->setIdleHook(nullptr);
+        return states;
+    }
+};
+
+TEST_F(EditMenuTest, TheMenuShowsWhatTheFocusedMemoCanDo) {
+    setText(memo, "abc");
+    memo->Select();
+    run({K(kbEnd)});
+    EXPECT_EQ(menuStates(), "-----");
+    run({S(kbHome)});
+    EXPECT_EQ(menuStates(), "-XC-L");
+    // Choosing Cut from the menu acts on the memo, and Paste becomes available.
+    run({K(kbAltE), T("t")});
+    EXPECT_EQ(text(), "");
+    EXPECT_EQ(Clipboard->Text(), "abc");
+    EXPECT_EQ(menuStates(), "U--P-");
+    // The menu bar's keys reach the memo as well.
+    run({K(kbShiftIns), K(kbShiftIns), K(kbAltBack)});
+    EXPECT_EQ(text(), "abc");
 }
 
 TEST_F(ClipboardTest, ModifiedEditorsNeverStopTheProgramFromQuitting) {

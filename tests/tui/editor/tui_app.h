@@ -35,7 +35,7 @@ class TuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         screen = HeadlessBackend::Install(80, 25);
-        app = std::make_unique<TApplication>();
+        app = makeApp();
         app->Init();
         reports.clear();
         EditorDialog = recordingEditorDialog;
@@ -46,6 +46,8 @@ class TuiTest : public ::testing::Test {
         EditorDialog = DefEditorDialog;
         historyClearAll();
     }
+
+    virtual std::unique_ptr<TApplication> makeApp() { return std::make_unique<TApplication>(); }
 
     void push(const std::vector<Step>& steps) {
         for (const Step& step : steps) {
