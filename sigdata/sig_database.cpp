@@ -142,8 +142,10 @@ bool LoadSigs() {
     files::stopOnError(code, kReadingDb, SigsDbPath);
     files::stopOnError(image->close(), "closing the sig database", SigsDbPath);
 
-    buildList(*image, firstCut);
+    // The store owns the image before any node points into it, also if building runs out of memory.
+    const files::FileImage& loaded = *image;
     detail::store().adoptImage(std::move(image));
+    buildList(loaded, firstCut);
     return true;
 }
 
