@@ -19,7 +19,7 @@ using V = std::vector<std::string>;
 using wren_test::readBytes;
 using wren_test::writeBytes;
 
-const std::string kBanner = "Wrenlist ver 1.3 - 19APR97 (c) the Wren authors";
+const std::string kBanner = "Wrenlist ver 1.3 - 19APR97 (c) Wren";
 const std::string kConfig = "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
 const std::string kDb = std::string("Carpe diem\0", 11);
 const std::string kInfo = "A. Writer\r\nTown\r\n";
