@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "manager/commands.h"
+#include "support/sig_app_harness.h"
+#include "tv/clipboard.h"
+#include "tv/desktop.h"
+#include "tv/edit_window.h"
+
+namespace wrenlist_test {
+namespace {
+
+using namespace wrenlist;
+using Lines = std::vector<std::string>;
+
+const Lines kBoxA = {"Corvanel", "Error opening config file - the",
+                     "file locations must be entered.", "Vorbo"};
+const Lines kBoxB = {"Corvanel", "Sigs DB file not found, please", "enter location (option in",
+                     "the file menu).  Vorbo"};
+const Lines kBoxC = {"Corvanel", "Active sig file not found, please", "enter location (option in",
+                     "the file menu).  Vorbo"};
+const Lines kBoxD = {"Corvanel", "e-mail info file not found, please", "enter location (option in",
+                     "the file menu).  Vorbo"};
+const Lines kNotFound = {"Corvanel", "ERROR:2", "File could not be found"};
+
+struct ExpectedBox {
+    std::string title;
+    Lines lines;
+};
+
+struct StartUpCase {
+    const char* name;
+    std::optional<std::string> config;  // the bytes of SIGSDB.CFG, when it exists
+    std::vector<ExpectedBox> boxes;
+    std::vector<std::uint16_t> disabled;  // of the program's commands, every other stays enabled
+    std::size_t sigCount;
+};
+void PrintTo(const StartUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<std::uint16_t> kProgramCommands = {
+    cmSetSigbase, cmActiveSig, cmEmailInfo, cmAddSig,       cmDeleteSig, cmDisplaySigs,
+    cmChooseSig,  cmAbout,     cmSigAdd,    cmSigCancel,    cmSigBack,   cmSigForward,
+    cmSigDelete,  cmSigChoose, cmSigLast,   cmViewLocations};
+
+std::string cfg(const char* sigsDb, const char* activeSig, const char* emailInfo) {
+    return configBytes(sigsDb, activeSig, emailInfo);
+}
+
+// SIGS.DB holds two sigs, EMAIL.INF exists; other names do not exist.
+const StartUpCase kStartUpCases[] = {
+    {"no config file",
+     std::nullopt,
+     {{"Warning", kBoxA}, {"Warning", kBoxB}, {"Warning", kBoxC}, {"Warning", kBoxD}},
+     {cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig, cmSigChoose},
+     0},
+    {"empty config file",
+     "",
+     {{"Warning", kBoxB}, {"Warning", kBoxC}, {"Warning", kBoxD}},
+     {cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig, cmSigChoose},
+     0},
+    {"all three locations", cfg("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"), {}, {}, 2},
+    {"only the e-mail info location empty",
+     cfg("SIGS.DB", "ACTIVE.SIG", ""),
+     {{"Warning", kBoxD}},
+     {},
+     2},
+    {"active sig location empty",
+     cfg("SIGS.DB", "", "EMAIL.INF"),
+     {{"Warning", kBoxC}},
+     {cmChooseSig, cmSigChoose},
+     2},
+    {"sig database location empty",
+     cfg("", "ACTIVE.SIG", "EMAIL.INF"),
+     {{"Warning", kBoxB}},
+     {cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig},
+     0},
+    {"sig database missing, then C and D",
+     cfg("MISSING.DB", "", ""),
+     {{"Error", kNotFound}, {"Warning", kBoxC}, {"Warning", kBoxD}},
+     {cmChooseSig, cmSigChoose},
+     0},
+    {"sig database missing, other locations set",
+     cfg("MISSING.DB", "ACTIVE.SIG", "EMAIL.INF"),
+     {{"Error", kNotFound}},
+     {},
+     0},
+};
+
+class StartUp : public SigAppTest, public ::testing::WithParamInterface<StartUpCase> {};
+
+TEST_P(StartUp, ShowsTheBoxesInOrderAndSetsTheCommands) {
+    const StartUpCase& c = GetParam();
+    writeSigs("SIGS.DB", {"first sig", "second sig"});
+    wren_test::writeBytes(file("EMAIL.INF"), "A. Writer\r\n");
+    if (c.config) wren_test::writeBytes(file("SIGSDB.CFG"), *c.config);
+
+    start();
+
+    ASSERT_EQ(harness.boxes.size(), c.boxes.size()) << harness.screen().dump();
+    for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+        EXPECT_EQ(harness.boxes[i].title, c.boxes[i].title) << "box " << i;
+        EXPECT_EQ(harness.boxes[i].lines(), c.boxes[i].lines) << "box " << i;
+    }
+    for (std::uint16_t command : kProgramCommands) {
+        const bool expectDisabled =
+            std::find(c.disabled.begin(), c.disabled.end(), command) != c.disabled.end();
+        EXPECT_EQ(tv::TView::CommandEnabled(command), !expectDisabled) << "command " << command;
+    }
+    // The database is loaded before the event loop starts.
+    EXPECT_EQ(sigdata::SigCount, c.sigCount);
+    EXPECT_EQ(sigdata::ConfigFound, c.config.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartUp, ::testing::ValuesIn(kStartUpCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+});
+
+using StartUpScreen = SigAppTest;
+
+TEST_F(StartUpScreen, BoxesShowOneAtATimeOverTheMenuBarAndStatusLine) {
+    start();
+    ASSERT_EQ(harness.boxes.size(), 4u);
+    for (const ShownBox& box : harness.boxes) {
+        const auto& rows = box.screen;
+        EXPECT_NE(rows.front().find("File"), std::string::npos) << box.rows[0];
+        EXPECT_NE(rows.back().find("Alt-X Exit"), std::string::npos) << box.rows[0];
+        // Each box is alone: the one before it has been closed.
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [](const std::string& r) { return r.find("Warning") != r.npos; }),
+                  1);
+    }
+}
+
+TEST_F(StartUpScreen, TheClipboardIsAHiddenEditWindowOnTheDesktop) {
+    writeSigs("SIGS.DB", {"a sig"});
+    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
+    wren_test::writeBytes(file("EMAIL.INF"), "");
+    TSigApp& sigApp = start();
+
+    ASSERT_NE(sigApp.ClipWindow, nullptr);
+    EXPECT_EQ(tv::Clipboard, sigApp.ClipWindow->Editor);
+    EXPECT_FALSE(sigApp.ClipWindow->Editor->CanUndo);
+    EXPECT_FALSE(sigApp.ClipWindow->GetState(tv::sfVisible));
+    EXPECT_TRUE(tv::Desktop->Contains(sigApp.ClipWindow));
+    EXPECT_NE(tv::Desktop->Current, sigApp.ClipWindow);
+    EXPECT_EQ(sigApp.ClipWindow->GetBounds(), tv::Desktop->GetExtent());
+    EXPECT_EQ(sigApp.ClipWindow->Number, tv::wnNoNumber);
+    // Nothing of it shows: the desktop is empty.
+    EXPECT_EQ(harness.screen().findLine("Clipboard"), -1) << harness.screen().dump();
+
+    // F6 selects no window: with only the hidden clipboard, cmNext stays disabled.
+    EXPECT_FALSE(tv::TView::CommandEnabled(tv::cmNext));
+}
+
+TEST_F(StartUpScreen, TheClipboardIsGoneWithTheApplication) {
+    start();
+    app.reset();
+    EXPECT_EQ(tv::Clipboard, nullptr);
+}
+
+}  // namespace
+}  // namespace wrenlist_test
