@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "manager/location_choice.h"
+#include "support/locations_fixture.h"
+
+namespace locations_test {
+namespace {
+
+using namespace wrenlist;
+
+struct DialogCase {
+    std::uint16_t key;
+    const char* title;
+    std::string* location;
+};
+
+const DialogCase kDialogCases[] = {
+    {tv::kbF3, "Select SigsBase File", &sigdata::SigsDbPath},
+    {tv::kbF4, "Select Active Sig File", &sigdata::ActiveSigPath},
+    {tv::kbF5, "Select E-mail Info File", &sigdata::EmailInfoPath},
+};
+
+class FileDialogOfEachCommand : public LocationsTest,
+                                public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(FileDialogOfEachCommand, StartsAtTheWildcardWithTheSharedHistory) {
+    const DialogCase& c = GetParam();
+    int titleRow = -1;
+    driver.thenKey(c.key);
+    driver.then([&](tv::HeadlessBackend& b) {
+        driver.noteFileDialog();
+        titleRow = b.findLine(c.title);
+        b.pushKey(tv::kbEsc);
+    });
+
+    run();
+
+    ASSERT_EQ(driver.dialogs.size(), 1u);
+    const Driver::SeenDialog& d = driver.dialogs[0];
+    EXPECT_EQ(d.title, c.title);
+    EXPECT_EQ(d.name, "*.*");
+    EXPECT_EQ(d.historyId, 1);
+    EXPECT_EQ(d.buttons, (std::vector<std::string>{"O~K~", "~O~pen", "Cancel"}));
+    EXPECT_NE(std::find(d.labels.begin(), d.labels.end(), "~F~ile name"), d.labels.end());
+    EXPECT_GE(titleRow, 0) << driver.screen().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FileDialogOfEachCommand, ::testing::ValuesIn(kDialogCases));
+
+// How a dialog is left without a choice.
+enum class Leave { Esc, CancelButton, EscAfterTypingAName };
+
+struct CancelCase {
+    const char* name;
+    std::uint16_t key;
+    Leave leave;
+    bool withConfig;
+};
+
+const CancelCase kCancelCases[] = {
+    {"F3_Esc", tv::kbF3, Leave::Esc, true},
+    {"F4_Esc", tv::kbF4, Leave::Esc, true},
+    {"F5_Esc", tv::kbF5, Leave::Esc, true},
+    {"F3_Cancel_button", tv::kbF3, Leave::CancelButton, true},
+    {"F4_Cancel_button", tv::kbF4, Leave::CancelButton, true},
+    {"F5_Cancel_button", tv::kbF5, Leave::CancelButton, true},
+    {"F3_typed_then_Esc", tv::kbF3, Leave::EscAfterTypingAName, true},
+    {"F3_no_config", tv::kbF3, Leave::EscAfterTypingAName, false},
+    {"F4_no_config", tv::kbF4, Leave::CancelButton, false},
+    {"F5_no_config", tv::kbF5, Leave::Esc, false},
+};
+
+class Cancelling : public LocationsTest, public ::testing::WithParamInterface<CancelCase> {};
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(Cancelling, ChangesNothing) {
+    const CancelCase& c = GetParam();
+    const std::string config = cfg("SIGS.DB", "", "EMAIL.INF");
+    if (c.withConfig) write("SIGSDB.CFG", config);
+    write("SIGS.DB", records({"one", "two"}));
+    start();
+    const std::vector<bool> states = commandStates();
+    const sigdata::TSigNode* current = sigdata::SigCurrent;
+    const std::vector<std::string> files = namesIn(dir.path());
+
+    driver.thenKey(c.key);
+    driver.then([&](tv::HeadlessBackend& b) {
+        tv::TFileDialog* d = driver.fileDialogInFront();
+        ASSERT_NE(d, nullptr);
+        switch (c.leave) {
+            case Leave::Esc:
+                b.pushKey(tv::kbEsc);
+                break;
+            case Leave::CancelButton: {
+                const tv::TPoint p = centreOf(*buttonOf(*d, "Cancel"));
+                b.pushClick(p.x, p.y);
+                break;
+            }
+            case Leave::EscAfterTypingAName:
+                b.pushText("NEW.DB");
+                b.pushKey(tv::kbEsc);
+                break;
+        }
+    });
+    run();
+
+    EXPECT_EQ(bytes("SIGSDB.CFG"), c.withConfig ? std::optional(config) : std::nullopt);
+    EXPECT_EQ(commandStates(), states);
+    EXPECT_EQ(sigdata::SigCurrent, current);  // not even loaded again
+    EXPECT_EQ(namesIn(dir.path()), files);
+    EXPECT_EQ(sigdata::SigsDbPath, c.withConfig ? "SIGS.DB" : "");
+    EXPECT_EQ(sigdata::ActiveSigPath, "");
+    EXPECT_EQ(sigdata::EmailInfoPath, c.withConfig ? "EMAIL.INF" : "");
+    EXPECT_TRUE(driver.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Cancelling, ::testing::ValuesIn(kCancelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using History = LocationsTest;
+
+TEST_F(History, TheThreeDialogsShareOneListOfChosenNames) {
+    driver.choose(tv::kbF3, "SIGS.DB");
+    driver.thenKey(tv::kbF5);
+    // In the e-mail info dialog: Down opens the list, Enter takes its entry, Enter accepts it.
+    driver.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbDown); });
+    driver.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbEnter); });
+    driver.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbEnter); });
+
+    run();
+
+    EXPECT_EQ(tv::historyCount(kLocationHistoryId), 1u);
+    EXPECT_EQ(sigdata::EmailInfoPath, path("SIGS.DB"));
+}
+
+struct LengthCase {
+    const char* name;
+    std::uint16_t key;
+    std::size_t pathLength;
+    bool accepted;
+};
+
+const LengthCase kLengthCases[] = {
+    {"database_79", tv::kbF3, 79, true},    {"database_80", tv::kbF3, 80, false},
+    {"active_sig_79", tv::kbF4, 79, true},  {"active_sig_200", tv::kbF4, 200, false},
+    {"email_info_80", tv::kbF5, 80, false},
+};
+
+class PathLength : public LocationsTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
+    const LengthCase& c = GetParam();
+    ASSERT_LT(home().size() + 2, c.pathLength) << "the test directory's path is too long";
+    const std::string name(c.pathLength - home().size() - 1, 'L');
+    ASSERT_EQ(path(name).size(), c.pathLength);
+    driver.choose(c.key, name);
+
+    run();
+
+    if (c.accepted) {
+        EXPECT_TRUE(driver.boxes.empty());
+        EXPECT_TRUE(bytes("SIGSDB.CFG").has_value());
+        const std::string& stored = c.key == tv::kbF3   ? sigdata::SigsDbPath
+                                    : c.key == tv::kbF4 ? sigdata::ActiveSigPath
+                                                        : sigdata::EmailInfoPath;
+        EXPECT_EQ(stored, path(name));
+        EXPECT_EQ(bytes(name).has_value(), c.key == tv::kbF3);
+        return;
+    }
+    ASSERT_EQ(driver.boxes.size(), 1u);
+    EXPECT_EQ(driver.boxes[0].title, "Warning");
+    EXPECT_EQ(driver.boxes[0].text, kPathTooLongWarning);
+    ASSERT_FALSE(driver.boxes[0].lines.empty());
+    EXPECT_EQ(driver.boxes[0].lines.front(), "Corvanel");
+    EXPECT_EQ(driver.boxes[0].lines.back(), "location not changed.  Vorbo");
+    EXPECT_FALSE(bytes("SIGSDB.CFG").has_value());
+    EXPECT_FALSE(bytes(name).has_value());
+    EXPECT_EQ(sigdata::SigsDbPath + sigdata::ActiveSigPath + sigdata::EmailInfoPath, "");
+    EXPECT_EQ(commandStates(), std::vector<bool>(5, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathLength, ::testing::ValuesIn(kLengthCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace locations_test

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "manager/locations_window.h"
+#include "support/locations_fixture.h"
+#include "tv/desktop.h"
+#include "tv/file_dialog_list.h"
+#include "tv/input_line.h"
+
+namespace locations_test {
+namespace {
+
+using namespace wrenlist;
+
+// The screen column of a byte offset in a row of UTF-8 text (every character one column wide).
+int columnAt(const std::string& row, std::size_t offset) {
+    int column = 0;
+    for (std::size_t i = 0; i < offset && i < row.size(); ++i) {
+        if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++column;
+    }
+    return column;
+}
+
+// Clicks the first place on the screen (searched from the top) that shows the text.
+void clickOn(tv::HeadlessBackend& b, const std::string& text) {
+    for (int y = 0; y < b.size().y; ++y) {
+        const std::string row = b.line(y);
+        const std::size_t at = row.find(text);
+        if (at == std::string::npos) continue;
+        b.pushClick(columnAt(row, at) + 1, y);
+        return;
+    }
+    ADD_FAILURE() << "\"" << text << "\" is not on the screen\n" << b.dump();
+}
+
+// Clicks an entry of the file dialog's list, once or twice.
+void clickEntry(Driver& driver, tv::HeadlessBackend& b, const std::string& name,
+                std::uint8_t flags = 0) {
+    tv::TFileDialog* d = driver.fileDialogInFront();
+    if (!d) {
+        ADD_FAILURE() << "no file dialog\n" << b.dump();
+        return;
+    }
+    const auto& entries = d->FileList->Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].name != name) continue;
+        const tv::TPoint p =
+            d->FileList->MakeGlobal({2, static_cast<int>(i) - d->FileList->TopItem});
+        b.pushClick(p.x, p.y, flags);
+        return;
+    }
+    ADD_FAILURE() << name << " is not listed\n" << b.dump();
+}
+
+void clickButton(Driver& driver, tv::HeadlessBackend& b, const std::string& title) {
+    tv::TFileDialog* d = driver.fileDialogInFront();
+    tv::TButton* button = d ? buttonOf(*d, title) : nullptr;
+    if (!button) {
+        ADD_FAILURE() << "no button " << title << "\n" << b.dump();
+        return;
+    }
+    const tv::TPoint p = centreOf(*button);
+    b.pushClick(p.x, p.y);
+}
+
+using MouseSetUp = LocationsTest;
+
+TEST_F(MouseSetUp, TheMouseAloneSetsTheLocationsWritesASigAndShowsThem) {
+    write("SIGS.DB", std::string("Carpe diem", 10) + '\0');
+    write("EMAIL.INF", "A. Writer\r\nTown\r\n");
+    write("ACTIVE.SIG", "an older sig, longer than the new one\r\n");
+    driver.answerBoxesByMouse = true;
+    std::vector<std::string> shownPaths;
+    bool closedByIcon = false;
+
+    auto menuItem = [&](const std::string& item) {
+        driver.then([](tv::HeadlessBackend& b) { clickOn(b, "File"); });
+        driver.then([item](tv::HeadlessBackend& b) { clickOn(b, item); });
+    };
+    // The database: a click on the entry, then OK.
+    menuItem("Set Sigbase");
+    driver.then([&](tv::HeadlessBackend& b) { clickEntry(driver, b, "SIGS.DB"); });
+    driver.then([&](tv::HeadlessBackend& b) { clickButton(driver, b, "O~K~"); });
+    // The active sig file: a click on the entry, then Open.
+    menuItem("Active Sig");
+    driver.then([&](tv::HeadlessBackend& b) { clickEntry(driver, b, "ACTIVE.SIG"); });
+    driver.then([&](tv::HeadlessBackend& b) { clickButton(driver, b, "~O~pen"); });
+    // The e-mail info file: a double click on the entry.
+    menuItem("E-mail info file");
+    driver.then([&](tv::HeadlessBackend& b) {
+        clickEntry(driver, b, "EMAIL.INF");
+        clickEntry(driver, b, "EMAIL.INF", tv::meDoubleClick);
+    });
+    // Choose Sig on the bar writes the active sig file.
+    driver.then([](tv::HeadlessBackend& b) { clickOn(b, "Choose Sig"); });
+    menuItem("View file locations");
+    driver.then([&](tv::HeadlessBackend& b) {
+        TLocationsWindow* w = app->LocationsWindow;
+        ASSERT_NE(w, nullptr);
+        for (tv::TView* v : w->Subviews()) {
+            if (auto* line = dynamic_cast<tv::TInputLine*>(v)) shownPaths.push_back(line->Text());
+        }
+        const tv::TPoint icon = w->MakeGlobal({3, 0});
+        b.pushClick(icon.x, icon.y);
+    });
+    driver.then(
+        [&](tv::HeadlessBackend&) { closedByIcon = !tv::Desktop->Contains(app->LocationsWindow); });
+
+    run();
+
+    EXPECT_EQ(startUpBoxes, 4u);
+    EXPECT_TRUE(driver.boxes.empty()) << driver.boxes.front().text;
+    EXPECT_EQ(wren_test::escaped(bytes("SIGSDB.CFG").value_or("<none>")),
+              wren_test::escaped(cfg(path("SIGS.DB"), path("ACTIVE.SIG"), path("EMAIL.INF"))));
+    EXPECT_EQ(wren_test::escaped(*bytes("ACTIVE.SIG")),
+              "-- \\r\\nCarpe diem\\r\\n\\r\\nA. Writer\\r\\nTown\\r\\n");
+    EXPECT_EQ(shownPaths,
+              (std::vector<std::string>{path("SIGS.DB"), path("ACTIVE.SIG"), path("EMAIL.INF")}));
+    EXPECT_TRUE(closedByIcon);
+    EXPECT_EQ(commandStates(), std::vector<bool>(5, true));
+}
+
+}  // namespace
+}  // namespace locations_test
