@@ -34,7 +34,7 @@ bool THistory::OpenList() {
     if (!Link->GetState(sfFocused)) Link->Select();
     // Below the line, as wide as the line and this button, kept inside the owner.
     const TRect line = Link->GetBounds();
-    TRect bounds(line.a.x - 1, line.b.y - 1, GetBounds().b.x + 1, line.b.y - 1 + kListRows);
+    TRect bounds(line.a.x - 1, line.b.y, GetBounds().b.x + 1, line.b.y + kListRows);
     TRect limits = Owner->GetExtent();
     if (bounds.b.y > limits.b.y) bounds.Move(0, limits.b.y - bounds.b.y);
     bounds.Intersect(limits);

@@ -19,7 +19,7 @@ void THistoryViewer::SelectItem(int) {
 
 THistoryWindow::THistoryWindow(const TRect& bounds, int historyId)
     : TWindow(bounds, "", wnNoNumber) {
-    Flags = wfClose;
+    Flags = 0;  // a drop-down list: no icons, not movable
     TRect inside = GetExtent();
     inside.Grow(-1, -1);
     Viewer = new THistoryViewer(inside, historyId);
