@@ -99,6 +99,25 @@ TEST_F(WrenlistInTmux, F9WritesTheActiveSigFileAndAltXLeavesACleanTerminal) {
     EXPECT_EQ(tmux.capture().find("Choose Sig"), std::string::npos) << tmux.capture();
 }
 
+TEST_F(WrenlistInTmux, ARunTimeStopGivesTheTerminalBackBeforeItsOneLineReport) {
+    // The active sig file's directory is missing: creating it is a run-time stop (code 3).
+    writeBytes(file("SIGSDB.CFG"), "SIGS.DB\r\nNO-DIR/ACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes(file("SIGS.DB"), std::string("Carpe diem\0", 11));
+    writeBytes(file("EMAIL.INF"), "");
+    TmuxSession tmux(dir.path(), wrenlistThenReport());
+    ASSERT_TRUE(tmux.waitFor({"Choose Sig", "Alt-X Exit"})) << tmux.capture();
+
+    tmux.sendKeys("F9");
+    EXPECT_EQ(waitForStatus(), "3\n");
+    ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.capture();
+    expectTerminalRestored(tmux);
+    // The report stands on the normal screen, as one line, just above the shell's.
+    const std::string screen = tmux.capture();
+    const auto report = screen.find("wrenlist: run-time stop 3: ");
+    ASSERT_NE(report, std::string::npos) << screen;
+    EXPECT_EQ(screen.find('\n', report) + 1, screen.find("AFTER-WRENLIST")) << screen;
+}
+
 // The process ids of the children of pid (from /proc).
 std::vector<pid_t> childrenOf(pid_t pid) {
     const std::string path =
