@@ -143,6 +143,18 @@ TEST_F(StartUpScreen, BoxesShowOneAtATimeOverTheMenuBarAndStatusLine) {
     }
 }
 
+TEST_F(StartUpScreen, ABoxClosedWithEscOrItsCloseIconStillLeadsToTheNext) {
+    harness.answerWith(tv::kbEsc);
+    harness.answerWith([](tv::HeadlessBackend& b) {
+        // The close icon "[■]" near the left end of the box's top frame line.
+        const tv::TPoint icon = tv::TView::TopView()->MakeGlobal({3, 0});
+        b.pushClick(icon.x, icon.y);
+    });
+    start();
+    ASSERT_EQ(harness.boxes.size(), 4u);
+    EXPECT_EQ(harness.boxes[3].lines(), kBoxD);
+}
+
 TEST_F(StartUpScreen, TheClipboardIsAHiddenEditWindowOnTheDesktop) {
     writeSigs("SIGS.DB", {"a sig"});
     writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");

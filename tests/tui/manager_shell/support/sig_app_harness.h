@@ -52,7 +52,7 @@ inline tv::TStaticText* messageBoxText(tv::TDialog*& dialog) {
 }
 
 // Drives wrenlist on the headless screen. Whenever the program waits for input with none left:
-// a message box in front is recorded and answered (Enter, or the next key given to answerWith);
+// a message box in front is recorded and answered (Enter, or the next answer given to answerWith);
 // otherwise the next steps run until one has pushed input (a step pushes input, or looks at the
 // screen). With no steps left the backend closes the innermost loop (cmQuit in the event loop).
 class Harness {
@@ -74,8 +74,14 @@ class Harness {
     void thenCommand(std::uint16_t command) {
         then([command](tv::HeadlessBackend& b) { b.pushCommand(command); });
     }
-    // The key that answers the next box not yet answered (later boxes get Enter again).
-    void answerWith(std::uint16_t keyCode) { answers_.push_back(keyCode); }
+    // How the next box not yet answered is answered (later boxes get Enter again): a key, or
+    // any input (e.g. [](auto& b) { b.pushText("n"); } for a hot letter).
+    void answerWith(std::uint16_t keyCode) {
+        answerWith([keyCode](tv::HeadlessBackend& b) { b.pushKey(keyCode); });
+    }
+    void answerWith(std::function<void(tv::HeadlessBackend&)> answer) {
+        answers_.push_back(std::move(answer));
+    }
 
     std::vector<ShownBox> boxes;
 
@@ -89,12 +95,13 @@ class Harness {
                 box.rows.push_back(b.text(at.x, at.y + y, text->Size.x));
             }
             boxes.push_back(std::move(box));
-            std::uint16_t key = tv::kbEnter;
-            if (!answers_.empty()) {
-                key = answers_.front();
+            if (answers_.empty()) {
+                b.pushKey(tv::kbEnter);
+            } else {
+                auto answer = std::move(answers_.front());
                 answers_.pop_front();
+                answer(b);
             }
-            b.pushKey(key);
             return;
         }
         // A step that only looks pushes nothing: the next one runs at once.
@@ -107,7 +114,7 @@ class Harness {
 
     std::shared_ptr<tv::HeadlessBackend> backend_;
     std::deque<std::function<void(tv::HeadlessBackend&)>> steps_;
-    std::deque<std::uint16_t> answers_;
+    std::deque<std::function<void(tv::HeadlessBackend&)>> answers_;
 };
 
 // The bytes of SIGSDB.CFG with the three locations.
