@@ -127,16 +127,11 @@ TEST_F(AboutBox, ShowsTitleVersionWithNoticeAndTheLineAboutTheProgram) {
     ASSERT_EQ(harness.boxes.size(), 1u);
     const ShownBox& box = harness.boxes[0];
     EXPECT_EQ(box.title, "Information");
-    ASSERT_EQ(box.rows.size(), 4u);
-    EXPECT_EQ(box.rows[0], centred("Corvanel"));
-    EXPECT_EQ(box.rows[1].find(sigdata::kVersionLine), box.rows[1].find_first_not_of(' '));
 
     const std::string versionWithNotice =
         std::string(sigdata::kVersionLine) + " " + std::string(sigdata::kMakersNotice);
-    if (versionWithNotice.size() > static_cast<std::size_t>(kTextWidth)) {
-        GTEST_SKIP() << "the version line with the maker's notice (" << versionWithNotice.size()
-                     << " characters) takes two rows: the about box's last row is cut off";
-    }
+    // Line 3 takes two rows, so line 2 must keep to one for the box to show everything.
+    EXPECT_LE(versionWithNotice.size(), static_cast<std::size_t>(kTextWidth));
     EXPECT_EQ(box.rows, centredRows({"Corvanel", versionWithNotice,
                                      "Keeps your sigs; puts one under", "every mail."}));
 }
