@@ -164,6 +164,11 @@ const ChoiceCase kChoiceCases[] = {
      {}},
 };
 
+// Failure messages name the case.
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::string expand(const std::string& text, const std::string& home) {
     std::string out;
     for (char c : text) {

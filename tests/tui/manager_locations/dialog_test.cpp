@@ -24,6 +24,11 @@ const DialogCase kDialogCases[] = {
     {tv::kbF5, "Select E-mail Info File", &sigdata::EmailInfoPath},
 };
 
+// Failure messages name the case.
+void PrintTo(const DialogCase& c, std::ostream* os) {
+    *os << c.title;
+}
+
 class FileDialogOfEachCommand : public LocationsTest,
                                 public ::testing::WithParamInterface<DialogCase> {};
 
@@ -73,6 +78,11 @@ const CancelCase kCancelCases[] = {
     {"F4_no_config", tv::kbF4, Leave::CancelButton, false},
     {"F5_no_config", tv::kbF5, Leave::Esc, false},
 };
+
+// Failure messages name the case.
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Cancelling : public LocationsTest, public ::testing::WithParamInterface<CancelCase> {};
 
@@ -157,6 +167,11 @@ const LengthCase kLengthCases[] = {
     {"active_sig_79", tv::kbF4, 79, true},  {"active_sig_200", tv::kbF4, 200, false},
     {"email_info_80", tv::kbF5, 80, false},
 };
+
+// Failure messages name the case.
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PathLength : public LocationsTest, public ::testing::WithParamInterface<LengthCase> {};
 
