@@ -100,7 +100,12 @@ std::uint16_t TMenuBar::Run(TMenuItem* item, bool open, const TEvent* mouseDown)
     bool hasPending = false;
 
     while (!done) {
-        if (dropped && Current && Current->subMenu) {
+        TEvent e;
+        if (hasPending) {
+            // An event the dropped box left to the bar.
+            e = pending;
+            hasPending = false;
+        } else if (dropped && Current && Current->subMenu) {
             TMenuBox* box = openSubMenu(Current);
             const Outcome outcome = box->RunLevel(byMouse);
             closeSubMenu(box);
@@ -126,15 +131,9 @@ std::uint16_t TMenuBar::Run(TMenuItem* item, bool open, const TEvent* mouseDown)
                 case Outcome::Elsewhere:
                     pending = outcome.event;
                     hasPending = true;
-                    dropped = false;
                     break;
             }
             continue;
-        }
-        TEvent e;
-        if (hasPending) {
-            e = pending;
-            hasPending = false;
         } else {
             GetEvent(e);
         }
@@ -145,7 +144,7 @@ std::uint16_t TMenuBar::Run(TMenuItem* item, bool open, const TEvent* mouseDown)
             }
             TMenuItem* under = ItemAt(MakeLocal(e.mouse.where));
             if (e.what == evMouseUp) {
-                if (under && under == Current && selectable(under)) {
+                if (selectable(under) && under == Current) {
                     if (under->subMenu) {
                         dropped = true;
                         byMouse = false;
@@ -153,6 +152,8 @@ std::uint16_t TMenuBar::Run(TMenuItem* item, bool open, const TEvent* mouseDown)
                         result = under->command;
                         done = true;
                     }
+                } else if (!Current) {
+                    done = true;  // released where there is nothing to choose
                 }
                 continue;
             }

@@ -70,19 +70,22 @@ void TWindow::Draw() {
     b.PutChar(w - 1, f.topRight);
     const bool showClose = active && (Flags & wfClose) && w >= 8;
     const bool showZoom = active && (Flags & wfZoom) && w >= 14;
-    const int reserved = 2 + (showClose ? 4 : 0) + (showZoom ? 4 : 0);
-    const std::string title = GetTitle(w - 2 * reserved - 2);
+    const bool showNumber = Number > 0 && Number < 10 && w >= 12;
+    const int numberX = showZoom ? w - 7 : w - 3;
+    // The title is centred, between the icons and the number when it does not fit otherwise.
+    const int left = showClose ? kCloseIconX + 4 : 1;
+    const int right = showNumber ? numberX - 1 : (showZoom ? w - 6 : w - 1);
+    const std::string title = GetTitle(right - left - 2);
     if (!title.empty()) {
         const int tw = utf8::displayWidth(title) + 2;
-        const int x = std::max(1, (w - tw) / 2);
+        int x = (w - tw) / 2;
+        if (x + tw > right) x = right - tw;
+        if (x < left) x = left;
         b.MoveChar(x, U' ', frame, 1);
-        b.MoveStr(x + 1, title, frame, w - x - 2);
+        b.MoveStr(x + 1, title, frame, tw - 2);
         b.MoveChar(x + tw - 1, U' ', frame, 1);
     }
-    if (Number > 0 && Number < 10 && w >= 12) {
-        const int x = w - 3 - (showZoom ? 5 : 0);
-        b.PutChar(x, static_cast<char32_t>(U'0' + Number));
-    }
+    if (showNumber) b.PutChar(numberX, static_cast<char32_t>(U'0' + Number));
     if (showClose) {
         b.MoveStr(kCloseIconX, "[", frame);
         b.MoveStr(kCloseIconX + 1, "\u25A0", icon);

@@ -332,6 +332,7 @@ DecodedInput decodeCsi(std::string_view in, bool atTimeout) {
     }
     std::vector<int> params;
     int value = -1;
+    bool privateMarker = false;  // "?", ">", "=", "<": replies to queries, not keys
     for (std::size_t i = 2; i < in.size(); ++i) {
         const auto c = static_cast<unsigned char>(in[i]);
         if (c >= '0' && c <= '9') {
@@ -340,20 +341,24 @@ DecodedInput decodeCsi(std::string_view in, bool atTimeout) {
         } else if (c == ';' || c == ':') {
             params.push_back(value < 0 ? 0 : value);
             value = -1;
+        } else if (c >= 0x3C && c <= 0x3F) {
+            privateMarker = true;
+        } else if (c == '^' || c == '$' || c == '@') {
+            // rxvt: the final byte carries the modifiers (^ Ctrl, $ Shift, @ Ctrl+Shift).
+            if (privateMarker) return nothing(i + 1);
+            const std::uint8_t state = c == '^' ? kbCtrlShift
+                                       : c == '$'
+                                           ? kbShift
+                                           : static_cast<std::uint8_t>(kbCtrlShift | kbShift);
+            return tildeKey(i + 1, value < 0 ? 0 : value, state);
         } else if (c >= 0x40 && c <= 0x7E) {
+            if (privateMarker) return nothing(i + 1);
             if (value >= 0) params.push_back(value);
             const std::size_t consumed = i + 1;
             const int first = params.empty() ? 0 : params[0];
             const std::uint8_t state = params.size() >= 2 ? shiftStateOf(params[1]) : 0;
             if (c == '~') return tildeKey(consumed, first, state);
             return finalKey(consumed, static_cast<char>(c), state);
-        } else if (c == '^' || c == '$' || c == '@') {
-            // rxvt: the final byte carries the modifiers (^ Ctrl, $ Shift, @ Ctrl+Shift).
-            const std::uint8_t state = c == '^' ? kbCtrlShift
-                                       : c == '$'
-                                           ? kbShift
-                                           : static_cast<std::uint8_t>(kbCtrlShift | kbShift);
-            return tildeKey(i + 1, value < 0 ? 0 : value, state);
         } else if (c < 0x20 || c > 0x7E) {
             return nothing(i);  // not a sequence after all
         }
