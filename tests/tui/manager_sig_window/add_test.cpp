@@ -16,6 +16,9 @@ struct AddCase {
     std::vector<Step> steps;
     Expected expected;
 };
+void PrintTo(const AddCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Each new sig goes directly after SigCurrent and becomes current; the memo is cleared.
 const AddCase kAddCases[] = {

@@ -21,6 +21,9 @@ struct StateCase {
     std::vector<Step> steps;
     Expected expected;
 };
+void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Sigs kABC = {"A", "B", "C"};
 

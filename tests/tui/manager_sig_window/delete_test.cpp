@@ -17,6 +17,9 @@ struct DeleteCase {
     std::size_t shown;  // browsed to before deleting
     Expected expected;
 };
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Deleting steps backwards: the sig before the deleted one is shown, except after the first.
 const DeleteCase kDeleteCases[] = {

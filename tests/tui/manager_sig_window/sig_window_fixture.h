@@ -165,6 +165,12 @@ class SigWindowTest : public SigAppTest {
         }
         return s;
     }
+    // What browse mode must show for SigCurrent, with an active sig location set.
+    static std::string browseStates() {
+        const sigdata::TSigNode* c = sigdata::SigCurrent;
+        if (!c) return "------";
+        return std::string("-") + (c->Prev ? 'B' : '-') + (c->Next ? 'F' : '-') + "DHL";
+    }
     static tv::TButton* button(wrenlist::TSigWindow& w, std::uint16_t command) {
         for (tv::TView* v : w.Subviews()) {
             auto* b = dynamic_cast<tv::TButton*>(v);
@@ -173,13 +179,16 @@ class SigWindowTest : public SigAppTest {
         return nullptr;
     }
 
-    // The database file as the list should have written it.
+    // The bytes of a database file of these sigs. should have written it.
     static std::string records(const std::vector<std::string>& sigs) {
         std::string bytes;
         for (const auto& s : sigs) bytes += s + '\0';
         return bytes;
     }
-    std::string db() const { return wren_test::readBytes(file("SIGS.DB")).value_or("(missing)"); }
+    // The database that SigsDbPath names (relative names lie in the test's directory).
+    static std::string db() {
+        return wren_test::readBytes(sigdata::SigsDbPath).value_or("(missing)");
+    }
     // Changes with every rewrite, since a save replaces the file.
     ino_t dbInode() const {
         struct stat st {};
