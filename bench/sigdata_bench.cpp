@@ -1,0 +1,214 @@
+// The inner costs of the sig data layer: loading and saving the database at each size, writing
+// the active sig file, and one add or delete (the whole database rewritten, fsync included)
+// against the floor of writing and fsyncing a file of the same size.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/gen/bench_files.h"
+#include "bench/support/bench_dirs.h"
+#include "sigdata/sigdata.h"
+
+namespace {
+
+using bench::BenchDirs;
+
+void setVariant(sigdata::LoadSigsVariant variant) {
+    sigdata::Hooks h = sigdata::hooks();
+    h.loadVariant = variant;
+    sigdata::setHooks(std::move(h));
+}
+
+// Loads the generated database of `count` sigs, then points SigsDbPath at a scratch folder so
+// that saves never touch the source.
+void loadForSaving(std::size_t count, const std::string& scratchName) {
+    bench::useBenchFolder(BenchDirs::instance().withSigs(count));
+    sigdata::LoadSigs();
+    sigdata::SigsDbPath = (BenchDirs::instance().scratch(scratchName) / bench::kDbName).string();
+}
+
+void setBytes(benchmark::State& state, std::size_t count) {
+    const auto bytes =
+        std::filesystem::file_size(BenchDirs::instance().withSigs(count) / bench::kDbName);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// arg 0: sigs; arg 1: 0 the manager's load (read into memory), 1 the command line's (mapped).
+void BM_LoadSigs(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    bench::useBenchFolder(BenchDirs::instance().withSigs(count));
+    setVariant(state.range(1) ? sigdata::LoadSigsVariant::CommandLine
+                              : sigdata::LoadSigsVariant::Manager);
+    for (auto _ : state) {
+        sigdata::LoadSigs();
+        state.PauseTiming();
+        if (sigdata::SigCount != count) std::abort();
+        sigdata::FreeSigs();
+        state.ResumeTiming();
+    }
+    setBytes(state, count);
+    sigdata::resetState();
+}
+
+// LoadSigs and FreeSigs together, as a run that starts and ends pays them.
+void BM_LoadAndFreeSigs(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    bench::useBenchFolder(BenchDirs::instance().withSigs(count));
+    setVariant(sigdata::LoadSigsVariant::CommandLine);
+    for (auto _ : state) {
+        sigdata::LoadSigs();
+        sigdata::FreeSigs();
+    }
+    setBytes(state, count);
+    sigdata::resetState();
+}
+
+// The whole database rewritten as an add or a delete does it: temporary file, fsync, rename,
+// directory fsync.
+void BM_SaveSigs(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    loadForSaving(count, "save");
+    for (auto _ : state) sigdata::SaveSigs();
+    setBytes(state, count);
+    sigdata::resetState();
+}
+
+// One add: a new node after the current one, then the save. The node is taken out again outside
+// the timing, so every round saves the same list.
+void BM_AddSig(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    loadForSaving(count, "add");
+    const std::string text = "A new sig typed into the memo.\r\n  -- its author";
+    for (auto _ : state) {
+        sigdata::insertAfterCurrent(sigdata::newSigNode(text));
+        sigdata::SaveSigs();
+        state.PauseTiming();
+        sigdata::TSigNode* added = sigdata::SigCurrent;
+        sigdata::unlinkSig(added);
+        sigdata::releaseSig(added);
+        state.ResumeTiming();
+    }
+    setBytes(state, count);
+    sigdata::resetState();
+}
+
+// One delete of the current sig, then the save; the sig is put back outside the timing.
+void BM_DeleteSig(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    loadForSaving(count, "delete");
+    const std::string text = "A sig to delete.";
+    for (auto _ : state) {
+        state.PauseTiming();
+        sigdata::insertAfterCurrent(sigdata::newSigNode(text));
+        state.ResumeTiming();
+        sigdata::TSigNode* doomed = sigdata::SigCurrent;
+        sigdata::unlinkSig(doomed);
+        sigdata::releaseSig(doomed);
+        sigdata::SaveSigs();
+    }
+    setBytes(state, count);
+    sigdata::resetState();
+}
+
+// The floor of a save: the same bytes written in 64 KiB pieces to a new file, fsync'ed, closed.
+// arg 1: 1 also renames it over the old file and fsyncs the directory, as an atomic save must.
+void BM_WriteFsyncFloor(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const bool atomic = state.range(1) != 0;
+    const auto source = BenchDirs::instance().withSigs(count) / bench::kDbName;
+    std::vector<char> bytes(std::filesystem::file_size(source));
+    {
+        std::FILE* in = std::fopen(source.c_str(), "rb");
+        if (!in || std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::abort();
+        std::fclose(in);
+    }
+    const auto dir = BenchDirs::instance().scratch(atomic ? "floor-atomic" : "floor");
+    const std::string target = (dir / bench::kDbName).string();
+    const std::string temp = (dir / ".SIGS.DB.tmp").string();
+    for (auto _ : state) {
+        const std::string& path = atomic ? temp : target;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) std::abort();
+        constexpr std::size_t kPiece = 64 * 1024;
+        for (std::size_t done = 0; done < bytes.size();) {
+            const std::size_t n = std::min(kPiece, bytes.size() - done);
+            if (::write(fd, bytes.data() + done, n) != static_cast<ssize_t>(n)) std::abort();
+            done += n;
+        }
+        if (::fsync(fd) != 0 || ::close(fd) != 0) std::abort();
+        if (atomic) {
+            if (::rename(temp.c_str(), target.c_str()) != 0) std::abort();
+            const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dirFd < 0 || ::fsync(dirFd) != 0 || ::close(dirFd) != 0) std::abort();
+        }
+    }
+    setBytes(state, count);
+}
+
+// Writing the current sig and the e-mail info lines as the active sig file (atomic, fsync'ed).
+void BM_WriteActiveSig(benchmark::State& state) {
+    bench::useBenchFolder(BenchDirs::instance().withSigs(1000));
+    sigdata::LoadSigs();
+    for (auto _ : state) sigdata::WriteActiveSig();
+    sigdata::resetState();
+}
+
+constexpr std::int64_t kSizes[] = {1000, 100000, 1000000};
+
+void loadArgs(benchmark::internal::Benchmark* b) {
+    for (std::int64_t n : kSizes) {
+        b->Args({n, 0});
+        b->Args({n, 1});
+    }
+}
+
+void sizeArgs(benchmark::internal::Benchmark* b) {
+    for (std::int64_t n : kSizes) b->Arg(n);
+}
+
+void floorArgs(benchmark::internal::Benchmark* b) {
+    for (std::int64_t n : kSizes) {
+        b->Args({n, 0});
+        b->Args({n, 1});
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadSigs)
+    ->Apply(loadArgs)
+    ->ArgNames({"sigs", "mapped"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndFreeSigs)->Apply(sizeArgs)->ArgName("sigs")->Unit(benchmark::kMillisecond);
+// Saves wait for the disk: real time, not CPU time.
+BENCHMARK(BM_SaveSigs)
+    ->Apply(sizeArgs)
+    ->ArgName("sigs")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_AddSig)
+    ->Apply(sizeArgs)
+    ->ArgName("sigs")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DeleteSig)
+    ->Apply(sizeArgs)
+    ->ArgName("sigs")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WriteFsyncFloor)
+    ->Apply(floorArgs)
+    ->ArgNames({"sigs", "atomic"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WriteActiveSig)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,71 @@
+#include "bench/support/bench_dirs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "bench/gen/bench_files.h"
+#include "sigdata/sigdata.h"
+
+namespace bench {
+
+BenchDirs& BenchDirs::instance() {
+    static BenchDirs dirs;
+    return dirs;
+}
+
+BenchDirs::BenchDirs() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/wren-bench.XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror("wren bench: mkdtemp");
+        std::exit(1);
+    }
+    root_ = pattern;
+}
+
+BenchDirs::~BenchDirs() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+const std::filesystem::path& BenchDirs::withSigs(std::size_t count) {
+    auto it = databases_.find(count);
+    if (it == databases_.end()) {
+        const std::filesystem::path dir = root_ / ("db-" + std::to_string(count));
+        writeBenchFiles(dir, count, kDefaultSeed, false);
+        it = databases_.emplace(count, dir).first;
+    }
+    return it->second;
+}
+
+std::filesystem::path BenchDirs::scratch(const std::string& name) {
+    const std::filesystem::path dir = root_ / ("scratch-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+namespace {
+
+[[noreturn]] void failed(std::string_view what) {
+    std::fprintf(stderr, "wren bench: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::exit(1);
+}
+
+}  // namespace
+
+void useBenchFolder(const std::filesystem::path& dir) {
+    sigdata::resetState();
+    sigdata::SigsDbPath = (dir / kDbName).string();
+    sigdata::ActiveSigPath = (dir / kActiveSigName).string();
+    sigdata::EmailInfoPath = (dir / kEmailInfoName).string();
+    sigdata::ConfigFound = true;
+    sigdata::Hooks h;
+    h.reportIoError = [](int code) { failed("I/O error " + std::to_string(code)); };
+    h.reportEmailInfoNotOpened = [] { failed("e-mail info file not opened"); };
+    h.reportNoSigs = [] { failed("no sigs"); };
+    sigdata::setHooks(std::move(h));
+}
+
+}  // namespace bench
