@@ -20,8 +20,7 @@ namespace wrenlist {
 using namespace tv;
 
 TSigApp::TSigApp() {
-    // The object heap cap of the original memory manager has no counterpart here: the heap is
-    // the process's own.
+    // No heap cap to set: views and sigs come from the process's own heap.
     EditorDialog = StdEditorDialog;
     InstallManagerHooks();
     // Before the screen starts, so that a read error in SIGSDB.CFG stops on a plain terminal.
