@@ -1,0 +1,104 @@
+// Drives the manager's two writers as a process, so that faults can be injected into it and it can
+// be killed at any moment:
+//   fault_save_driver add DB        load DB, add one sig at the end, save it
+//   fault_save_driver config        read SIGSDB.CFG, set the database path to NEW.DB, write it
+//   fault_save_driver save DB       load DB and save it unchanged
+//   fault_save_driver crash-loop DB load DB, print "ready", then save DB with and without one extra
+//                                   sig at the end, alternately, until killed
+// A reported I/O error prints "ERROR:<code>" on stdout; a run-time stop prints its line on stderr
+// and exits with its code, as the manager does.
+
+#include <iostream>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "platform/files/run_time_stop.h"
+#include "sigdata/sigdata.h"
+
+namespace {
+
+using namespace sigdata;
+
+constexpr std::string_view kProgram = "fault_save_driver";
+constexpr std::string_view kAddedSig = "New sig, added by the driver\r\n";
+
+void installHooks() {
+    Hooks h;
+    h.loadVariant = LoadSigsVariant::Manager;
+    h.reportIoError = [](int code) { std::cout << "ERROR:" << code << std::endl; };
+    setHooks(std::move(h));
+}
+
+// Without the old list there is nothing to save from; the manager would start empty, which is not
+// what these runs test.
+bool load(const char* db) {
+    SigsDbPath = db;
+    if (LoadSigs()) return true;
+    std::cout << "database not loaded" << std::endl;
+    return false;
+}
+
+int add(const char* db) {
+    if (!load(db)) return 0;
+    insertAfterCurrent(newSigNode(kAddedSig));
+    SaveSigs();
+    return 0;
+}
+
+int config() {
+    ReadConfig();
+    if (!ConfigFound) {
+        std::cout << "config not found" << std::endl;
+        return 0;
+    }
+    SigsDbPath = "NEW.DB";
+    WriteConfig();
+    return 0;
+}
+
+int saveUnchanged(const char* db) {
+    if (!load(db)) return 0;
+    SaveSigs();
+    return 0;
+}
+
+[[noreturn]] void crashLoop(const char* db) {
+    if (!load(db)) std::exit(1);
+    std::cout << "ready" << std::endl;
+    for (;;) {
+        TSigNode* extra = newSigNode(kAddedSig);
+        insertAfterCurrent(extra);
+        SaveSigs();
+        unlinkSig(extra);
+        releaseSig(extra);
+        SaveSigs();
+    }
+}
+
+int runMode(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "add" && argc == 3) return add(argv[2]);
+    if (mode == "config" && argc == 2) return config();
+    if (mode == "save" && argc == 3) return saveUnchanged(argv[2]);
+    if (mode == "crash-loop" && argc == 3) crashLoop(argv[2]);
+    std::cerr << "usage: fault_save_driver add DB | config | save DB | crash-loop DB\n";
+    return 64;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    installHooks();
+    int status = 0;
+    try {
+        status = runMode(argc, argv);
+    } catch (const files::RunTimeStop& stop) {
+        status = files::reportRunTimeStop(std::cerr, kProgram, stop);
+    } catch (const std::bad_alloc&) {
+        status = files::reportRunTimeStop(std::cerr, kProgram, files::outOfMemoryStop());
+    }
+    FreeSigs();
+    setHooks({});
+    return status;
+}

@@ -1,0 +1,271 @@
+// Every file the programs write, every system call on the way: the Nth call of one kind fails with
+// ENOSPC, EIO or EACCES, once or from then on, for N = 1, 2, ... until a run makes fewer calls.
+// After each run the target is the complete old or the complete new file, nothing is left beside
+// it, the failure was reported with its code, and a following run without faults succeeds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <sstream>
+
+#include "support/child_process.h"
+#include "support/fault_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace wren_fault;
+using wren_test::escaped;
+using wren_test::readBytes;
+using wren_test::writeBytes;
+
+const char* const kKinds[] = {"open",   "read",    "write",   "fsync", "close",  "rename",
+                              "unlink", "stat",    "lstat",   "fstat", "access", "readlink",
+                              "fchmod", "opendir", "readdir", "mmap",  "madvise"};
+
+struct Errno {
+    int value;
+    const char* name;
+};
+const Errno kErrnos[] = {{ENOSPC, "ENOSPC"}, {EIO, "EIO"}, {EACCES, "EACCES"}};
+
+// One file a program writes, and how to make it write it.
+struct Scenario {
+    std::string name;
+    std::function<void(const fs::path& dir)> setup;  // the files before the run
+    std::vector<std::string> argv;
+    std::string target;
+    std::string oldContent;
+    // What the target holds after a successful run that started from `before`.
+    std::function<std::string(const std::string& before)> next;
+    std::string withoutInfo;  // a legal result without the e-mail info lines (wrenpick only)
+};
+
+std::string emailInfo() {
+    // More than one write buffer and several read buffers of e-mail info lines.
+    std::string info;
+    for (int i = 0; i < 600; ++i)
+        info += "Line " + std::to_string(i) + " " + std::string(140, 'a' + i % 26) + "\r\n";
+    return info;
+}
+
+std::string bigDatabase() {
+    std::string db;
+    for (int i = 0; i < 2000; ++i) {
+        db += "Sig " + std::to_string(i) + ": " + std::string(90, 'A' + i % 26) + "\r\n";
+        db += '\0';
+    }
+    return db;
+}
+
+const std::string kAddedRecord = std::string("New sig, added by the driver\r\n") + '\0';
+
+std::vector<Scenario> scenarios() {
+    std::vector<Scenario> list;
+
+    const std::string info = emailInfo();
+    const std::string sigPart = "-- \r\nCarpe diem\r\n\r\n";
+    list.push_back(Scenario{
+        "ActiveSigFile",
+        [info](const fs::path& dir) {
+            writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+            writeBytes((dir / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
+            writeBytes((dir / "EMAIL.INF").string(), info);
+            writeBytes((dir / "ACTIVE.SIG").string(), "-- \r\nThe old sig\r\n\r\nold info\r\n");
+        },
+        {kWrenpickDynamic},
+        "ACTIVE.SIG",
+        "-- \r\nThe old sig\r\n\r\nold info\r\n",
+        [full = sigPart + info](const std::string&) { return full; },
+        sigPart});
+
+    const std::string db = bigDatabase();
+    list.push_back(
+        Scenario{"SigDatabase",
+                 [db](const fs::path& dir) { writeBytes((dir / "SIGS.DB").string(), db); },
+                 {kSaveDriver, "add", "SIGS.DB"},
+                 "SIGS.DB",
+                 db,
+                 [](const std::string& before) { return before + kAddedRecord; },
+                 ""});
+
+    const std::string oldConfig = "OLD.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
+    list.push_back(Scenario{
+        "ConfigFile",
+        [oldConfig](const fs::path& dir) { writeBytes((dir / "SIGSDB.CFG").string(), oldConfig); },
+        {kSaveDriver, "config"},
+        "SIGSDB.CFG",
+        oldConfig,
+        [](const std::string&) { return std::string("NEW.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n"); },
+        ""});
+    return list;
+}
+
+// The faults a run met, by the class of file each hit: r (read), w (written), d (its directory).
+struct Injection {
+    bool hit = false;
+    std::string classes;
+
+    bool has(char cls) const { return classes.find(cls) != std::string::npos; }
+};
+
+Injection readLog(const fs::path& log) {
+    Injection inj;
+    auto text = readBytes(log.string());
+    if (!text) return inj;
+    std::istringstream lines(*text);
+    std::string word, call;
+    long n = 0;
+    char cls = 0;
+    while (lines >> word >> call >> n >> cls) {
+        inj.hit = true;
+        if (!inj.has(cls)) inj.classes += cls;
+    }
+    return inj;
+}
+
+// The result code of a fault: a denial is 5 wherever it happens; other errors are read or write
+// errors by the file they hit.
+std::vector<int> expectedCodes(const Errno& err, const Injection& inj) {
+    if (err.value == EACCES) return {5};
+    std::vector<int> codes;
+    if (inj.has('r')) codes.push_back(100);
+    if (inj.has('w') || inj.has('d')) codes.push_back(101);
+    return codes;
+}
+
+// The codes of every "ERROR:<code>" report in the output.
+std::vector<int> reportedCodes(const std::string& out) {
+    static const std::string kError = "ERROR:";
+    std::vector<int> codes;
+    for (auto at = out.find(kError); at != std::string::npos; at = out.find(kError, at + 1))
+        codes.push_back(std::atoi(out.c_str() + at + kError.size()));
+    return codes;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Failures of this call kind must never pass in silence: the data would not be where the program
+// says it is.
+bool mustBeReported(const std::string& kind, const Injection& inj) {
+    if (kind == "write" || kind == "fsync" || kind == "rename") return true;
+    if (kind == "open") return inj.has('w') || inj.has('d');
+    if (kind == "close") return inj.has('w');
+    return false;
+}
+
+// Checks one faulty run and the fault-free run after it; an empty result means both were right.
+std::string checkRun(const Scenario& s, const std::string& kind, const Errno& err,
+                     const Injection& inj, const RunResult& run, const fs::path& dir) {
+    if (!run.exited()) return "the run did not end by itself: " + run.describe();
+    const std::vector<int> expected = expectedCodes(err, inj);
+    auto isExpected = [&](int code) {
+        return std::find(expected.begin(), expected.end(), code) != expected.end();
+    };
+    const std::vector<int> codes = reportedCodes(run.out);
+    if (!inj.hit) {
+        if (run.status != 0 || !codes.empty())
+            return "a run without a fault failed: " + run.describe();
+    } else {
+        if (run.status != 0 && !isExpected(run.status))
+            return "exit status is not the fault's code: " + run.describe();
+        if (run.status != 0 && !contains(run.err, "run-time stop " + std::to_string(run.status)))
+            return "no run-time stop line: " + run.describe();
+        for (int code : codes)
+            if (!isExpected(code))
+                return "reported code " + std::to_string(code) +
+                       " for this fault: " + run.describe();
+    }
+    const bool reported = run.status != 0 || !codes.empty();
+
+    const auto content = readBytes((dir / s.target).string());
+    const std::string fresh = s.next(s.oldContent);
+    if (!content) return "the target is gone";
+    if (*content != s.oldContent && *content != fresh &&
+        !(!s.withoutInfo.empty() && *content == s.withoutInfo))
+        return "the target is neither the old nor the new file: " +
+               escaped(content->substr(0, 200));
+    if (!s.withoutInfo.empty() && *content == s.withoutInfo &&
+        !contains(run.out, "error opening e-mail info file"))
+        return "e-mail info left out without its report: " + run.describe();
+    if (inj.hit && *content == s.oldContent && !reported &&
+        !contains(run.out, "config not found") && !contains(run.out, "Error opening config file"))
+        return "the file was not written and nothing was reported: " + run.describe();
+    if (inj.hit && mustBeReported(kind, inj) && !reported)
+        return "a failed " + kind + " was not reported: " + run.describe();
+    if (auto left = debris(dir); !left.empty()) return "left behind: " + left.front();
+
+    // The next run, without faults, must succeed from whatever the faulty one left.
+    RunOptions clean;
+    clean.cwd = dir.string();
+    RunResult again = runProgram(s.argv, clean);
+    const auto after = readBytes((dir / s.target).string());
+    if (!again.exited() || again.status != 0 || !reportedCodes(again.out).empty())
+        return "the following run failed: " + again.describe();
+    if (!after || *after != s.next(*content)) return "the following run did not write the file";
+    if (auto left = debris(dir); !left.empty()) return "the following run left " + left.front();
+    return {};
+}
+
+struct LoopFigures {
+    int runs = 0, injected = 0, survived = 0;
+};
+
+class IoErrorLoop : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
+
+TEST_P(IoErrorLoop, TargetIsOldOrNewAndTheFaultIsReported) {
+    const Scenario s = scenarios()[static_cast<std::size_t>(std::get<0>(GetParam()))];
+    const std::string kind = std::get<1>(GetParam());
+    LoopFigures fig;
+    std::vector<std::string> failures;
+    for (const Errno& err : kErrnos) {
+        for (bool persist : {false, true}) {
+            for (int n = 1; n <= 1000; ++n) {
+                wren_test::TempDir temp;
+                const fs::path dir = fs::canonical(temp.path());
+                const fs::path work = dir / "work";
+                fs::create_directory(work);
+                s.setup(work);
+                RunOptions options;
+                options.cwd = work.string();
+                options.env = preloadEnv(kShim);
+                options.env.push_back("WREN_FAULT_ROOT=" + work.string());
+                options.env.push_back("WREN_FAULT_CALL=" + kind);
+                options.env.push_back("WREN_FAULT_AT=" + std::to_string(n));
+                options.env.push_back("WREN_FAULT_ERRNO=" + std::to_string(err.value));
+                options.env.push_back(std::string("WREN_FAULT_PERSIST=") + (persist ? "1" : "0"));
+                options.env.push_back("WREN_FAULT_LOG=" + (dir / "faults.log").string());
+                RunResult run = runProgram(s.argv, options);
+                const Injection inj = readLog(dir / "faults.log");
+                ++fig.runs;
+                std::string failure = checkRun(s, kind, err, inj, run, work);
+                if (inj.hit) ++fig.injected;
+                if (inj.hit && failure.empty()) ++fig.survived;
+                if (!failure.empty())
+                    failures.push_back(std::string(err.name) + (persist ? " from" : " at") +
+                                       " call " + std::to_string(n) + ": " + failure);
+                if (!inj.hit) break;
+            }
+        }
+    }
+    recordFigure("io-loop " + s.name + " " + kind + " runs=" + std::to_string(fig.runs) +
+                 " injected=" + std::to_string(fig.injected) +
+                 " survived=" + std::to_string(fig.survived));
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failed runs; the first:\n"
+                                  << (failures.empty() ? "" : failures.front());
+}
+
+std::string paramName(const ::testing::TestParamInfo<IoErrorLoop::ParamType>& info) {
+    return scenarios()[static_cast<std::size_t>(std::get<0>(info.param))].name + "_" +
+           std::get<1>(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFilesAllCalls, IoErrorLoop,
+                         ::testing::Combine(::testing::Range(0, 3), ::testing::ValuesIn(kKinds)),
+                         paramName);
+
+}  // namespace
