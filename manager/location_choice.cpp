@@ -20,6 +20,10 @@ std::optional<std::string> ChooseLocationFile(TSigApp& app, std::string_view tit
         MessageBox(kPathTooLongWarning, mfWarning | mfOKButton);
         return std::nullopt;
     }
+    if (name.find_first_of("\r\x1a") != std::string::npos) {
+        MessageBox(kPathUnstorableWarning, mfWarning | mfOKButton);
+        return std::nullopt;
+    }
     return name;
 }
 

@@ -24,9 +24,18 @@ inline constexpr std::string_view kPathTooLongWarning =
     "Path too long (79 characters at most) -\n\x03"
     "location not changed.  Vorbo";
 
+// SIGSDB.CFG ends a line at CR and its text at the byte 26: a path holding either would come back
+// as other paths on the next start.
+inline constexpr std::string_view kPathUnstorableWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "Path has a character the config\n\x03"
+    "file cannot hold -\n\x03"
+    "location not changed.  Vorbo";
+
 // Runs the file dialog with the title, starting at "*.*". Returns the chosen file's full path, or
-// nothing when the dialog was cancelled or the path is longer than a location may be (that case
-// shows a warning box first).
+// nothing when the dialog was cancelled, or when the path is longer than a location may be or holds
+// a byte that SIGSDB.CFG cannot keep (those cases show a warning box first).
 std::optional<std::string> ChooseLocationFile(TSigApp& app, std::string_view title);
 
 }  // namespace wrenlist

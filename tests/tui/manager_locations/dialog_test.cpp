@@ -209,5 +209,29 @@ TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
 INSTANTIATE_TEST_SUITE_P(Cases, PathLength, ::testing::ValuesIn(kLengthCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// SIGSDB.CFG ends a line at CR and its text at 26; such a name would come back as other paths.
+class UnstorablePath : public LocationsTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnstorablePath, IsRefusedWithAWarning) {
+    const std::string name = GetParam();
+    write(name, records({"a sig"}));
+    driver.thenKey(tv::kbF3);
+    driver.then([&](tv::HeadlessBackend& b) { driver.clickEntry(b, name, tv::meDoubleClick); });
+
+    run();
+
+    ASSERT_EQ(driver.boxes.size(), 1u);
+    EXPECT_EQ(driver.boxes[0].title, "Warning");
+    EXPECT_EQ(driver.boxes[0].text, kPathUnstorableWarning);
+    EXPECT_FALSE(bytes("SIGSDB.CFG").has_value());
+    EXPECT_EQ(sigdata::SigsDbPath, "");
+    EXPECT_EQ(sigdata::SigHead, nullptr);
+    EXPECT_EQ(commandStates(), std::vector<bool>(5, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnstorablePath,
+                         ::testing::Values(std::string("CR\rIN.DB"), std::string("EOT\x1aIN.DB")),
+                         [](const auto& info) { return info.index == 0 ? "CR" : "EndOfText"; });
+
 }  // namespace
 }  // namespace locations_test

@@ -6,7 +6,6 @@
 #include "manager/locations_window.h"
 #include "support/locations_fixture.h"
 #include "tv/desktop.h"
-#include "tv/file_dialog_list.h"
 #include "tv/input_line.h"
 
 namespace locations_test {
@@ -33,25 +32,6 @@ void clickOn(tv::HeadlessBackend& b, const std::string& text) {
         return;
     }
     ADD_FAILURE() << "\"" << text << "\" is not on the screen\n" << b.dump();
-}
-
-// Clicks an entry of the file dialog's list, once or twice.
-void clickEntry(Driver& driver, tv::HeadlessBackend& b, const std::string& name,
-                std::uint8_t flags = 0) {
-    tv::TFileDialog* d = driver.fileDialogInFront();
-    if (!d) {
-        ADD_FAILURE() << "no file dialog\n" << b.dump();
-        return;
-    }
-    const auto& entries = d->FileList->Entries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].name != name) continue;
-        const tv::TPoint p =
-            d->FileList->MakeGlobal({2, static_cast<int>(i) - d->FileList->TopItem});
-        b.pushClick(p.x, p.y, flags);
-        return;
-    }
-    ADD_FAILURE() << name << " is not listed\n" << b.dump();
 }
 
 void clickButton(Driver& driver, tv::HeadlessBackend& b, const std::string& title) {
@@ -81,17 +61,17 @@ TEST_F(MouseSetUp, TheMouseAloneSetsTheLocationsWritesASigAndShowsThem) {
     };
     // The database: a click on the entry, then OK.
     menuItem("Set Sigbase");
-    driver.then([&](tv::HeadlessBackend& b) { clickEntry(driver, b, "SIGS.DB"); });
+    driver.then([&](tv::HeadlessBackend& b) { driver.clickEntry(b, "SIGS.DB"); });
     driver.then([&](tv::HeadlessBackend& b) { clickButton(driver, b, "O~K~"); });
     // The active sig file: a click on the entry, then Open.
     menuItem("Active Sig");
-    driver.then([&](tv::HeadlessBackend& b) { clickEntry(driver, b, "ACTIVE.SIG"); });
+    driver.then([&](tv::HeadlessBackend& b) { driver.clickEntry(b, "ACTIVE.SIG"); });
     driver.then([&](tv::HeadlessBackend& b) { clickButton(driver, b, "~O~pen"); });
     // The e-mail info file: a double click on the entry.
     menuItem("E-mail info file");
     driver.then([&](tv::HeadlessBackend& b) {
-        clickEntry(driver, b, "EMAIL.INF");
-        clickEntry(driver, b, "EMAIL.INF", tv::meDoubleClick);
+        driver.clickEntry(b, "EMAIL.INF");
+        driver.clickEntry(b, "EMAIL.INF", tv::meDoubleClick);
     });
     // Choose Sig on the bar writes the active sig file.
     driver.then([](tv::HeadlessBackend& b) { clickOn(b, "Choose Sig"); });

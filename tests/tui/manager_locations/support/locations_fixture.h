@@ -19,6 +19,7 @@
 #include "tv/button.h"
 #include "tv/dialog.h"
 #include "tv/file_dialog.h"
+#include "tv/file_dialog_list.h"
 #include "tv/history_list.h"
 #include "tv/input_line.h"
 #include "tv/key_codes.h"
@@ -119,6 +120,24 @@ class Driver {
 
     tv::TFileDialog* fileDialogInFront() {
         return dynamic_cast<tv::TFileDialog*>(tv::TView::TopView());
+    }
+
+    // Clicks an entry of the list of the file dialog in front, once or (with meDoubleClick) twice.
+    void clickEntry(tv::HeadlessBackend& b, const std::string& name, std::uint8_t flags = 0) {
+        tv::TFileDialog* d = fileDialogInFront();
+        if (!d) {
+            ADD_FAILURE() << "no file dialog\n" << b.dump();
+            return;
+        }
+        const auto& entries = d->FileList->Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].name != name) continue;
+            const int row = static_cast<int>(i) - d->FileList->TopItem;
+            const tv::TPoint p = d->FileList->MakeGlobal({2, row});
+            b.pushClick(p.x, p.y, flags);
+            return;
+        }
+        ADD_FAILURE() << name << " is not listed\n" << b.dump();
     }
 
     // Records the file dialog in front (a failure when there is none).
