@@ -33,6 +33,10 @@ constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
+// One ncurses screen for the process: ended with endwin() and taken up again by a later start,
+// never deleted (ncurses keeps parts of it reachable only through its own globals).
+SCREEN* gScreen = nullptr;
+
 volatile sig_atomic_t gStopSignal = 0;
 volatile sig_atomic_t gResized = 0;
 
@@ -85,7 +89,6 @@ class CursesBackend : public Backend {
     TEvent finish(TEvent event);
 
     bool started_ = false;
-    SCREEN* screen_ = nullptr;
     TPoint size_{80, 24};
     CellBuffer shown_;  // what the terminal shows
     std::string input_;
@@ -178,13 +181,13 @@ void CursesBackend::start() {
     }
     setUpLocale();
     setUpSignals();
-    screen_ = newterm(nullptr, stdout, stdin);
-    if (!screen_) {
+    if (!gScreen) gScreen = newterm(nullptr, stdout, stdin);
+    if (!gScreen) {
         restoreSignals();
         throw ScreenStartError("cannot start the screen: unknown terminal type \"" + termName +
                                "\"");
     }
-    set_term(screen_);
+    set_term(gScreen);
     raw();
     noecho();
     nonl();
@@ -212,8 +215,6 @@ void CursesBackend::shutdown() {
     writeAll(kMouseOff);
     curs_set(1);
     endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
     restoreSignals();
     if (active == this) active = nullptr;
 }
@@ -331,6 +332,22 @@ void CursesBackend::flush(const CellBuffer& screen, const CursorState& cursor) {
 }
 
 }  // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
+#define __SANITIZE_ADDRESS__ 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+// ncurses allocates a block before it knows whether the terminal type exists and keeps no
+// reference to it when it does not: a failed start would otherwise end with a leak report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:new_prescr\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
 
 std::shared_ptr<Backend> MakeTerminalBackend() {
     return std::make_shared<CursesBackend>();

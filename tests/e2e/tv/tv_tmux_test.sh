@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The windowing layer through the terminal backend: tv_demo runs in a private tmux server, keys
+# and mouse reports go in, the captured screen and the pane's terminal modes are checked.
+# Usage: tv_tmux_test.sh PATH/TO/tv_demo
+set -euo pipefail
+
+demo=$1
+sock=""
+work=$(mktemp -d "${TMPDIR:-/tmp}/wren-tv-e2e.XXXXXX")
+unset TMUX
+
+t() { tmux -L "$sock" "$@"; }
+cleanup() {
+    [[ -n $sock ]] && t kill-server >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    t capture-pane -p -t S >&2 2>/dev/null || true
+    exit 1
+}
+
+screen_text() { t capture-pane -p -t S; }
+
+# Polls the screen until it shows (or, with "!", no longer shows) a text.
+wait_for() {
+    local want=$1 negate=0
+    if [[ $want == "!"* ]]; then negate=1; want=${want:1}; fi
+    for _ in $(seq 1 100); do
+        if screen_text | grep -qF -- "$want"; then
+            [[ $negate == 0 ]] && return 0
+        else
+            [[ $negate == 1 ]] && return 0
+        fi
+        sleep 0.05
+    done
+    fail "waiting for ${1}"
+}
+
+# Polls until the pane's program has ended.
+wait_dead() {
+    for _ in $(seq 1 100); do
+        [[ $(t display -p -t S '#{pane_dead}') == 1 ]] && return 0
+        sleep 0.05
+    done
+    fail "the program did not end"
+}
+
+# Each program gets its own server (a private socket name).
+start() {
+    sock="wren-tv-e2e-$$-$RANDOM"
+    setsid -w tmux -L "$sock" -f /dev/null new-session -d -s S -x 80 -y 25 -e TERM=tmux-256color \
+        "$1" </dev/null
+    t set-option -t S remain-on-exit on >/dev/null
+}
+
+# A mouse press and release in SGR form at a 0-based cell.
+click() {
+    local x=$(($1 + 1)) y=$(($2 + 1))
+    t send-keys -t S -l $'\e'"[<0;${x};${y}M"
+    t send-keys -t S -l $'\e'"[<0;${x};${y}m"
+}
+
+check_modes_restored() {
+    local modes
+    modes=$(t display -p -t S '#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{mouse_sgr_flag}')
+    [[ $modes == "0 0 0 0" ]] || fail "terminal modes left on after exit: $modes"
+    if screen_text | grep -qF "Alt-X Exit"; then fail "the screen was not given back"; fi
+}
+
+# 1. Keys: F10, arrows and Enter work the menu; Enter closes the box; Alt+X ends with status 0.
+start "sh -c '\"$demo\"; echo \$? > \"$work/status\"'"
+wait_for "Alt-X Exit"
+wait_for "File  Edit"
+t send-keys -t S F10
+t send-keys -t S Down
+wait_for "Message     F2"
+t send-keys -t S Down
+t send-keys -t S Up
+t send-keys -t S Enter
+wait_for "Demo message"
+wait_for "Information"
+t send-keys -t S Enter
+wait_for "!Demo message"
+
+# 2. The mouse opens the menu and chooses an item; typed UTF-8 goes through the input line.
+click 3 0
+wait_for "Name...     F3"
+click 5 3
+wait_for "Name:"
+t send-keys -t S -l "héllo wörld"
+t send-keys -t S Enter
+wait_for "You typed: héllo wörld"
+t send-keys -t S Enter
+wait_for "!You typed"
+
+t send-keys -t S M-x
+wait_dead
+[[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
+check_modes_restored
+t kill-server
+
+# 3. SIGTERM restores the terminal and ends the program by that signal.
+start "sh -c 'echo \$\$ > \"$work/pid\"; exec \"$demo\"'"
+wait_for "Alt-X Exit"
+kill -TERM "$(cat "$work/pid")"
+wait_dead
+signal=$(t display -p -t S '#{pane_dead_signal}/#{pane_dead_status}')
+[[ $signal == 15/ ]] || fail "not ended by SIGTERM: signal/status $signal"
+check_modes_restored
+t kill-server
+
+# 4. A start that cannot work prints one line naming $TERM and fails.
+start "sh -c 'TERM=no-such-terminal \"$demo\" 2> \"$work/err\"; echo \$? > \"$work/status\"'"
+wait_dead
+[[ $(cat "$work/status") != 0 ]] || fail "an unknown TERM did not fail"
+[[ $(wc -l < "$work/err") == 1 ]] || fail "expected one line, got: $(cat "$work/err")"
+grep -qF '"no-such-terminal"' "$work/err" || fail "the message does not name TERM: $(cat "$work/err")"
+t kill-server
+
+if TERM=xterm "$demo" </dev/null >/dev/null 2>"$work/err"; then fail "started without a terminal"; fi
+grep -qF "TERM=xterm" "$work/err" || fail "no-terminal message: $(cat "$work/err")"
+
+echo "PASS"
