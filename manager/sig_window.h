@@ -32,7 +32,8 @@ class TSigWindow : public tv::TDialog {
     void DeleteCurrentSig();  // cmSigDelete, after a confirmation
     void ChooseCurrentSig();  // cmSigChoose
 
-    // The memo shows SigCurrent (its first 1200 bytes) / nothing.
+    // ShowCurrentSig puts SigCurrent's text (its first 1200 bytes) into the memo, replacing what
+    // was there; ClearMemo empties the memo.
     void ShowCurrentSig();
     void ClearMemo();
 
