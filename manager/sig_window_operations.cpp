@@ -122,8 +122,12 @@ void TSigWindow::FollowListChange() {
     setCommand(cmSigDelete, hasCurrent);
     setCommand(cmSigChoose, hasCurrent && !sigdata::ActiveSigPath.empty());
     setCommand(cmSigLast, hasCurrent);
-    // With no sig left the memo keeps its text, as when browsing opens on an empty list.
-    ShowCurrentSig();
+    // The list changed under the window: with no sig left, a memo still showing a sig of the old
+    // list would pass for a stored sig, so it is emptied.
+    if (hasCurrent)
+        ShowCurrentSig();
+    else
+        ClearMemo();
 }
 
 }  // namespace wrenlist

@@ -93,12 +93,13 @@ void PrintTo(const DatabaseCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// After another database the window shows its current sig (the last one read) in browse mode;
-// in add mode the typed text stays and Last follows the list.
+// After another database the window shows its current sig (the last one read) in browse mode, and
+// an empty memo when the new list is empty (no sig of the old list left on show); in add mode the
+// typed text stays and Last follows the list.
 const DatabaseCase kDatabaseCases[] = {
     {"BrowsingToSeveral", true, {"X", "Y", "Z"}, {{"X", "Y", "Z"}, "Z", "Z", "-B-DHL"}},
     {"BrowsingToOne", true, {"X"}, {{"X"}, "X", "X", "---DHL"}},
-    {"BrowsingToAnEmptyOne", true, {}, {{}, "(none)", "B", "------"}},
+    {"BrowsingToAnEmptyOne", true, {}, {{}, "(none)", "", "------"}},
     {"AddingToSeveral", false, {"X", "Y"}, {{"X", "Y"}, "Y", "typed", "A----L"}},
     {"AddingToAnEmptyOne", false, {}, {{}, "(none)", "typed", "A-----"}},
 };
