@@ -55,11 +55,13 @@ void TMenuBar::HandleEvent(TEvent& event) {
             }
             break;
         case evKeyDown: {
+            // Alt+hot letter of an entry belongs to the bar even while the entry is disabled,
+            // so it never falls through to a button with the same letter.
             const char alt = GetAltChar(event.keyDown.keyCode);
             TMenuItem* item = alt ? FindHotLetter(alt) : nullptr;
-            if (item && selectable(item)) {
+            if (item) {
                 ClearEvent(event);
-                command = Run(item, true, nullptr);
+                if (selectable(item)) command = Run(item, true, nullptr);
                 break;
             }
             item = FindItemByKey(event.keyDown.keyCode);

@@ -5,7 +5,8 @@
 // The top line of the screen. Alt+hot letter opens an entry, F10 (cmMenu) enters the bar, and
 // a click opens the entry under the mouse. Inside: Left/Right move along the bar, Down or Enter
 // opens, Esc leaves, hot letters choose. An entry without a submenu issues its command at once.
-// Any key whose code an enabled item carries issues that item's command.
+// Any key whose code an enabled item carries issues that item's command. The Alt+hot letter of
+// a bar entry is the bar's even while the entry is disabled (then it does nothing).
 
 namespace tv {
 

@@ -84,6 +84,16 @@ TEST_F(RoutingTest, MenuBarAltKeysBeatTheDialogsButtons) {
     EXPECT_EQ(panel->seen, std::vector<std::uint16_t>{cmSecond});
 }
 
+TEST_F(RoutingTest, AltKeyOfADisabledBarEntryStillBelongsToTheBar) {
+    PanelDialog* panel = openPanel();
+    TView::DisableCommand(cmChoose);
+    panel->Insert(new TButton(TRect(2, 8, 12, 10), "~C~lose", cmFirst, bfNormal));
+    screen->pushKey(kbAltC);
+    run();
+    EXPECT_TRUE(app->commands.empty());
+    EXPECT_TRUE(panel->seen.empty());
+}
+
 TEST_F(RoutingTest, HotLetterAloneOnlyWhenTheFocusedViewDoesNotTakeIt) {
     PanelDialog* panel = openPanel();
     // The input line has the focus and takes "t"; after Tab a button has it and "t" presses Two.

@@ -1,0 +1,56 @@
+// The terminal's colours and monochrome stand-ins: what must look different does.
+
+#include "tv/backend/terminal_palette.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using namespace tv;
+
+TEST(TerminalPalette, ClassicColours) {
+    struct Case {
+        Attr attr;
+        Color fg, bg;
+    };
+    const Case cases[] = {
+        {Attr::Desktop, Color::LightGray, Color::Blue},
+        {Attr::MenuNormal, Color::Black, Color::LightGray},
+        {Attr::MenuSelected, Color::Black, Color::Green},
+        {Attr::MenuDisabled, Color::DarkGray, Color::LightGray},
+        {Attr::DialogInterior, Color::Black, Color::LightGray},
+        {Attr::ButtonNormal, Color::Black, Color::Green},
+        {Attr::ButtonDisabled, Color::DarkGray, Color::Green},
+        {Attr::ButtonShadow, Color::Black, Color::LightGray},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColorOf(c.attr).fg, c.fg) << static_cast<int>(c.attr);
+        EXPECT_EQ(ColorOf(c.attr).bg, c.bg) << static_cast<int>(c.attr);
+    }
+}
+
+TEST(TerminalPalette, MonochromeKeepsStatesApart) {
+    // Within each group every role must look different from the others.
+    const std::vector<std::vector<Attr>> groups = {
+        {Attr::MenuNormal, Attr::MenuHot, Attr::MenuSelected, Attr::MenuSelectedHot,
+         Attr::MenuDisabled},
+        {Attr::StatusNormal, Attr::StatusHot, Attr::StatusSelected, Attr::StatusDisabled},
+        {Attr::ButtonNormal, Attr::ButtonDefault, Attr::ButtonSelected, Attr::ButtonDisabled,
+         Attr::ButtonHot},
+        {Attr::LabelNormal, Attr::LabelHot, Attr::LabelSelected},
+        {Attr::InputNormal, Attr::InputSelected},
+        {Attr::DialogFramePassive, Attr::DialogFrameActive},
+    };
+    for (const auto& group : groups) {
+        std::set<std::uint8_t> looks;
+        for (Attr a : group) looks.insert(MonoOf(a));
+        EXPECT_EQ(looks.size(), group.size())
+            << "group starting with " << static_cast<int>(group[0]);
+    }
+    // Disabled differs from normal even on a terminal without dim: the hot letter is not lit.
+    EXPECT_NE(MonoOf(Attr::MenuDisabled) & ~kMonoDim, MonoOf(Attr::MenuHot));
+}
+
+}  // namespace
