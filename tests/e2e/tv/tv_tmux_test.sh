@@ -96,13 +96,25 @@ wait_for "You typed: héllo wörld"
 t send-keys -t S Enter
 wait_for "!You typed"
 
+# 3. A resize redraws: the status line follows the bottom, also below 80x24.
+for size in "100 30" "60 20" "80 25"; do
+    read -r cols rows <<<"$size"
+    t resize-window -t S: -x "$cols" -y "$rows"
+    for _ in $(seq 1 100); do
+        last=$(screen_text | sed -n "${rows}p")
+        [[ $last == " Alt-X Exit"* ]] && break
+        sleep 0.05
+    done
+    [[ $last == " Alt-X Exit"* ]] || fail "no status line on row $rows after resizing to $size"
+done
+
 t send-keys -t S M-x
 wait_dead
 [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
 check_modes_restored
 t kill-server
 
-# 3. SIGTERM restores the terminal and ends the program by that signal.
+# 4. SIGTERM restores the terminal and ends the program by that signal.
 start "sh -c 'echo \$\$ > \"$work/pid\"; exec \"$demo\"'"
 wait_for "Alt-X Exit"
 kill -TERM "$(cat "$work/pid")"
@@ -112,7 +124,7 @@ signal=$(t display -p -t S '#{pane_dead_signal}/#{pane_dead_status}')
 check_modes_restored
 t kill-server
 
-# 4. A start that cannot work prints one line naming $TERM and fails.
+# 5. A start that cannot work prints one line naming $TERM and fails.
 start "sh -c 'TERM=no-such-terminal \"$demo\" 2> \"$work/err\"; echo \$? > \"$work/status\"'"
 wait_dead
 [[ $(cat "$work/status") != 0 ]] || fail "an unknown TERM did not fail"
