@@ -149,22 +149,34 @@ std::uint16_t TGroup::ExecView(TView* p) {
     TCommandSet saveCommands;
     GetCommands(saveCommands);
 
+    // Undone also when the run ends by an exception (a run-time stop), so that p is back with
+    // its caller and the group as it was.
+    auto restore = [&] {
+        if (!saveOwner && p->Owner == this) Remove(p);
+        // The view that was current may have closed during the run.
+        if (saveCurrent && Contains(saveCurrent) && canTakeFocus(saveCurrent)) {
+            SetCurrent(saveCurrent, leaveSelect);
+        } else if (Current == p || !Current) {
+            ResetCurrent();
+        }
+        p->SetState(sfModal, false);
+        p->Options = saveOptions;
+        TheTopView = saveTopView;
+        SetCommands(saveCommands);
+    };
+
     TheTopView = p;
     p->SetState(sfModal, true);
     if (!saveOwner) Insert(p);
     SetCurrent(p, enterSelect);
-    const std::uint16_t result = p->Execute();
-    if (!saveOwner && p->Owner == this) Remove(p);
-    // The view that was current may have closed during the run.
-    if (saveCurrent && Contains(saveCurrent) && canTakeFocus(saveCurrent)) {
-        SetCurrent(saveCurrent, leaveSelect);
-    } else if (Current == p || !Current) {
-        ResetCurrent();
+    std::uint16_t result = cmCancel;
+    try {
+        result = p->Execute();
+    } catch (...) {
+        restore();
+        throw;
     }
-    p->SetState(sfModal, false);
-    p->Options = saveOptions;
-    TheTopView = saveTopView;
-    SetCommands(saveCommands);
+    restore();
     return result;
 }
 

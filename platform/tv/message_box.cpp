@@ -1,5 +1,6 @@
 #include "tv/message_box.h"
 
+#include <memory>
 #include <vector>
 
 #include "tv/button.h"
@@ -36,7 +37,7 @@ constexpr int kButtonGap = 2;
 std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
                          std::initializer_list<FormatArg> params) {
     if (!Desktop) return cmCancel;
-    auto* dialog = new TDialog(TRect(0, 0, kWidth, kHeight), kTitles[flags & 0x3]);
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), kTitles[flags & 0x3]);
     dialog->Options |= ofCentered;
     dialog->Insert(new TStaticText(TRect(3, 2, kWidth - 2, 6), FormatStr(text, params)));
 
@@ -56,9 +57,7 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
         dialog->Insert(b);
     }
 
-    const std::uint16_t result = Desktop->ExecView(dialog);
-    delete dialog;
-    return result;
+    return Desktop->ExecView(dialog.get());
 }
 
 }  // namespace tv

@@ -101,7 +101,12 @@ void TProgram::InitMenuBar() {
 void TProgram::Run() {
     TView* const saved = TheTopView;
     TheTopView = this;
-    Execute();
+    try {
+        Execute();
+    } catch (...) {
+        TheTopView = saved;
+        throw;
+    }
     TheTopView = saved;
 }
 
@@ -195,14 +200,11 @@ TWindow* TProgram::InsertWindow(TWindow* window) {
 
 std::uint16_t TProgram::ExecuteDialog(TDialog* dialog, void* data) {
     if (!ValidView(dialog)) return cmCancel;
-    if (!Desktop) {
-        delete dialog;
-        return cmCancel;
-    }
+    const std::unique_ptr<TDialog> owned(dialog);
+    if (!Desktop) return cmCancel;
     if (data) dialog->SetData(data);
     const std::uint16_t result = Desktop->ExecView(dialog);
     if (result != cmCancel && data) dialog->GetData(data);
-    delete dialog;
     return result;
 }
 

@@ -1,11 +1,15 @@
 // The screen as a whole: resizing (larger, smaller than 80x24, tiny), what a keystroke
 // changes, ownership of windows and the closing of views from their own handlers.
 
+#include <stdexcept>
+
 #include "tv/button.h"
 #include "tv/dialog.h"
 #include "tv/input_line.h"
 #include "tv/message_box.h"
 #include "tv/window.h"
+#include <stdexcept>
+
 #include "tv_test_app.h"
 
 namespace tvtest {
@@ -108,6 +112,31 @@ TEST_F(TvTest, AWindowMayCloseItselfFromItsOwnHandler) {
     app->InsertWindow(new SelfClosing);
     screen->pushKey(kbEnter);
     run();
+    EXPECT_EQ(Desktop->Subviews().size(), 0u);
+    EXPECT_FALSE(TView::CommandEnabled(cmClose));
+}
+
+TEST_F(TvTest, AnExceptionInsideAModalRunLeavesNothingBehind) {
+    // A run-time stop thrown from inside a dialog or a message box unwinds cleanly: the views
+    // are deleted, the desktop holds nothing, and the application can still be destroyed.
+    class Throwing : public TDialog {
+      public:
+        Throwing() : TDialog(TRect(0, 0, 30, 8), "x") {
+            Insert(new TButton(TRect(2, 2, 12, 4), "O~K~", cmOK, bfDefault));
+        }
+        void HandleEvent(TEvent& event) override {
+            if (event.what == evCommand && event.message.command == cmOK) {
+                throw std::runtime_error("stop");
+            }
+            TDialog::HandleEvent(event);
+        }
+    };
+    screen->pushKey(kbEnter);
+    EXPECT_THROW(app->ExecuteDialog(new Throwing, nullptr), std::runtime_error);
+    EXPECT_EQ(Desktop->Subviews().size(), 0u);
+    EXPECT_EQ(TView::TopView(), nullptr);
+    screen->setIdleHook([](HeadlessBackend&) { throw std::runtime_error("stop"); });
+    EXPECT_THROW(MessageBox("x", mfOKButton), std::runtime_error);
     EXPECT_EQ(Desktop->Subviews().size(), 0u);
     EXPECT_FALSE(TView::CommandEnabled(cmClose));
 }
