@@ -8,8 +8,6 @@
 #include "tv/input_line.h"
 #include "tv/message_box.h"
 #include "tv/window.h"
-#include <stdexcept>
-
 #include "tv_test_app.h"
 
 namespace tvtest {
