@@ -162,6 +162,23 @@ TEST_F(MenuTest, StatusLineCommandWhileMenuOpenIsHandledAfterIt) {
     EXPECT_FALSE(screen->queueEmpty());
 }
 
+TEST_F(MenuTest, StatusLineItemsAreClickedAndShowWhenDisabled) {
+    // Pressed on "Alt-X Exit", moved off and released: nothing; clicked: the loop ends.
+    screen->pushMouse(evMouseDown, 3, 24);
+    screen->pushMouse(evMouseMove, 40, 24);
+    screen->pushMouse(evMouseUp, 40, 24, 0);
+    screen->pushKey(kbF3);
+    screen->pushClick(3, 24);
+    screen->pushKey(kbF2);
+    run();
+    EXPECT_EQ(app->commands, std::vector<std::uint16_t>{cmOpen});
+    EXPECT_FALSE(screen->queueEmpty()) << "the click ended the loop";
+
+    TView::DisableCommand(cmQuit);
+    refresh();
+    EXPECT_EQ(screen->attrsAt(0, 24, 13), "ddddddddddddn");
+}
+
 TEST_F(MenuTest, StdEditMenuItemsAreTheStandardOnes) {
     TMenuItem* items = StdEditMenuItems();
     struct Expected {
