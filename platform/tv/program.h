@@ -31,8 +31,12 @@ class TProgram : public TGroup {
     // screen down (the terminal is restored).
     ~TProgram() override;
 
-    // Starts the screen and builds the standard views. Safe to call once only; later calls do
-    // nothing.
+    // Starts the screen and builds the standard views; later calls do nothing. When the
+    // terminal cannot be started (no terminal, TERM unset or unknown) it prints one line naming
+    // $TERM on stderr and exits with status 1. The terminal backend restores the terminal on
+    // every exit path: the application's destruction, ShutdownScreen(), exit(), and SIGINT,
+    // SIGTERM or SIGHUP (taken while waiting for input, so work in hand ends first; the program
+    // then ends by that signal).
     void Init();
     virtual void InitDesktop();
     virtual void InitStatusLine();
