@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "mail_folder.h"
+
+namespace wren_e2e {
+namespace {
+
+using wren_test::escaped;
+using wren_test::readBytes;
+
+// The README's recipes, run in the real mail clients with the demo sig folder as ~/sigs.
+class MailClient : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        const auto found = findProgram(GetParam());
+        if (!found) {
+            GTEST_SKIP() << GetParam() << " is not installed (Debian package " << GetParam()
+                         << "): mail-client test skipped";
+        }
+        client = *found;
+        home.copyDemo();
+        sigs = sigsOf(readBytes(home.sigFile("SIGS.DB")).value());
+        emailInfo = readBytes(home.sigFile("EMAIL.INF")).value();
+    }
+
+    // The client's index, started on the given muttrc.
+    std::unique_ptr<TmuxPane> startClient(const std::string& muttrc) {
+        auto pane = std::make_unique<TmuxPane>(home.pane(home.home()),
+                                               client + " -n -F " + TmuxPane::quote(muttrc));
+        EXPECT_TRUE(pane->waitFor({"m:Mail"})) << pane->capture();
+        return pane;
+    }
+
+    MailHome home;
+    std::string client;
+    std::vector<std::string> sigs;
+    std::string emailInfo;
+};
+
+TEST_P(MailClient, ASignaturePipeWritesAFreshSigIntoEveryMessage) {
+    auto pane = startClient(home.writeMuttrc({kFreshSigPerMessage, kNoDashes}));
+    ino_t earlier = 0;
+    for (std::size_t n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(composeAndSend(*pane, home, n)) << pane->capture();
+        const std::string body = bodyOf(home.sent()[n - 1]);
+        const std::string sig = sigInBody(body, sigs, emailInfo);
+        // The body is the active sig file of this message, CR bytes and all.
+        EXPECT_EQ(body, readBytes(home.sigFile("ACTIVE.SIG")).value_or("")) << escaped(body);
+        // wrenpick ran for this message: its atomic write put a new file in place.
+        struct stat st {};
+        ASSERT_EQ(stat(home.sigFile("ACTIVE.SIG").c_str(), &st), 0);
+        EXPECT_NE(st.st_ino, earlier) << "message " << n << " reused the old file: " << sig;
+        earlier = st.st_ino;
+    }
+}
+
+TEST_P(MailClient, AFixedSignatureFileIsCopiedAsItStands) {
+    // wrenpick run once by hand (or from cron) before the client starts.
+    const std::string pick = "cd " + TmuxPane::quote(home.sigs().string()) + " && " +
+                             TmuxPane::quote(std::string(WREN_BIN_DIR) + "/wrenpick") +
+                             " >/dev/null 2>&1 </dev/null";
+    ASSERT_EQ(std::system(pick.c_str()), 0);
+    const std::string active = readBytes(home.sigFile("ACTIVE.SIG")).value_or("");
+    auto pane = startClient(home.writeMuttrc({kFixedActiveSig, kNoDashes}));
+    ASSERT_TRUE(composeAndSend(*pane, home, 1)) << pane->capture();
+    const std::string body = bodyOf(home.sent()[0]);
+    sigInBody(body, sigs, emailInfo);
+    EXPECT_EQ(body, active) << escaped(body);
+}
+
+TEST_P(MailClient, BatchModeLeavesTheSignatureOut) {
+    const std::string muttrc = home.writeMuttrc({kFreshSigPerMessage, kNoDashes});
+    const std::string send = "echo 'Body text' | HOME=" + TmuxPane::quote(home.home().string()) +
+                             " " + client + " -n -F " + TmuxPane::quote(muttrc) +
+                             " -s Batch kim@example.com >/dev/null 2>&1";
+    ASSERT_EQ(std::system(send.c_str()), 0);
+    ASSERT_EQ(home.sent().size(), 1u);
+    const std::string body = bodyOf(home.sent()[0]);
+    EXPECT_EQ(body, "Body text\n") << escaped(body);
+    // The signature command is not even run.
+    EXPECT_FALSE(readBytes(home.sigFile("ACTIVE.SIG")).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, MailClient, ::testing::Values("neomutt", "mutt"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The lines the tests use are the lines the README gives.
+TEST(MailRecipes, AreTheReadmesLines) {
+    const std::string readme = readBytes(WREN_README).value_or("");
+    for (const std::string& line : {kFreshSigPerMessage, kFixedActiveSig, kNoDashes}) {
+        EXPECT_NE(readme.find(line + "\n"), std::string::npos) << line;
+    }
+}
+
+}  // namespace
+}  // namespace wren_e2e

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "tmux_pane.h"
+
+namespace wren_e2e {
+
+// The muttrc lines that the README gives; the tests use them exactly as written there.
+inline const std::string kFreshSigPerMessage =
+    R"(set signature="cd ~/sigs && wrenpick >/dev/null 2>&1 <&-; cat ~/sigs/ACTIVE.SIG|")";
+inline const std::string kFixedActiveSig = "set signature=~/sigs/ACTIVE.SIG";
+inline const std::string kNoDashes = "set sig_dashes=no";
+
+// The program's full path when it is on PATH.
+inline std::optional<std::string> findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::filesystem::path candidate =
+            std::filesystem::path(dirs.substr(start, end - start)) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// A home folder for one test: ~/sigs for the sig files, a muttrc, an empty inbox and a sendmail
+// stand-in that saves every message it is given as ~/out/N.eml.
+class MailHome {
+  public:
+    MailHome() {
+        std::filesystem::create_directory(sigs());
+        std::filesystem::create_directory(outbox());
+        wren_test::writeBytes(file("inbox"), "");
+        const std::string stub = file("sendmail");
+        wren_test::writeBytes(stub, "#!/bin/sh\nn=$(ls " + outbox().string() + " | wc -l)\ncat > " +
+                                        outbox().string() + "/$n.eml\n");
+        std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    }
+
+    std::filesystem::path home() const { return dir_.path(); }
+    std::filesystem::path sigs() const { return dir_.path() / "sigs"; }
+    std::filesystem::path outbox() const { return dir_.path() / "out"; }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+    std::string sigFile(const std::string& name) const { return (sigs() / name).string(); }
+
+    void copyDemo() {
+        for (const char* name : {"SIGSDB.CFG", "SIGS.DB", "EMAIL.INF"}) {
+            std::filesystem::copy_file(std::filesystem::path(WREN_DEMO_DIR) / name, sigs() / name);
+        }
+    }
+
+    // A muttrc that keeps the client to this folder, with the given signature lines.
+    std::string writeMuttrc(const std::vector<std::string>& signatureLines) {
+        std::string rc = "set sendmail=\"" + file("sendmail") + "\"\n";
+        rc += "set editor=true\nset abort_unmodified=no\n";
+        rc += "set from=\"robin@example.org\"\nset realname=\"Robin Example\"\nset use_from=yes\n";
+        rc += "set record=\"\"\nset copy=no\nset mbox_type=mbox\n";
+        rc += "set folder=\"" + home().string() + "\"\nset spoolfile=\"" + file("inbox") + "\"\n";
+        for (const std::string& line : signatureLines) rc += line + "\n";
+        wren_test::writeBytes(file("muttrc"), rc);
+        return file("muttrc");
+    }
+
+    // The programs' build folder first on PATH, as an installed ~/.local/bin would be.
+    PaneSetup pane(const std::filesystem::path& dir) const {
+        PaneSetup setup;
+        setup.dir = dir;
+        setup.width = 80;
+        setup.height = 25;
+        const char* path = std::getenv("PATH");
+        setup.env = {"HOME=" + home().string(),
+                     std::string("PATH=") + WREN_BIN_DIR + ":" + (path ? path : "/usr/bin:/bin")};
+        return setup;
+    }
+
+    std::vector<std::string> sent() const {
+        std::vector<std::string> messages;
+        for (int i = 0;; ++i) {
+            const auto m = wren_test::readBytes((outbox() / (std::to_string(i) + ".eml")).string());
+            if (!m) break;
+            messages.push_back(*m);
+        }
+        return messages;
+    }
+
+  private:
+    wren_test::TempDir dir_;
+};
+
+// The body of a saved message: everything after the header's empty line.
+inline std::string bodyOf(const std::string& message) {
+    const std::size_t end = message.find("\n\n");
+    return end == std::string::npos ? std::string() : message.substr(end + 2);
+}
+
+// The lines of text that are exactly the separator "-- ", with or without a CR.
+inline int separatorLines(const std::string& text) {
+    int count = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "-- ") ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
+// The sigs of a database file: NUL-ended records.
+inline std::vector<std::string> sigsOf(const std::string& database) {
+    std::vector<std::string> sigs;
+    std::size_t start = 0;
+    while (start < database.size()) {
+        const std::size_t end = database.find('\0', start);
+        if (end == std::string::npos) break;
+        sigs.push_back(database.substr(start, end - start));
+        start = end + 1;
+    }
+    return sigs;
+}
+
+// What follows the separator line for one sig: the sig, its line end, the empty line, the
+// e-mail info file (whose lines are CR LF ended and short).
+inline std::string afterSeparator(const std::string& sig, const std::string& emailInfo) {
+    std::string block = sig;
+    if (sig.empty() || (sig.back() != '\r' && sig.back() != '\n')) block += "\r\n";
+    return block + "\r\n" + emailInfo;
+}
+
+// The database sig that a message body carries under its one separator line, or "" with a
+// failure when it carries none or more than one.
+inline std::string sigInBody(const std::string& body, const std::vector<std::string>& sigs,
+                             const std::string& emailInfo) {
+    EXPECT_EQ(separatorLines(body), 1) << wren_test::escaped(body);
+    const std::size_t sep = body.find("-- \r\n");
+    if (sep == std::string::npos) {
+        ADD_FAILURE() << "no CR LF ended separator in " << wren_test::escaped(body);
+        return "";
+    }
+    const std::string tail = body.substr(sep + 5);
+    for (const std::string& sig : sigs) {
+        if (tail == afterSeparator(sig, emailInfo)) return sig;
+    }
+    ADD_FAILURE() << "no database sig under the separator: " << wren_test::escaped(tail);
+    return "";
+}
+
+// In a client's index: m, the address, the subject, then y in the compose menu; waits until the
+// sendmail stand-in has saved message number `count`.
+inline bool composeAndSend(TmuxPane& pane, const MailHome& home, std::size_t count) {
+    pane.keys("m");
+    if (!pane.waitFor({"To:"})) return false;
+    pane.text("kim@example.com");
+    pane.keys("Enter");
+    if (!pane.waitFor({"Subject:"})) return false;
+    pane.text("Hello");
+    pane.keys("Enter");
+    if (!pane.waitFor({"y:Send"})) return false;
+    pane.keys("y");
+    return TmuxPane::poll(10, [&] { return home.sent().size() >= count; });
+}
+
+}  // namespace wren_e2e
