@@ -1,0 +1,91 @@
+// A sig database of any bytes: both forms of LoadSigs must build the list that the load algorithm
+// gives when it is run one byte at a time (records end after a NUL or 1201 bytes, reads past the
+// end give 26s, a 26 where a record would begin ends the database), with sound links; SaveSigs
+// must then write exactly the records of that list.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "sigdata/sigdata.h"
+
+namespace {
+
+using sigdata::kMaxRecordChars;
+
+std::vector<std::string> modelLoad(std::string_view bytes) {
+    std::vector<std::string> texts;
+    std::size_t pos = 0;
+    while (pos < bytes.size() && bytes[pos] != 26) {
+        std::string record;
+        for (;;) {
+            const char byte = pos < bytes.size() ? bytes[pos++] : char(26);
+            record += byte;
+            if (byte == 0 || record.size() == kMaxRecordChars) break;
+        }
+        texts.push_back(record.substr(0, record.find('\0')));
+    }
+    return texts;
+}
+
+std::string modelSave(const std::vector<std::string>& texts) {
+    std::string bytes;
+    for (const std::string& t : texts) {
+        bytes += t;
+        if (t.size() < kMaxRecordChars) bytes += '\0';
+    }
+    return bytes;
+}
+
+// The list's texts, after checking the links, the count and SigCurrent on the last node.
+std::vector<std::string> listTexts() {
+    std::vector<std::string> texts;
+    const sigdata::TSigNode* prev = nullptr;
+    for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) {
+        FUZZ_CHECK(n->Prev == prev, "Prev links back");
+        FUZZ_CHECK(n->Text != nullptr, "every node has a text");
+        texts.emplace_back(n->Text, strnlen(n->Text, kMaxRecordChars + 1));
+        FUZZ_CHECK(texts.back().size() <= kMaxRecordChars, "a text holds 1201 characters at most");
+        prev = n;
+    }
+    FUZZ_CHECK(sigdata::SigCount == texts.size(), "SigCount counts the nodes");
+    FUZZ_CHECK(sigdata::SigCurrent == prev, "SigCurrent is the last node read");
+    return texts;
+}
+
+void installHooks(sigdata::LoadSigsVariant variant) {
+    sigdata::Hooks h;
+    h.loadVariant = variant;
+    h.reportIoError = [](int) { FUZZ_CHECK(false, "no I/O error on a readable file"); };
+    sigdata::setHooks(std::move(h));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    wren_fuzz::scratchDir();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    wren_fuzz::writeFile("SIGS.DB", bytes);
+    const std::vector<std::string> expected = modelLoad(bytes);
+
+    for (auto variant :
+         {sigdata::LoadSigsVariant::Manager, sigdata::LoadSigsVariant::CommandLine}) {
+        sigdata::resetState();
+        installHooks(variant);
+        sigdata::SigsDbPath = "SIGS.DB";
+        FUZZ_CHECK(sigdata::LoadSigs(), "a readable file loads");
+        FUZZ_CHECK(listTexts() == expected, "the list the byte-at-a-time load gives");
+    }
+
+    // Saved under another name, so the loaded image is never replaced under the list.
+    sigdata::SigsDbPath = "SAVED.DB";
+    FUZZ_CHECK(sigdata::SaveSigs(), "the save succeeds");
+    FUZZ_CHECK(wren_fuzz::readFile("SAVED.DB") == modelSave(expected), "the records of the list");
+
+    sigdata::resetState();
+    sigdata::setHooks({});
+    return 0;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Shared by the fuzz targets: a scratch directory that is the current one (SIGSDB.CFG is looked
+// for there), file helpers, a check that aborts so the fuzzer keeps the input, and the text-file
+// reading rules written out plainly as the model the readers are compared with.
+
+namespace wren_fuzz {
+
+// Aborts with a message: libFuzzer saves the input as a crash, the replay run fails.
+#define FUZZ_CHECK(cond, what)                                                 \
+    do {                                                                       \
+        if (!(cond)) {                                                         \
+            std::fprintf(stderr, "fuzz check failed: %s (%s)\n", what, #cond); \
+            std::abort();                                                      \
+        }                                                                      \
+    } while (0)
+
+// Created on first use, in memory when /dev/shm exists; removed at exit.
+inline const std::filesystem::path& scratchDir() {
+    static const std::filesystem::path dir = [] {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "wren-fuzz.XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        std::filesystem::current_path(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::current_path("/", ignored);
+            std::filesystem::remove_all(scratchDir(), ignored);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    return dir;
+}
+
+inline void writeFile(const std::string& name, std::string_view bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    FUZZ_CHECK(out.good(), "writing a scratch file");
+}
+
+inline std::optional<std::string> readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The reading rules, one byte at a time: the text ends at the physical end or in front of a 26; a
+// line ends at CR, with one LF after it; a lone LF is a character; a line keeps at most maxChars.
+class ModelReader {
+  public:
+    explicit ModelReader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool atEnd() const { return pos_ >= bytes_.size() || bytes_[pos_] == 26; }
+
+    std::string readLine(std::size_t maxChars) {
+        std::string line;
+        while (pos_ < bytes_.size() && bytes_[pos_] != 13 && bytes_[pos_] != 26 &&
+               line.size() < maxChars)
+            line += bytes_[pos_++];
+        while (pos_ < bytes_.size() && bytes_[pos_] != 26) {
+            if (bytes_[pos_++] == 13) {
+                if (pos_ < bytes_.size() && bytes_[pos_] == 10) ++pos_;
+                break;
+            }
+        }
+        return line;
+    }
+
+  private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace wren_fuzz
