@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace {
 
+using wren_e2e::TmuxSession;
 using wren_test::escaped;
 using wren_test::readBytes;
 using wren_test::writeBytes;
@@ -21,36 +22,24 @@ class LocationsInTmux : public ::testing::Test {
     std::string path(const std::string& name) const { return home + "/" + name; }
 
     // wrenlist in the test's directory; its exit status lands in status-N.txt.
+    static std::string statusFile(int run) { return "status-" + std::to_string(run) + ".txt"; }
     std::string wrenlist(int run) const {
-        return TmuxSession::quote(WRENLIST_PATH) + "; echo $? > status-" + std::to_string(run) +
-               ".txt; exec sleep 60";
+        return wren_e2e::runNotingStatus(WRENLIST_PATH, statusFile(run));
     }
-    std::string waitForStatus(int run) {
-        std::string status;
-        TmuxSession::poll(10, [&] {
-            status = readBytes(file("status-" + std::to_string(run) + ".txt")).value_or("");
-            return !status.empty() && status.back() == '\n';
-        });
-        return status;
-    }
+    std::string waitForStatus(int run) { return wren_e2e::waitForStatus(file(statusFile(run))); }
     // Waits until the file holds the bytes; returns what it holds then.
     std::string waitForBytes(const std::string& name, const std::string& expected) {
-        std::string actual;
-        TmuxSession::poll(10, [&] {
-            actual = readBytes(file(name)).value_or("<none>");
-            return actual == expected;
-        });
-        return actual;
+        return wren_e2e::waitForBytes(file(name), expected);
     }
 
     // Opens a file dialog with the key, types the name over "*.*" and accepts it.
     static void chooseByTyping(TmuxSession& tmux, const std::string& key, const std::string& title,
                                const std::string& name) {
-        tmux.sendKeys(key);
-        ASSERT_TRUE(tmux.waitFor({title, "File name", "*.*"})) << tmux.capture();
-        tmux.sendKeys(name, true);
-        tmux.sendKeys("Enter");
-        ASSERT_TRUE(tmux.waitForGone(title)) << tmux.capture();
+        tmux.keys(key);
+        ASSERT_TRUE(tmux.waitFor({title, "File name", "*.*"})) << tmux.screen();
+        tmux.text(name);
+        tmux.keys("Enter");
+        ASSERT_TRUE(tmux.waitForGone({title})) << tmux.screen();
     }
 
     wren_test::TempDir dir;
@@ -66,9 +55,9 @@ TEST_F(LocationsInTmux, SetUpFromNothingByTypingThenKeptOverARestart) {
         TmuxSession tmux(dir.path(), wrenlist(1));
         for (const char* box : {"Error opening config file - the", "Sigs DB file not found",
                                 "Active sig file not found", "e-mail info file not found"}) {
-            ASSERT_TRUE(tmux.waitFor({"Warning", box})) << tmux.capture();
-            tmux.sendKeys("Enter");
-            ASSERT_TRUE(tmux.waitForGone(box)) << tmux.capture();
+            ASSERT_TRUE(tmux.waitFor({"Warning", box})) << tmux.screen();
+            tmux.keys("Enter");
+            ASSERT_TRUE(tmux.waitForGone({box})) << tmux.screen();
         }
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F3", "Select SigsBase File", "SIGS.DB"));
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F4", "Select Active Sig File", "ACTIVE.SIG"));
@@ -76,29 +65,29 @@ TEST_F(LocationsInTmux, SetUpFromNothingByTypingThenKeptOverARestart) {
         EXPECT_EQ(escaped(waitForBytes("SIGSDB.CFG", config)), escaped(config));
         EXPECT_EQ(readBytes(file("SIGS.DB")), std::string("Carpe diem") + '\0');
 
-        tmux.sendKeys("F9");
+        tmux.keys("F9");
         const std::string sig = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\nTown\r\n";
-        EXPECT_EQ(escaped(waitForBytes("ACTIVE.SIG", sig)), escaped(sig)) << tmux.capture();
-        EXPECT_FALSE(tmux.waitFor({"Warning"}, 0.3)) << tmux.capture();
-        tmux.sendKeys("M-x");
-        ASSERT_EQ(waitForStatus(1), "0\n") << tmux.capture();
+        EXPECT_EQ(escaped(waitForBytes("ACTIVE.SIG", sig)), escaped(sig)) << tmux.screen();
+        EXPECT_FALSE(tmux.waitFor({"Warning"}, 0.3)) << tmux.screen();
+        tmux.keys("M-x");
+        ASSERT_EQ(waitForStatus(1), "0\n") << tmux.screen();
     }
     {
         TmuxSession tmux(dir.path(), wrenlist(2));
-        ASSERT_TRUE(tmux.waitFor({"Alt-X Exit"})) << tmux.capture();
-        EXPECT_FALSE(tmux.waitFor({"Warning"}, 0.5)) << tmux.capture();
-        tmux.sendKeys("M-v");
+        ASSERT_TRUE(tmux.waitFor({"Alt-X Exit"})) << tmux.screen();
+        EXPECT_FALSE(tmux.waitFor({"Warning"}, 0.5)) << tmux.screen();
+        tmux.keys("M-v");
         ASSERT_TRUE(
             tmux.waitFor({"View Locations", "SigBase file:", "Active sig file:", "E-mail inf file:",
                           path("SIGS.DB"), path("ACTIVE.SIG"), path("EMAIL.INF")}))
-            << tmux.capture();
+            << tmux.screen();
         // Asked again, the same window stays alone.
-        tmux.sendKeys("M-v");
-        TmuxSession::poll(0.3, [] { return false; });
-        const std::string screen = tmux.capture();
+        tmux.keys("M-v");
+        wren_e2e::poll(0.3, [] { return false; });
+        const std::string screen = tmux.screen();
         EXPECT_EQ(screen.find("View Locations"), screen.rfind("View Locations")) << screen;
-        tmux.sendKeys("M-x");
-        EXPECT_EQ(waitForStatus(2), "0\n") << tmux.capture();
+        tmux.keys("M-x");
+        EXPECT_EQ(waitForStatus(2), "0\n") << tmux.screen();
     }
     EXPECT_EQ(readBytes(file("SIGSDB.CFG")), config);
 }

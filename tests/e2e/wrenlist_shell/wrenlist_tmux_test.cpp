@@ -10,32 +10,32 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace {
 
+using wren_e2e::TmuxSession;
 using wren_test::readBytes;
 using wren_test::writeBytes;
 
 // Runs wrenlist in dir; afterwards the shell notes its exit status and the terminal's modes,
 // and keeps the pane open so that its state can be read.
 std::string wrenlistThenReport() {
-    return std::string(TmuxSession::quote(WRENLIST_PATH)) +
-           "; echo $? > status.txt; stty -a > stty.txt; echo AFTER-WRENLIST; exec sleep 60";
+    return wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt",
+                                     "stty -a > stty.txt; echo AFTER-WRENLIST");
 }
 
 class WrenlistInTmux : public ::testing::Test {
   protected:
     std::string file(const std::string& name) const { return dir.file(name); }
-    // The exit status, once the shell has written it.
-    std::string waitForStatus() {
-        std::string status;
-        TmuxSession::poll(10, [&] {
-            status = readBytes(file("status.txt")).value_or("");
-            return !status.empty() && status.back() == '\n';
-        });
-        return status;
+    // Every location set, a database of one sig.
+    void writeLocations(const std::string& activeSig, const std::string& emailInfo) {
+        writeBytes(file("SIGSDB.CFG"), "SIGS.DB\r\n" + activeSig + "\r\nEMAIL.INF\r\n");
+        writeBytes(file("SIGS.DB"), std::string("Carpe diem\0", 11));
+        writeBytes(file("EMAIL.INF"), emailInfo);
     }
+    // The exit status, once the shell has written it.
+    std::string waitForStatus() { return wren_e2e::waitForStatus(file("status.txt")); }
 
     // After wrenlist ended: the normal screen, a visible cursor, no mouse reports, a normal
     // keypad, and a line-editing terminal that echoes.
@@ -66,53 +66,49 @@ TEST_F(WrenlistInTmux, WithoutAConfigFileShowsTheFourWarningsInOrder) {
         {"e-mail info file not found, please", "the file menu).  Vorbo"},
     };
     for (const auto& box : boxes) {
-        ASSERT_TRUE(tmux.waitFor({"Warning", "Corvanel", box[0], box[1], "OK"})) << tmux.capture();
+        ASSERT_TRUE(tmux.waitFor({"Warning", "Corvanel", box[0], box[1], "OK"})) << tmux.screen();
         // The menu bar and the status line stand behind the box.
-        const std::string screen = tmux.capture();
+        const std::string screen = tmux.screen();
         EXPECT_NE(screen.find("File"), std::string::npos) << screen;
         EXPECT_NE(screen.find("Alt-X Exit"), std::string::npos) << screen;
-        tmux.sendKeys("Enter");
-        ASSERT_TRUE(tmux.waitForGone(box[0])) << tmux.capture();
+        tmux.keys("Enter");
+        ASSERT_TRUE(tmux.waitForGone({box[0]})) << tmux.screen();
     }
-    EXPECT_FALSE(tmux.waitFor({"Warning"}, 0.5)) << tmux.capture();
-    tmux.sendKeys("M-x");
+    EXPECT_FALSE(tmux.waitFor({"Warning"}, 0.5)) << tmux.screen();
+    tmux.keys("M-x");
     EXPECT_EQ(waitForStatus(), "0\n");
 }
 
 TEST_F(WrenlistInTmux, F9WritesTheActiveSigFileAndAltXLeavesACleanTerminal) {
-    writeBytes(file("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    writeBytes(file("SIGS.DB"), std::string("Carpe diem\0", 11));
-    writeBytes(file("EMAIL.INF"), "A. Writer\r\nTown\r\n");
+    writeLocations("ACTIVE.SIG", "A. Writer\r\nTown\r\n");
     TmuxSession tmux(dir.path(), wrenlistThenReport());
-    ASSERT_TRUE(tmux.waitFor({"File", "Choose Sig", "Alt-X Exit"})) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor({"File", "Choose Sig", "Alt-X Exit"})) << tmux.screen();
     EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
 
-    tmux.sendKeys("F9");
-    ASSERT_TRUE(TmuxSession::poll(10, [&] { return std::filesystem::exists(file("ACTIVE.SIG")); }));
+    tmux.keys("F9");
+    ASSERT_TRUE(wren_e2e::poll(10, [&] { return std::filesystem::exists(file("ACTIVE.SIG")); }));
     EXPECT_EQ(readBytes(file("ACTIVE.SIG")), "-- \r\nCarpe diem\r\n\r\nA. Writer\r\nTown\r\n");
-    EXPECT_EQ(tmux.capture().find("Warning"), std::string::npos) << tmux.capture();
+    EXPECT_EQ(tmux.screen().find("Warning"), std::string::npos) << tmux.screen();
 
-    tmux.sendKeys("M-x");
+    tmux.keys("M-x");
     EXPECT_EQ(waitForStatus(), "0\n");
-    ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.screen();
     expectTerminalRestored(tmux);
-    EXPECT_EQ(tmux.capture().find("Choose Sig"), std::string::npos) << tmux.capture();
+    EXPECT_EQ(tmux.screen().find("Choose Sig"), std::string::npos) << tmux.screen();
 }
 
 TEST_F(WrenlistInTmux, ARunTimeStopGivesTheTerminalBackBeforeItsOneLineReport) {
     // The active sig file's directory is missing: creating it is a run-time stop (code 3).
-    writeBytes(file("SIGSDB.CFG"), "SIGS.DB\r\nNO-DIR/ACTIVE.SIG\r\nEMAIL.INF\r\n");
-    writeBytes(file("SIGS.DB"), std::string("Carpe diem\0", 11));
-    writeBytes(file("EMAIL.INF"), "");
+    writeLocations("NO-DIR/ACTIVE.SIG", "");
     TmuxSession tmux(dir.path(), wrenlistThenReport());
-    ASSERT_TRUE(tmux.waitFor({"Choose Sig", "Alt-X Exit"})) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor({"Choose Sig", "Alt-X Exit"})) << tmux.screen();
 
-    tmux.sendKeys("F9");
+    tmux.keys("F9");
     EXPECT_EQ(waitForStatus(), "3\n");
-    ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.screen();
     expectTerminalRestored(tmux);
     // The report stands on the normal screen, as one line, just above the shell's.
-    const std::string screen = tmux.capture();
+    const std::string screen = tmux.screen();
     const auto report = screen.find("wrenlist: run-time stop 3: ");
     ASSERT_NE(report, std::string::npos) << screen;
     EXPECT_EQ(screen.find('\n', report) + 1, screen.find("AFTER-WRENLIST")) << screen;
@@ -140,18 +136,16 @@ class StopSignal : public WrenlistInTmux, public ::testing::WithParamInterface<S
 
 // The signal ends wrenlist with the terminal given back as it was.
 TEST_P(StopSignal, RestoresTheTerminalAndEnds) {
-    writeBytes(file("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    writeBytes(file("SIGS.DB"), std::string("Carpe diem\0", 11));
-    writeBytes(file("EMAIL.INF"), "");
+    writeLocations("ACTIVE.SIG", "");
     TmuxSession tmux(dir.path(), wrenlistThenReport());
-    ASSERT_TRUE(tmux.waitFor({"Choose Sig", "Alt-X Exit"})) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor({"Choose Sig", "Alt-X Exit"})) << tmux.screen();
     const pid_t shell = static_cast<pid_t>(std::stol(tmux.format("#{pane_pid}")));
     const std::vector<pid_t> children = childrenOf(shell);
     ASSERT_EQ(children.size(), 1u);
 
     ASSERT_EQ(kill(children[0], GetParam().signal), 0);
     EXPECT_EQ(waitForStatus(), std::to_string(128 + GetParam().signal) + "\n");
-    ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.screen();
     expectTerminalRestored(tmux);
 }
 

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "tmux_driver.h"
+#include "support/tmux_session.h"
 
 // The sig window of the built wrenlist, worked with keys and mouse clicks in tmux, checked on
 // the screen and in the bytes of the database and the active sig file.
 
 namespace {
 
+using wren_e2e::TmuxSession;
 using wren_test::escaped;
 using wren_test::readBytes;
 using wren_test::writeBytes;
@@ -32,32 +33,30 @@ class SigWindowInTmux : public ::testing::Test {
         writeBytes(file("EMAIL.INF"), "A. Writer\r\n");
     }
     std::string file(const std::string& name) const { return dir.file(name); }
-    std::string command() const {
-        return TmuxDriver::quote(WRENLIST_PATH) + "; echo $? > status.txt; exec sleep 60";
-    }
+    std::string command() const { return wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt"); }
 
     // Waits until the file holds exactly these bytes.
     bool fileBecomes(const std::string& name, const std::string& bytes) {
-        return TmuxDriver::poll(10, [&] { return readBytes(file(name)) == bytes; });
+        return wren_e2e::waitForBytes(file(name), bytes) == bytes;
     }
     std::string bytesOf(const std::string& name) const {
         return escaped(readBytes(file(name)).value_or("(missing)"));
     }
     // The memo's first rows, without the frame.
-    std::string memoRow(TmuxDriver& t, int i) { return t.row(kMemoTop + i).substr(3, 20); }
-    bool memoShows(TmuxDriver& t, const std::string& first, const std::string& second = "") {
-        return TmuxDriver::poll(10, [&] {
+    std::string memoRow(TmuxSession& t, int i) { return t.row(kMemoTop + i).substr(3, 20); }
+    bool memoShows(TmuxSession& t, const std::string& first, const std::string& second = "") {
+        return wren_e2e::poll(10, [&] {
             return memoRow(t, 0).rfind(first, 0) == 0 && memoRow(t, 1).rfind(second, 0) == 0 &&
                    (!second.empty() || memoRow(t, 1).find_first_not_of(' ') == std::string::npos);
         });
     }
-    void clickButton(TmuxDriver& t, Button b) { t.click(buttonColumn(b), kButtonRow); }
+    void clickButton(TmuxSession& t, Button b) { t.click(buttonColumn(b), kButtonRow); }
 
     wren_test::TempDir dir;
 };
 
 TEST_F(SigWindowInTmux, AddBrowseDeleteAndChoose) {
-    TmuxDriver t(dir.path(), command());
+    TmuxSession t(dir.path(), command());
     ASSERT_TRUE(t.waitFor({"Alt-X Exit"})) << t.screen();
 
     // Add mode: one sig added from the keyboard, one of two lines with the mouse.
@@ -90,7 +89,7 @@ TEST_F(SigWindowInTmux, AddBrowseDeleteAndChoose) {
     ASSERT_TRUE(t.waitFor({"Confirm", "Delete this sig", "Are you sure?", "Yes", "No"}))
         << t.screen();
     t.keys("n");
-    ASSERT_TRUE(t.waitFor({"Are you sure?"}, true)) << t.screen();
+    ASSERT_TRUE(t.waitForGone({"Are you sure?"})) << t.screen();
     EXPECT_EQ(bytesOf("SIGS.DB"), escaped(both));
     EXPECT_TRUE(memoShows(t, "Carpe diem")) << t.screen();
     clickButton(t, kDelete);
@@ -107,9 +106,9 @@ TEST_F(SigWindowInTmux, AddBrowseDeleteAndChoose) {
 
     // Esc leaves the window open; the close icon closes it.
     t.keys("Escape");
-    EXPECT_FALSE(t.waitFor({"Sig. Window"}, true, 0.5)) << t.screen();
+    EXPECT_FALSE(t.waitForGone({"Sig. Window"}, 0.5)) << t.screen();
     t.click(3, kWindowTop);
-    EXPECT_TRUE(t.waitFor({"Sig. Window"}, true)) << t.screen();
+    EXPECT_TRUE(t.waitForGone({"Sig. Window"})) << t.screen();
     t.keys("M-x");
     EXPECT_TRUE(fileBecomes("status.txt", "0\n")) << bytesOf("status.txt");
     EXPECT_EQ(bytesOf("SIGS.DB"), escaped(std::string("Line one\r\nLine two") + '\0'));
@@ -117,7 +116,7 @@ TEST_F(SigWindowInTmux, AddBrowseDeleteAndChoose) {
 
 // Shift+Left selects, Shift+Del cuts to the clipboard, Shift+Ins pastes at the cursor.
 TEST_F(SigWindowInTmux, CutAndPasteInsideTheMemo) {
-    TmuxDriver t(dir.path(), command());
+    TmuxSession t(dir.path(), command());
     ASSERT_TRUE(t.waitFor({"Alt-X Exit"})) << t.screen();
     t.keys("F6");
     ASSERT_TRUE(t.waitFor({"Sig. Window"})) << t.screen();
@@ -132,7 +131,7 @@ TEST_F(SigWindowInTmux, CutAndPasteInsideTheMemo) {
     ASSERT_TRUE(memoShows(t, "worldhello world")) << t.screen();
     // Cancel by mouse closes without adding.
     clickButton(t, kCancel);
-    ASSERT_TRUE(t.waitFor({"Sig. Window"}, true)) << t.screen();
+    ASSERT_TRUE(t.waitForGone({"Sig. Window"})) << t.screen();
     t.keys("F6");
     ASSERT_TRUE(t.waitFor({"Sig. Window"})) << t.screen();
     t.text("kept");

@@ -1,0 +1,147 @@
+#include "support/tmux_session.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace wren_e2e {
+
+std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string runNotingStatus(const std::string& program, const std::string& statusFile,
+                            const std::string& after) {
+    std::string command = shellQuote(program) + "; echo $? > " + shellQuote(statusFile) + "; ";
+    if (!after.empty()) command += after + "; ";
+    // Long enough for any test; the pane then ends, and with it the server.
+    return command + "exec sleep 60";
+}
+
+std::string waitForStatus(const std::string& path, double seconds) {
+    std::string status;
+    poll(seconds, [&] {
+        status = wren_test::readBytes(path).value_or("");
+        return !status.empty() && status.back() == '\n';
+    });
+    return status;
+}
+
+std::string waitForBytes(const std::string& path, const std::string& expected, double seconds) {
+    std::string actual;
+    poll(seconds, [&] {
+        actual = wren_test::readBytes(path).value_or("(missing)");
+        return actual == expected;
+    });
+    return actual;
+}
+
+namespace {
+
+int sessionsMade = 0;
+
+}  // namespace
+
+TmuxSession::TmuxSession(const std::filesystem::path& dir, const std::string& command)
+    : socket_("wren-e2e-" + std::to_string(getpid()) + "-" + std::to_string(sessionsMade++)) {
+    run("new-session -d -s S -x 80 -y 25 -c " + shellQuote(dir.string()) +
+        " -e TERM=tmux-256color " + shellQuote(command));
+    // tmux leaves its socket file behind when the server ends.
+    socketPath_ = format("#{socket_path}");
+    // A test process that crashes or is killed never runs the destructor: the server watches it.
+    std::string watch = "while kill -0 " + std::to_string(getpid()) +
+                        " 2>/dev/null; do sleep 1; done; " + tmux() + "kill-server";
+    if (!socketPath_.empty()) watch += "; rm -f " + shellQuote(socketPath_);
+    run("run-shell -b " + shellQuote(watch));
+}
+
+TmuxSession::~TmuxSession() {
+    run("kill-server");
+    std::error_code ignored;
+    if (!socketPath_.empty()) std::filesystem::remove(socketPath_, ignored);
+}
+
+void TmuxSession::keys(const std::string& names) {
+    std::istringstream words(names);
+    std::string args;
+    for (std::string name; words >> name;) args += " " + shellQuote(name);
+    run("send-keys -t S" + args);
+}
+
+void TmuxSession::text(const std::string& literal) {
+    run("send-keys -t S -l " + shellQuote(literal));
+}
+
+void TmuxSession::click(int x, int y) {
+    const std::string at = std::to_string(x + 1) + ";" + std::to_string(y + 1);
+    text("\x1b[<0;" + at + "M");
+    text("\x1b[<0;" + at + "m");
+}
+
+std::string TmuxSession::screen() {
+    return output("capture-pane -p -t S");
+}
+
+std::string TmuxSession::row(int y) {
+    std::istringstream lines(screen());
+    std::string line;
+    for (int i = 0; i <= y; ++i) {
+        if (!std::getline(lines, line)) return {};
+    }
+    return line;
+}
+
+std::string TmuxSession::format(const std::string& fmt) {
+    std::string out = output("display-message -p -t S " + shellQuote(fmt));
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+bool TmuxSession::waitFor(const std::vector<std::string>& needles, double seconds) {
+    return poll(seconds, [&] {
+        const std::string s = screen();
+        for (const auto& n : needles) {
+            if (s.find(n) == std::string::npos) return false;
+        }
+        return true;
+    });
+}
+
+bool TmuxSession::waitForGone(const std::vector<std::string>& needles, double seconds) {
+    return poll(seconds, [&] {
+        const std::string s = screen();
+        for (const auto& n : needles) {
+            if (s.find(n) != std::string::npos) return false;
+        }
+        return true;
+    });
+}
+
+std::string TmuxSession::tmux() const {
+    // setsid and no stdin: tmux must not pick up a terminal of the test run.
+    return "setsid tmux -L " + socket_ + " -f /dev/null ";
+}
+
+void TmuxSession::run(const std::string& args) {
+    // A command that fails shows up as a screen that never becomes what the test waits for.
+    const int status = std::system((tmux() + args + " </dev/null >/dev/null 2>&1").c_str());
+    (void)status;
+}
+
+std::string TmuxSession::output(const std::string& args) {
+    std::string out;
+    if (FILE* p = popen((tmux() + args + " </dev/null 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+}  // namespace wren_e2e
