@@ -8,6 +8,7 @@
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
 #include "sigdata/hooks.h"
+#include "sigdata/sig_loader.h"
 #include "sigdata/sig_store.h"
 #include "sigdata/state.h"
 
@@ -45,69 +46,25 @@ bool inFirstRecord(const char* data, std::size_t errorAt) {
            std::memchr(data, 0, errorAt) == nullptr;
 }
 
-// Appends nodes after SigCurrent as the load reads records; kept in locals while the scan runs.
-class ListAppender {
-  public:
-    ListAppender() : head_(SigHead), last_(SigCurrent), count_(SigCount) {}
-    ~ListAppender() {
-        SigHead = head_;
-        SigCurrent = last_;
-        SigCount = count_;
-    }
-
-    void append(const char* text, detail::SigStore& store) {
-        TSigNode* node = store.takeNode();
-        node->Text = text;
-        node->Next = nullptr;
-        node->Prev = head_ ? last_ : nullptr;
-        if (!head_)
-            head_ = node;
-        else
-            last_->Next = node;
-        last_ = node;
-        ++count_;
-    }
-
-  private:
-    TSigNode* head_;
-    TSigNode* last_;
-    std::size_t count_;
-};
-
-// Records of short sigs are rarely under 32 bytes; the estimate only picks the node chunk size.
-constexpr std::size_t kSmallestTypicalRecord = 32;
-
 void buildList(const files::FileImage& image, std::size_t firstCut) {
-    detail::SigStore& store = detail::store();
     const char* const data = image.data();
     const std::size_t size = image.size();
-    store.expectNodes(size / kSmallestTypicalRecord);
-    ListAppender list;
-    std::size_t pos = 0;
+    std::size_t start = 0;
     if (firstCut != kNoCut) {
         // A reported read error ended the first record; it has no NUL of its own.
-        list.append(store.ownText({data, firstCut}), store);
-        pos = firstCut;
+        TSigNode* node = detail::store().takeNode();
+        node->Text = detail::store().ownText({data, firstCut});
+        node->Next = nullptr;
+        node->Prev = SigHead ? SigCurrent : nullptr;
+        if (SigHead)
+            SigCurrent->Next = node;
+        else
+            SigHead = node;
+        SigCurrent = node;
+        ++SigCount;
+        start = firstCut;
     }
-    while (pos < size && data[pos] != files::kEndOfText) {
-        const std::size_t limit = std::min(size - pos, kMaxRecordChars);
-        const void* nul = std::memchr(data + pos, 0, limit);
-        if (nul) {
-            // Already NUL-terminated inside the image.
-            list.append(data + pos, store);
-            pos = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
-        } else if (limit == kMaxRecordChars) {
-            list.append(store.ownText({data + pos, limit}), store);
-            pos += limit;
-        } else {
-            // The file ends inside the record: the reads past the end gave 26s up to the record's
-            // limit.
-            list.append(store.ownPaddedText({data + pos, limit}, kMaxRecordChars - limit,
-                                            files::kEndOfText),
-                        store);
-            pos += limit;
-        }
-    }
+    detail::appendRecords(data, size, start, detail::loadThreads(size));
 }
 
 }  // namespace

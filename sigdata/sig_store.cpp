@@ -22,16 +22,14 @@ void* allocateOrStop(std::size_t size) {
 
 }  // namespace
 
-SigStore::~SigStore() {
-    releaseAll();
-}
-
 // Chunks double up to one huge page, so a small database costs little and a big one few page
 // faults.
-void SigStore::newChunk() {
+void NodeChunks::newChunk() {
     std::size_t nodes = chunkSize_ == 0 ? kFirstChunkNodes : chunkSize_ * 2;
     if (expected_ > nodes) nodes = expected_;
     nodes = std::min(nodes, kLargestChunkNodes);
+    // Room in the list first, so a chunk that was allocated is never lost.
+    chunks_.reserve(chunks_.size() + 1);
     void* p = nullptr;
     if (nodes == kLargestChunkNodes) {
         p = std::aligned_alloc(kHugePage, kHugePage);
@@ -46,8 +44,30 @@ void SigStore::newChunk() {
     chunkUsed_ = 0;
 }
 
-void SigStore::expectNodes(std::size_t count) {
-    expected_ = count;
+void NodeChunks::moveChunksInto(std::vector<void*>& into) noexcept {
+    into.insert(into.end(), chunks_.begin(), chunks_.end());
+    chunks_.clear();
+    chunk_ = nullptr;
+    chunkUsed_ = chunkSize_ = expected_ = 0;
+}
+
+void NodeChunks::release() noexcept {
+    for (void* chunk : chunks_) std::free(chunk);
+    chunks_.clear();
+    chunk_ = nullptr;
+    chunkUsed_ = chunkSize_ = expected_ = 0;
+}
+
+const char* allocateText(std::string_view bytes, std::size_t padding, char pad) {
+    char* block = static_cast<char*>(allocateOrStop(bytes.size() + padding + 1));
+    if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
+    std::memset(block + bytes.size(), pad, padding);
+    block[bytes.size() + padding] = '\0';
+    return block;
+}
+
+SigStore::~SigStore() {
+    releaseAll();
 }
 
 void SigStore::giveBackNode(TSigNode* node) {
@@ -57,17 +77,14 @@ void SigStore::giveBackNode(TSigNode* node) {
     freeList_ = node;
 }
 
-const char* SigStore::ownText(std::string_view bytes) {
-    return ownPaddedText(bytes, 0, 0);
+void SigStore::reserveChunks(std::size_t count) {
+    adopted_.reserve(adopted_.size() + count);
 }
 
-const char* SigStore::ownPaddedText(std::string_view bytes, std::size_t padding, char pad) {
-    char* block = static_cast<char*>(allocateOrStop(bytes.size() + padding + 1));
-    if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
-    std::memset(block + bytes.size(), pad, padding);
-    block[bytes.size() + padding] = '\0';
+const char* SigStore::ownText(std::string_view bytes) {
+    const char* text = allocateText(bytes, 0, 0);
     ++ownTexts_;
-    return block;
+    return text;
 }
 
 void SigStore::releaseText(const char* text) {
@@ -83,10 +100,9 @@ void SigStore::adoptImage(std::unique_ptr<files::FileImage> image) {
 }
 
 void SigStore::releaseAll() {
-    for (void* chunk : chunks_) std::free(chunk);
-    chunks_.clear();
-    chunk_ = nullptr;
-    chunkUsed_ = chunkSize_ = expected_ = 0;
+    nodes_.release();
+    for (void* chunk : adopted_) std::free(chunk);
+    adopted_.clear();
     freeList_ = nullptr;
     ownTexts_ = 0;
     images_.clear();
