@@ -39,21 +39,24 @@ wait_for() {
     fail "waiting for ${1}"
 }
 
-# Polls until the pane's program has ended.
-wait_dead() {
+# Polls until the program has ended: the shell around it has written its exit status. (tmux's
+# own record of a pane's end is not reliable: now and then it leaves the child unreaped.)
+wait_status() {
     for _ in $(seq 1 100); do
-        [[ $(t display -p -t S '#{pane_dead}') == 1 ]] && return 0
+        [[ -s $work/status ]] && return 0
         sleep 0.05
     done
     fail "the program did not end"
 }
 
-# Each program gets its own server (a private socket name).
+# Each program gets its own server (a private socket name). The pane stays after the program
+# ends (set before it starts, since a failed start ends at once), so its last screen and its
+# terminal modes can be read.
+printf 'set-option -g remain-on-exit on\n' >"$work/tmux.conf"
 start() {
     sock="wren-tv-e2e-$$-$RANDOM"
-    setsid -w tmux -L "$sock" -f /dev/null new-session -d -s S -x 80 -y 25 -e TERM=tmux-256color \
-        "$1" </dev/null
-    t set-option -t S remain-on-exit on >/dev/null
+    setsid -w tmux -L "$sock" -f "$work/tmux.conf" new-session -d -s S -x 80 -y 25 \
+        -e TERM=tmux-256color "$1" </dev/null
 }
 
 # A mouse press and release in SGR form at a 0-based cell.
@@ -109,24 +112,26 @@ for size in "100 30" "60 20" "80 25"; do
 done
 
 t send-keys -t S M-x
-wait_dead
+wait_status
 [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
 check_modes_restored
 t kill-server
 
-# 4. SIGTERM restores the terminal and ends the program by that signal.
-start "sh -c 'echo \$\$ > \"$work/pid\"; exec \"$demo\"'"
+# 4. SIGTERM restores the terminal and ends the program by that signal (status 128 + 15). The
+# program runs in the background of its shell to be signalled alone; fd 3 hands it the terminal.
+rm -f "$work/status"
+start "sh -c 'exec 3<&0; \"$demo\" 0<&3 3<&- & echo \$! > \"$work/pid\"; wait \$!; echo \$? > \"$work/status\"'"
 wait_for "Alt-X Exit"
 kill -TERM "$(cat "$work/pid")"
-wait_dead
-signal=$(t display -p -t S '#{pane_dead_signal}/#{pane_dead_status}')
-[[ $signal == 15/ ]] || fail "not ended by SIGTERM: signal/status $signal"
+wait_status
+[[ $(cat "$work/status") == 143 ]] || fail "not ended by SIGTERM: status $(cat "$work/status")"
 check_modes_restored
 t kill-server
 
 # 5. A start that cannot work prints one line naming $TERM and fails.
+rm -f "$work/status"
 start "sh -c 'TERM=no-such-terminal \"$demo\" 2> \"$work/err\"; echo \$? > \"$work/status\"'"
-wait_dead
+wait_status
 [[ $(cat "$work/status") != 0 ]] || fail "an unknown TERM did not fail"
 [[ $(wc -l < "$work/err") == 1 ]] || fail "expected one line, got: $(cat "$work/err")"
 grep -qF '"no-such-terminal"' "$work/err" || fail "the message does not name TERM: $(cat "$work/err")"
