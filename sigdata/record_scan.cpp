@@ -10,8 +10,18 @@
 namespace sigdata::detail {
 namespace {
 
-// Records of short sigs are rarely under 32 bytes; the estimate only picks the node chunk size.
-constexpr std::size_t kSmallestTypicalRecord = 32;
+constexpr std::size_t kSampleBytes = 64u << 10;
+
+// About how many records [begin, end) holds, from the NULs of its first 64 KiB and a little more;
+// it only sizes the node chunks, so fresh node memory is not faulted in for nothing.
+std::size_t estimateRecords(const char* data, std::size_t begin, std::size_t end) {
+    const std::size_t length = end - begin;
+    const std::size_t sample = std::min(length, kSampleBytes);
+    const auto nuls =
+        static_cast<std::size_t>(std::count(data + begin, data + begin + sample, '\0'));
+    const std::size_t records = std::max(nuls, sample / kMaxRecordChars) + 1;
+    return records * (length / sample) + records + records / 8;
+}
 
 }  // namespace
 
@@ -25,7 +35,7 @@ void ScannedRecords::releaseOwnTexts(const char* image, std::size_t size) noexce
 
 void scanRecords(const char* data, std::size_t size, std::size_t begin, std::size_t end,
                  ScannedRecords& out) {
-    out.nodes.expect((end - begin) / kSmallestTypicalRecord);
+    out.nodes.expect(estimateRecords(data, begin, end));
     NulFinder nuls(data, size);
     std::size_t pos = begin;
     while (pos < end) {
