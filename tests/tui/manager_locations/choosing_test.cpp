@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,7 +7,7 @@
 
 #include "support/locations_fixture.h"
 
-namespace locations_test {
+namespace wrenlist_test {
 namespace {
 
 using namespace wrenlist;
@@ -33,10 +32,6 @@ struct ChoiceCase {
     std::vector<std::pair<std::string, std::optional<std::string>>> filesAfter;
 };
 
-std::string cfg(const std::string& a, const std::string& b, const std::string& c) {
-    return a + "\r\n" + b + "\r\n" + c + "\r\n";
-}
-
 // The bytes of a literal, NULs included.
 template <std::size_t N>
 std::string bytesOf(const char (&literal)[N]) {
@@ -55,17 +50,17 @@ const ChoiceCase kChoiceCases[] = {
      {},
      tv::kbF3,
      "NEW.DB",
-     cfg("@/NEW.DB", "", ""),
+     configBytes("@/NEW.DB", "", ""),
      kAllButChoosing,
      {},
      std::nullopt,
      {{"NEW.DB", ""}}},
     {"new database with an active sig location enables choosing",
-     cfg("", "ACTIVE.SIG", ""),
+     configBytes("", "ACTIVE.SIG", ""),
      {},
      tv::kbF3,
      "NEW.DB",
-     cfg("@/NEW.DB", "ACTIVE.SIG", ""),
+     configBytes("@/NEW.DB", "ACTIVE.SIG", ""),
      kAll,
      {},
      std::nullopt,
@@ -75,7 +70,7 @@ const ChoiceCase kChoiceCases[] = {
      {{"OLD.DB", ""}},
      tv::kbF3,
      "OLD.DB",
-     cfg("@/OLD.DB", "", ""),
+     configBytes("@/OLD.DB", "", ""),
      kAllButChoosing,
      {},
      std::nullopt,
@@ -85,7 +80,7 @@ const ChoiceCase kChoiceCases[] = {
      {{"NOTES.TXT", kOtherKind}},
      tv::kbF3,
      "NOTES.TXT",
-     cfg("@/NOTES.TXT", "", ""),
+     configBytes("@/NOTES.TXT", "", ""),
      kAllButChoosing,
      {"line one\r\nline two", "\x01\x02 binary"},
      "\x01\x02 binary",
@@ -95,17 +90,17 @@ const ChoiceCase kChoiceCases[] = {
      {{"ODD.DB", kEndOfTextFirst}},
      tv::kbF3,
      "ODD.DB",
-     cfg("@/ODD.DB", "", ""),
+     configBytes("@/ODD.DB", "", ""),
      kAllButChoosing,
      {},
      std::nullopt,
      {{"ODD.DB", kEndOfTextFirst}}},
     {"another database replaces the list",
-     cfg("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"),
+     configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"),
      {{"SIGS.DB", kTwoSigs}, {"OTHER.DB", bytesOf("other sig\0")}},
      tv::kbF3,
      "OTHER.DB",
-     cfg("@/OTHER.DB", "ACTIVE.SIG", "EMAIL.INF"),
+     configBytes("@/OTHER.DB", "ACTIVE.SIG", "EMAIL.INF"),
      kAll,
      {"other sig"},
      "other sig",
@@ -115,38 +110,38 @@ const ChoiceCase kChoiceCases[] = {
      {},
      tv::kbF4,
      "ACTIVE.SIG",
-     cfg("", "@/ACTIVE.SIG", ""),
+     configBytes("", "@/ACTIVE.SIG", ""),
      kNone,
      {},
      std::nullopt,
      {{"ACTIVE.SIG", std::nullopt}}},
     {"active sig file with a database enables choosing",
-     cfg("SIGS.DB", "", ""),
+     configBytes("SIGS.DB", "", ""),
      {{"SIGS.DB", kTwoSigs}},
      tv::kbF4,
      "ACTIVE.SIG",
-     cfg("SIGS.DB", "@/ACTIVE.SIG", ""),
+     configBytes("SIGS.DB", "@/ACTIVE.SIG", ""),
      kAll,
      {"first sig", "second sig"},
      "second sig",
      {{"ACTIVE.SIG", std::nullopt}}},
     {"e-mail info file without an active sig location enables nothing",
-     cfg("SIGS.DB", "", ""),
+     configBytes("SIGS.DB", "", ""),
      {{"SIGS.DB", kTwoSigs}},
      tv::kbF5,
      "EMAIL.INF",
-     cfg("SIGS.DB", "", "@/EMAIL.INF"),
+     configBytes("SIGS.DB", "", "@/EMAIL.INF"),
      kAllButChoosing,
      {"first sig", "second sig"},
      "second sig",
      {{"EMAIL.INF", std::nullopt}}},
     // The start-up leaves the sig window's Choose enabled here: no sig window can open.
     {"e-mail info file without a database enables nothing",
-     cfg("", "ACTIVE.SIG", ""),
+     configBytes("", "ACTIVE.SIG", ""),
      {},
      tv::kbF5,
      "EMAIL.INF",
-     cfg("", "ACTIVE.SIG", "@/EMAIL.INF"),
+     configBytes("", "ACTIVE.SIG", "@/EMAIL.INF"),
      {false, false, false, false, true},
      {},
      std::nullopt,
@@ -157,7 +152,7 @@ const ChoiceCase kChoiceCases[] = {
      {{"SIGS.DB", kTwoSigs}},
      tv::kbF5,
      "EMAIL.INF",
-     cfg("@/SIGS.DB", "ACTIVE.SIG", "@/EMAIL.INF"),
+     configBytes("@/SIGS.DB", "ACTIVE.SIG", "@/EMAIL.INF"),
      kAll,
      {"first sig", "second sig"},
      "second sig",
@@ -187,11 +182,11 @@ TEST_P(Choosing, StoresSavesAndEnablesAsTheLocationsAllow) {
     const std::string& home = this->home();
     if (c.config) write("SIGSDB.CFG", expand(*c.config, home));
     for (const auto& [name, content] : c.files) write(name, content);
-    driver.choose(c.key, c.typed);
+    choose(c.key, c.typed);
 
     run();
 
-    EXPECT_TRUE(driver.boxes.empty()) << driver.boxes.front().text;
+    EXPECT_TRUE(harness.boxes.empty()) << harness.boxes.front().text;
     EXPECT_EQ(wren_test::escaped(bytes("SIGSDB.CFG").value_or("<none>")),
               wren_test::escaped(expand(c.configAfter, home)));
     EXPECT_EQ(commandStates(), c.states);
@@ -207,24 +202,19 @@ TEST_P(Choosing, StoresSavesAndEnablesAsTheLocationsAllow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Choosing, ::testing::ValuesIn(kChoiceCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, Choosing, ::testing::ValuesIn(kChoiceCases),
+                         [](const auto& info) { return testNameOf(info.param.name); });
 
 using ChoosingInTurn = LocationsTest;
 
 TEST_F(ChoosingInTurn, TheDatabaseInUseIsReadAgainFromItsFile) {
-    write("SIGSDB.CFG", cfg("SIGS.DB", "ACTIVE.SIG", ""));
+    write("SIGSDB.CFG", configBytes("SIGS.DB", "ACTIVE.SIG", ""));
     write("SIGS.DB", kTwoSigs);
     start();
     ASSERT_EQ(sigTexts(), (std::vector<std::string>{"first sig", "second sig"}));
     // Changed behind the program's back: choosing the file again shows what it holds now.
     write("SIGS.DB", bytesOf("a\0b\0c\0"));
-    driver.choose(tv::kbF3, "SIGS.DB");
+    choose(tv::kbF3, "SIGS.DB");
 
     run();
 
@@ -235,32 +225,33 @@ TEST_F(ChoosingInTurn, TheDatabaseInUseIsReadAgainFromItsFile) {
 }
 
 TEST_F(ChoosingInTurn, ADatabaseAfterTheActiveSigFileEnablesChoosing) {
-    driver.choose(tv::kbF4, "ACTIVE.SIG");
+    choose(tv::kbF4, "ACTIVE.SIG");
     States between;
-    driver.then([&](tv::HeadlessBackend&) { between = commandStates(); });
-    driver.choose(tv::kbF3, "SIGS.DB");
+    harness.then([&](tv::HeadlessBackend&) { between = commandStates(); });
+    choose(tv::kbF3, "SIGS.DB");
 
     run();
 
     EXPECT_EQ(between, kNone);
     EXPECT_EQ(commandStates(), kAll);
-    EXPECT_EQ(*bytes("SIGSDB.CFG"), cfg(path("SIGS.DB"), path("ACTIVE.SIG"), ""));
+    EXPECT_EQ(*bytes("SIGSDB.CFG"), configBytes(path("SIGS.DB"), path("ACTIVE.SIG"), ""));
 }
 
 TEST_F(ChoosingInTurn, KeyboardSetUpFromNothingThenF9WritesTheActiveSig) {
     write("SIGS.DB", std::string("Carpe diem", 10) + '\0');
     write("EMAIL.INF", "A. Writer\r\nTown\r\n");
-    driver.choose(tv::kbF3, "SIGS.DB");
-    driver.choose(tv::kbF4, "ACTIVE.SIG");
-    driver.choose(tv::kbF5, "EMAIL.INF");
-    driver.thenKey(tv::kbF9);
+    choose(tv::kbF3, "SIGS.DB");
+    choose(tv::kbF4, "ACTIVE.SIG");
+    choose(tv::kbF5, "EMAIL.INF");
+    harness.thenKey(tv::kbF9);
 
     run();
 
     EXPECT_EQ(startUpBoxes, 4u);
-    EXPECT_TRUE(driver.boxes.empty()) << driver.boxes.front().text;
-    EXPECT_EQ(wren_test::escaped(*bytes("SIGSDB.CFG")),
-              wren_test::escaped(cfg(path("SIGS.DB"), path("ACTIVE.SIG"), path("EMAIL.INF"))));
+    EXPECT_TRUE(harness.boxes.empty()) << harness.boxes.front().text;
+    EXPECT_EQ(
+        wren_test::escaped(*bytes("SIGSDB.CFG")),
+        wren_test::escaped(configBytes(path("SIGS.DB"), path("ACTIVE.SIG"), path("EMAIL.INF"))));
     EXPECT_EQ(wren_test::escaped(bytes("ACTIVE.SIG").value_or("<none>")),
               "-- \\r\\nCarpe diem\\r\\n\\r\\nA. Writer\\r\\nTown\\r\\n");
     EXPECT_EQ(commandStates(), kAll);
@@ -268,13 +259,13 @@ TEST_F(ChoosingInTurn, KeyboardSetUpFromNothingThenF9WritesTheActiveSig) {
 
 TEST_F(ChoosingInTurn, ANameTypedWithADirectoryIsStoredAsTheFullPath) {
     std::filesystem::create_directory(file("sub"));
-    driver.choose(tv::kbF3, "sub/../sub/SIGS.DB");
+    choose(tv::kbF3, "sub/../sub/SIGS.DB");
 
     run();
 
-    EXPECT_EQ(*bytes("SIGSDB.CFG"), cfg(path("sub/SIGS.DB"), "", ""));
+    EXPECT_EQ(*bytes("SIGSDB.CFG"), configBytes(path("sub/SIGS.DB"), "", ""));
     EXPECT_EQ(bytes("sub/SIGS.DB"), "");
 }
 
 }  // namespace
-}  // namespace locations_test
+}  // namespace wrenlist_test

@@ -7,7 +7,7 @@
 #include "manager/location_choice.h"
 #include "support/locations_fixture.h"
 
-namespace locations_test {
+namespace wrenlist_test {
 namespace {
 
 using namespace wrenlist;
@@ -35,23 +35,23 @@ class FileDialogOfEachCommand : public LocationsTest,
 TEST_P(FileDialogOfEachCommand, StartsAtTheWildcardWithTheSharedHistory) {
     const DialogCase& c = GetParam();
     int titleRow = -1;
-    driver.thenKey(c.key);
-    driver.then([&](tv::HeadlessBackend& b) {
-        driver.noteFileDialog();
+    harness.thenKey(c.key);
+    harness.then([&](tv::HeadlessBackend& b) {
+        noteFileDialog();
         titleRow = b.findLine(c.title);
         b.pushKey(tv::kbEsc);
     });
 
     run();
 
-    ASSERT_EQ(driver.dialogs.size(), 1u);
-    const Driver::SeenDialog& d = driver.dialogs[0];
+    ASSERT_EQ(dialogs.size(), 1u);
+    const SeenDialog& d = dialogs[0];
     EXPECT_EQ(d.title, c.title);
     EXPECT_EQ(d.name, "*.*");
     EXPECT_EQ(d.historyId, 1);
     EXPECT_EQ(d.buttons, (std::vector<std::string>{"O~K~", "~O~pen", "Cancel"}));
     EXPECT_NE(std::find(d.labels.begin(), d.labels.end(), "~F~ile name"), d.labels.end());
-    EXPECT_GE(titleRow, 0) << driver.screen().dump();
+    EXPECT_GE(titleRow, 0) << harness.screen().dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FileDialogOfEachCommand, ::testing::ValuesIn(kDialogCases));
@@ -97,7 +97,7 @@ std::vector<std::string> namesIn(const std::filesystem::path& dir) {
 
 TEST_P(Cancelling, ChangesNothing) {
     const CancelCase& c = GetParam();
-    const std::string config = cfg("SIGS.DB", "", "EMAIL.INF");
+    const std::string config = configBytes("SIGS.DB", "", "EMAIL.INF");
     if (c.withConfig) write("SIGSDB.CFG", config);
     write("SIGS.DB", records({"one", "two"}));
     start();
@@ -105,9 +105,9 @@ TEST_P(Cancelling, ChangesNothing) {
     const sigdata::TSigNode* current = sigdata::SigCurrent;
     const std::vector<std::string> files = namesIn(dir.path());
 
-    driver.thenKey(c.key);
-    driver.then([&](tv::HeadlessBackend& b) {
-        tv::TFileDialog* d = driver.fileDialogInFront();
+    harness.thenKey(c.key);
+    harness.then([&](tv::HeadlessBackend& b) {
+        tv::TFileDialog* d = fileDialogInFront();
         ASSERT_NE(d, nullptr);
         switch (c.leave) {
             case Leave::Esc:
@@ -133,7 +133,7 @@ TEST_P(Cancelling, ChangesNothing) {
     EXPECT_EQ(sigdata::SigsDbPath, c.withConfig ? "SIGS.DB" : "");
     EXPECT_EQ(sigdata::ActiveSigPath, "");
     EXPECT_EQ(sigdata::EmailInfoPath, c.withConfig ? "EMAIL.INF" : "");
-    EXPECT_TRUE(driver.boxes.empty());
+    EXPECT_TRUE(harness.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Cancelling, ::testing::ValuesIn(kCancelCases),
@@ -142,12 +142,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Cancelling, ::testing::ValuesIn(kCancelCases),
 using History = LocationsTest;
 
 TEST_F(History, TheThreeDialogsShareOneListOfChosenNames) {
-    driver.choose(tv::kbF3, "SIGS.DB");
-    driver.thenKey(tv::kbF5);
+    choose(tv::kbF3, "SIGS.DB");
+    harness.thenKey(tv::kbF5);
     // In the e-mail info dialog: Down opens the list, Enter takes its entry, Enter accepts it.
-    driver.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbDown); });
-    driver.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbEnter); });
-    driver.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbEnter); });
+    harness.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbDown); });
+    harness.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbEnter); });
+    harness.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbEnter); });
 
     run();
 
@@ -180,12 +180,12 @@ TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
     ASSERT_LT(home().size() + 2, c.pathLength) << "the test directory's path is too long";
     const std::string name(c.pathLength - home().size() - 1, 'L');
     ASSERT_EQ(path(name).size(), c.pathLength);
-    driver.choose(c.key, name);
+    choose(c.key, name);
 
     run();
 
     if (c.accepted) {
-        EXPECT_TRUE(driver.boxes.empty());
+        EXPECT_TRUE(harness.boxes.empty());
         EXPECT_TRUE(bytes("SIGSDB.CFG").has_value());
         const std::string& stored = c.key == tv::kbF3   ? sigdata::SigsDbPath
                                     : c.key == tv::kbF4 ? sigdata::ActiveSigPath
@@ -194,12 +194,12 @@ TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
         EXPECT_EQ(bytes(name).has_value(), c.key == tv::kbF3);
         return;
     }
-    ASSERT_EQ(driver.boxes.size(), 1u);
-    EXPECT_EQ(driver.boxes[0].title, "Warning");
-    EXPECT_EQ(driver.boxes[0].text, kPathTooLongWarning);
-    ASSERT_FALSE(driver.boxes[0].lines.empty());
-    EXPECT_EQ(driver.boxes[0].lines.front(), "Corvanel");
-    EXPECT_EQ(driver.boxes[0].lines.back(), "location not changed.  Vorbo");
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_EQ(harness.boxes[0].title, "Warning");
+    EXPECT_EQ(harness.boxes[0].text, kPathTooLongWarning);
+    ASSERT_FALSE(harness.boxes[0].lines().empty());
+    EXPECT_EQ(harness.boxes[0].lines().front(), "Corvanel");
+    EXPECT_EQ(harness.boxes[0].lines().back(), "location not changed.  Vorbo");
     EXPECT_FALSE(bytes("SIGSDB.CFG").has_value());
     EXPECT_FALSE(bytes(name).has_value());
     EXPECT_EQ(sigdata::SigsDbPath + sigdata::ActiveSigPath + sigdata::EmailInfoPath, "");
@@ -215,14 +215,14 @@ class UnstorablePath : public LocationsTest, public ::testing::WithParamInterfac
 TEST_P(UnstorablePath, IsRefusedWithAWarning) {
     const std::string name = GetParam();
     write(name, records({"a sig"}));
-    driver.thenKey(tv::kbF3);
-    driver.then([&](tv::HeadlessBackend& b) { driver.clickEntry(b, name, tv::meDoubleClick); });
+    harness.thenKey(tv::kbF3);
+    harness.then([&](tv::HeadlessBackend& b) { clickEntry(b, name, tv::meDoubleClick); });
 
     run();
 
-    ASSERT_EQ(driver.boxes.size(), 1u);
-    EXPECT_EQ(driver.boxes[0].title, "Warning");
-    EXPECT_EQ(driver.boxes[0].text, kPathUnstorableWarning);
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_EQ(harness.boxes[0].title, "Warning");
+    EXPECT_EQ(harness.boxes[0].text, kPathUnstorableWarning);
     EXPECT_FALSE(bytes("SIGSDB.CFG").has_value());
     EXPECT_EQ(sigdata::SigsDbPath, "");
     EXPECT_EQ(sigdata::SigHead, nullptr);
@@ -234,4 +234,4 @@ INSTANTIATE_TEST_SUITE_P(Names, UnstorablePath,
                          [](const auto& info) { return info.index == 0 ? "CR" : "EndOfText"; });
 
 }  // namespace
-}  // namespace locations_test
+}  // namespace wrenlist_test

@@ -13,7 +13,7 @@
 #include "tv/memo.h"
 #include "tv/window.h"
 
-namespace locations_test {
+namespace wrenlist_test {
 namespace {
 
 using namespace wrenlist;
@@ -60,8 +60,8 @@ TEST_F(LocationsWindow, IsBuiltAsTheLayoutSays) {
     };
     TLocationsWindow* shown = nullptr;
     std::vector<std::string> screen;
-    driver.then(pressAltV);
-    driver.then([&](tv::HeadlessBackend& b) {
+    harness.then(pressAltV);
+    harness.then([&](tv::HeadlessBackend& b) {
         shown = app->LocationsWindow;
         screen = b.lines();
         ASSERT_NE(shown, nullptr);
@@ -104,8 +104,8 @@ TEST_F(LocationsWindow, IsBuiltAsTheLayoutSays) {
 
 TEST_F(LocationsWindow, ShowsTheWarningsWhereNoLocationIsSet) {
     std::vector<std::string> texts;
-    driver.then(pressAltV);
-    driver.then([&](tv::HeadlessBackend&) { texts = lineTexts(*app->LocationsWindow); });
+    harness.then(pressAltV);
+    harness.then([&](tv::HeadlessBackend&) { texts = lineTexts(*app->LocationsWindow); });
 
     run();
 
@@ -116,11 +116,11 @@ TEST_F(LocationsWindow, ShowsTheWarningsWhereNoLocationIsSet) {
 }
 
 TEST_F(LocationsWindow, ShowsThePathsAndWarnsOnlyWhereOneIsMissing) {
-    write("SIGSDB.CFG", cfg("SIGS.DB", "", "mail/EMAIL.INF"));
+    write("SIGSDB.CFG", configBytes("SIGS.DB", "", "mail/EMAIL.INF"));
     write("SIGS.DB", "");
     std::vector<std::string> texts;
-    driver.then(pressAltV);
-    driver.then([&](tv::HeadlessBackend&) { texts = lineTexts(*app->LocationsWindow); });
+    harness.then(pressAltV);
+    harness.then([&](tv::HeadlessBackend&) { texts = lineTexts(*app->LocationsWindow); });
 
     run();
 
@@ -130,24 +130,24 @@ TEST_F(LocationsWindow, ShowsThePathsAndWarnsOnlyWhereOneIsMissing) {
 }
 
 TEST_F(LocationsWindow, OpensOnceAndComesToTheFrontWhenAskedAgain) {
-    write("SIGSDB.CFG", cfg("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
+    write("SIGSDB.CFG", configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
     write("SIGS.DB", records({"a sig"}));
     TLocationsWindow* first = nullptr;
     tv::TWindow* other = nullptr;
-    driver.then(pressAltV);
-    driver.then([&](tv::HeadlessBackend& b) {
+    harness.then(pressAltV);
+    harness.then([&](tv::HeadlessBackend& b) {
         first = app->LocationsWindow;
         pressAltV(b);
     });
-    driver.then([&](tv::HeadlessBackend&) {
+    harness.then([&](tv::HeadlessBackend&) {
         EXPECT_EQ(locationsWindowsOnDesktop(), 1);
         EXPECT_EQ(app->LocationsWindow, first);
         // Another window in front of it.
         other = app->InsertWindow(new tv::TWindow(tv::TRect(0, 0, 75, 20), "Other", 1));
         ASSERT_EQ(frontWindow(), other);
     });
-    driver.then(pressAltV);
-    driver.then([&](tv::HeadlessBackend&) {
+    harness.then(pressAltV);
+    harness.then([&](tv::HeadlessBackend&) {
         EXPECT_EQ(locationsWindowsOnDesktop(), 1);
         EXPECT_EQ(frontWindow(), first);
         EXPECT_EQ(tv::Desktop->Current, first);
@@ -160,22 +160,22 @@ TEST_F(LocationsWindow, OpensOnceAndComesToTheFrontWhenAskedAgain) {
 }
 
 TEST_F(LocationsWindow, ComesToTheFrontFromBehindTheSigWindow) {
-    write("SIGSDB.CFG", cfg("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
+    write("SIGSDB.CFG", configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
     write("SIGS.DB", records({"a sig"}));
     TLocationsWindow* locations = nullptr;
-    driver.thenKey(tv::kbF8);  // the sig window
-    driver.then(pressAltV);
-    driver.then([&](tv::HeadlessBackend& b) {
+    harness.thenKey(tv::kbF8);  // the sig window
+    harness.then(pressAltV);
+    harness.then([&](tv::HeadlessBackend& b) {
         locations = app->LocationsWindow;
         ASSERT_EQ(frontWindow(), locations);
         b.pushKey(tv::kbF6);  // the next window: the sig window comes forward
     });
-    driver.then([&](tv::HeadlessBackend& b) {
+    harness.then([&](tv::HeadlessBackend& b) {
         ASSERT_NE(app->SigWindow, nullptr);
         ASSERT_EQ(frontWindow(), app->SigWindow);
         pressAltV(b);
     });
-    driver.then([&](tv::HeadlessBackend&) {
+    harness.then([&](tv::HeadlessBackend&) {
         EXPECT_EQ(frontWindow(), locations);
         EXPECT_EQ(locationsWindowsOnDesktop(), 1);
         EXPECT_TRUE(tv::Desktop->Contains(app->SigWindow));
@@ -190,18 +190,18 @@ TEST_F(LocationsWindow, TakesItsTextsWhenBuiltAndNewOnesAfterReopening) {
     std::vector<std::string> whileOpen;
     std::vector<std::string> reopened;
     TLocationsWindow* first = nullptr;
-    driver.then(pressAltV);
-    driver.then([&](tv::HeadlessBackend&) { first = app->LocationsWindow; });
-    driver.choose(tv::kbF4, "ACTIVE.SIG");
-    driver.then([&](tv::HeadlessBackend& b) {
+    harness.then(pressAltV);
+    harness.then([&](tv::HeadlessBackend&) { first = app->LocationsWindow; });
+    choose(tv::kbF4, "ACTIVE.SIG");
+    harness.then([&](tv::HeadlessBackend& b) {
         whileOpen = lineTexts(*app->LocationsWindow);
         b.pushKey(tv::kbAltF3);  // closes it
     });
-    driver.then([&](tv::HeadlessBackend& b) {
+    harness.then([&](tv::HeadlessBackend& b) {
         EXPECT_EQ(locationsWindowsOnDesktop(), 0);
         pressAltV(b);
     });
-    driver.then([&](tv::HeadlessBackend&) {
+    harness.then([&](tv::HeadlessBackend&) {
         reopened = lineTexts(*app->LocationsWindow);
         EXPECT_EQ(locationsWindowsOnDesktop(), 1);
     });
@@ -215,30 +215,30 @@ TEST_F(LocationsWindow, TakesItsTextsWhenBuiltAndNewOnesAfterReopening) {
 }
 
 TEST_F(LocationsWindow, EditingALineChangesNoLocation) {
-    write("SIGSDB.CFG", cfg("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
+    write("SIGSDB.CFG", configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
     write("SIGS.DB", "");
     std::vector<std::string> texts;
-    driver.then(pressAltV);
-    driver.then([](tv::HeadlessBackend& b) {
+    harness.then(pressAltV);
+    harness.then([](tv::HeadlessBackend& b) {
         b.pushText("OTHER.DB");
         b.pushKey(tv::kbEnter);
         b.pushKey(tv::kbTab);
         b.pushText("X");
     });
-    driver.then([&](tv::HeadlessBackend&) { texts = lineTexts(*app->LocationsWindow); });
+    harness.then([&](tv::HeadlessBackend&) { texts = lineTexts(*app->LocationsWindow); });
 
     run();
 
     EXPECT_EQ(texts, (std::vector<std::string>{"OTHER.DB", "X", "EMAIL.INF"}));
     EXPECT_EQ(sigdata::SigsDbPath, "SIGS.DB");
     EXPECT_EQ(sigdata::ActiveSigPath, "ACTIVE.SIG");
-    EXPECT_EQ(*bytes("SIGSDB.CFG"), cfg("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
+    EXPECT_EQ(*bytes("SIGSDB.CFG"), configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
 }
 
 TEST_F(LocationsWindow, ALongPathScrollsWithinItsLine) {
     const std::string longName = std::string(40, 'a') + "/" + std::string(34, 'b') + ".DB";
     ASSERT_EQ(longName.size(), 78u);
-    write("SIGSDB.CFG", cfg(longName, "ACTIVE.SIG", "EMAIL.INF"));
+    write("SIGSDB.CFG", configBytes(longName, "ACTIVE.SIG", "EMAIL.INF"));
     std::string text;
     std::string atStart;
     std::string atEnd;
@@ -246,15 +246,15 @@ TEST_F(LocationsWindow, ALongPathScrollsWithinItsLine) {
         const tv::TPoint at = line.MakeGlobal({1, 0});
         return b.text(at.x, at.y, line.Size.x - 2);
     };
-    driver.then(pressAltV);
-    driver.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbHome); });
-    driver.then([&](tv::HeadlessBackend& b) {
+    harness.then(pressAltV);
+    harness.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbHome); });
+    harness.then([&](tv::HeadlessBackend& b) {
         auto* line = dynamic_cast<tv::TInputLine*>(app->LocationsWindow->Subviews()[0]);
         text = line->Text();
         atStart = shownPart(b, *line);
         b.pushKey(tv::kbEnd);
     });
-    driver.then([&](tv::HeadlessBackend& b) {
+    harness.then([&](tv::HeadlessBackend& b) {
         atEnd = shownPart(b, *app->LocationsWindow->Subviews()[0]);
     });
 
@@ -269,13 +269,13 @@ TEST_F(LocationsWindow, ALongPathScrollsWithinItsLine) {
 // An open sig window follows a change of database (its buttons, and the memo when there is a sig
 // to show), and nothing follows a missing current sig.
 TEST_F(LocationsWindow, AnOpenSigWindowFollowsAnotherDatabase) {
-    write("SIGSDB.CFG", cfg("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
+    write("SIGSDB.CFG", configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
     write("SIGS.DB", records({"one", "two"}));
     bool forwardOnEmpty = true;
     bool deleteOnEmpty = true;
-    driver.thenKey(tv::kbF8);
-    driver.choose(tv::kbF3, "EMPTY.DB");
-    driver.then([&](tv::HeadlessBackend& b) {
+    harness.thenKey(tv::kbF8);
+    choose(tv::kbF3, "EMPTY.DB");
+    harness.then([&](tv::HeadlessBackend& b) {
         ASSERT_EQ(sigdata::SigCurrent, nullptr);
         forwardOnEmpty = tv::TView::CommandEnabled(cmSigForward);
         deleteOnEmpty = tv::TView::CommandEnabled(cmSigDelete);
@@ -283,7 +283,7 @@ TEST_F(LocationsWindow, AnOpenSigWindowFollowsAnotherDatabase) {
         b.pushKey(tv::kbAltD, tv::kbAltShift);
         b.pushKey(tv::kbAltB, tv::kbAltShift);
     });
-    driver.choose(tv::kbF3, "SIGS.DB");
+    choose(tv::kbF3, "SIGS.DB");
 
     run();
 
@@ -298,4 +298,4 @@ TEST_F(LocationsWindow, AnOpenSigWindowFollowsAnotherDatabase) {
 }
 
 }  // namespace
-}  // namespace locations_test
+}  // namespace wrenlist_test

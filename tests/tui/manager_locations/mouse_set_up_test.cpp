@@ -8,7 +8,7 @@
 #include "tv/desktop.h"
 #include "tv/input_line.h"
 
-namespace locations_test {
+namespace wrenlist_test {
 namespace {
 
 using namespace wrenlist;
@@ -34,8 +34,8 @@ void clickOn(tv::HeadlessBackend& b, const std::string& text) {
     ADD_FAILURE() << "\"" << text << "\" is not on the screen\n" << b.dump();
 }
 
-void clickButton(Driver& driver, tv::HeadlessBackend& b, const std::string& title) {
-    tv::TFileDialog* d = driver.fileDialogInFront();
+void clickButton(tv::HeadlessBackend& b, const std::string& title) {
+    tv::TFileDialog* d = fileDialogInFront();
     tv::TButton* button = d ? buttonOf(*d, title) : nullptr;
     if (!button) {
         ADD_FAILURE() << "no button " << title << "\n" << b.dump();
@@ -51,32 +51,32 @@ TEST_F(MouseSetUp, TheMouseAloneSetsTheLocationsWritesASigAndShowsThem) {
     write("SIGS.DB", std::string("Carpe diem", 10) + '\0');
     write("EMAIL.INF", "A. Writer\r\nTown\r\n");
     write("ACTIVE.SIG", "an older sig, longer than the new one\r\n");
-    driver.answerBoxesByMouse = true;
+    harness.answerAllWith(clickFirstButton);
     std::vector<std::string> shownPaths;
     bool closedByIcon = false;
 
     auto menuItem = [&](const std::string& item) {
-        driver.then([](tv::HeadlessBackend& b) { clickOn(b, "File"); });
-        driver.then([item](tv::HeadlessBackend& b) { clickOn(b, item); });
+        harness.then([](tv::HeadlessBackend& b) { clickOn(b, "File"); });
+        harness.then([item](tv::HeadlessBackend& b) { clickOn(b, item); });
     };
     // The database: a click on the entry, then OK.
     menuItem("Set Sigbase");
-    driver.then([&](tv::HeadlessBackend& b) { driver.clickEntry(b, "SIGS.DB"); });
-    driver.then([&](tv::HeadlessBackend& b) { clickButton(driver, b, "O~K~"); });
+    harness.then([&](tv::HeadlessBackend& b) { clickEntry(b, "SIGS.DB"); });
+    harness.then([&](tv::HeadlessBackend& b) { clickButton(b, "O~K~"); });
     // The active sig file: a click on the entry, then Open.
     menuItem("Active Sig");
-    driver.then([&](tv::HeadlessBackend& b) { driver.clickEntry(b, "ACTIVE.SIG"); });
-    driver.then([&](tv::HeadlessBackend& b) { clickButton(driver, b, "~O~pen"); });
+    harness.then([&](tv::HeadlessBackend& b) { clickEntry(b, "ACTIVE.SIG"); });
+    harness.then([&](tv::HeadlessBackend& b) { clickButton(b, "~O~pen"); });
     // The e-mail info file: a double click on the entry.
     menuItem("E-mail info file");
-    driver.then([&](tv::HeadlessBackend& b) {
-        driver.clickEntry(b, "EMAIL.INF");
-        driver.clickEntry(b, "EMAIL.INF", tv::meDoubleClick);
+    harness.then([&](tv::HeadlessBackend& b) {
+        clickEntry(b, "EMAIL.INF");
+        clickEntry(b, "EMAIL.INF", tv::meDoubleClick);
     });
     // Choose Sig on the bar writes the active sig file.
-    driver.then([](tv::HeadlessBackend& b) { clickOn(b, "Choose Sig"); });
+    harness.then([](tv::HeadlessBackend& b) { clickOn(b, "Choose Sig"); });
     menuItem("View file locations");
-    driver.then([&](tv::HeadlessBackend& b) {
+    harness.then([&](tv::HeadlessBackend& b) {
         TLocationsWindow* w = app->LocationsWindow;
         ASSERT_NE(w, nullptr);
         for (tv::TView* v : w->Subviews()) {
@@ -85,15 +85,16 @@ TEST_F(MouseSetUp, TheMouseAloneSetsTheLocationsWritesASigAndShowsThem) {
         const tv::TPoint icon = w->MakeGlobal({3, 0});
         b.pushClick(icon.x, icon.y);
     });
-    driver.then(
+    harness.then(
         [&](tv::HeadlessBackend&) { closedByIcon = !tv::Desktop->Contains(app->LocationsWindow); });
 
     run();
 
     EXPECT_EQ(startUpBoxes, 4u);
-    EXPECT_TRUE(driver.boxes.empty()) << driver.boxes.front().text;
-    EXPECT_EQ(wren_test::escaped(bytes("SIGSDB.CFG").value_or("<none>")),
-              wren_test::escaped(cfg(path("SIGS.DB"), path("ACTIVE.SIG"), path("EMAIL.INF"))));
+    EXPECT_TRUE(harness.boxes.empty()) << harness.boxes.front().text;
+    EXPECT_EQ(
+        wren_test::escaped(bytes("SIGSDB.CFG").value_or("<none>")),
+        wren_test::escaped(configBytes(path("SIGS.DB"), path("ACTIVE.SIG"), path("EMAIL.INF"))));
     EXPECT_EQ(wren_test::escaped(*bytes("ACTIVE.SIG")),
               "-- \\r\\nCarpe diem\\r\\n\\r\\nA. Writer\\r\\nTown\\r\\n");
     EXPECT_EQ(shownPaths,
@@ -103,4 +104,4 @@ TEST_F(MouseSetUp, TheMouseAloneSetsTheLocationsWritesASigAndShowsThem) {
 }
 
 }  // namespace
-}  // namespace locations_test
+}  // namespace wrenlist_test

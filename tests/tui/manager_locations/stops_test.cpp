@@ -9,7 +9,7 @@
 #include "platform/files/sys_calls.h"
 #include "support/locations_fixture.h"
 
-namespace locations_test {
+namespace wrenlist_test {
 namespace {
 
 using namespace wrenlist;
@@ -51,7 +51,7 @@ using Stops = LocationsTest;
 
 TEST_F(Stops, ADatabaseThatCannotBeCreatedStopsTheRunWithTheConfigurationSaved) {
     FailingOpen failing(".NEW.DB.wren-tmp-", true, ENOSPC);
-    driver.choose(tv::kbF3, "NEW.DB");
+    choose(tv::kbF3, "NEW.DB");
     start();
 
     try {
@@ -61,16 +61,16 @@ TEST_F(Stops, ADatabaseThatCannotBeCreatedStopsTheRunWithTheConfigurationSaved) 
         EXPECT_EQ(stop.code(), 101);
         EXPECT_NE(stop.whatFailed().find("NEW.DB"), std::string::npos) << stop.whatFailed();
     }
-    EXPECT_EQ(bytes("SIGSDB.CFG"), cfg(path("NEW.DB"), "", ""));
+    EXPECT_EQ(bytes("SIGSDB.CFG"), configBytes(path("NEW.DB"), "", ""));
     EXPECT_FALSE(bytes("NEW.DB").has_value());
 }
 
 TEST_F(Stops, AConfigurationThatCannotBeSavedStopsTheRunAndStaysAsItWas) {
-    const std::string config = cfg("SIGS.DB", "", "");
+    const std::string config = configBytes("SIGS.DB", "", "");
     write("SIGSDB.CFG", config);
     write("SIGS.DB", records({"a sig"}));
     FailingOpen failing(".SIGSDB.CFG.wren-tmp-", true, EACCES);
-    driver.choose(tv::kbF4, "ACTIVE.SIG");
+    choose(tv::kbF4, "ACTIVE.SIG");
     start();
 
     try {
@@ -86,20 +86,20 @@ TEST_F(Stops, ADatabaseThatCannotBeOpenedIsReportedAndNotReplaced) {
     const std::string content = records({"kept sig"});
     write("LOCKED.DB", content);
     FailingOpen failing("LOCKED.DB", false, EACCES);
-    driver.choose(tv::kbF3, "LOCKED.DB");
+    choose(tv::kbF3, "LOCKED.DB");
 
     run();
 
-    ASSERT_EQ(driver.boxes.size(), 1u);
-    EXPECT_EQ(driver.boxes[0].title, "Error");
-    EXPECT_EQ(driver.boxes[0].lines,
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_EQ(harness.boxes[0].title, "Error");
+    EXPECT_EQ(harness.boxes[0].lines(),
               (std::vector<std::string>{"Corvanel", "ERROR:5", "File access denied"}));
     EXPECT_EQ(bytes("LOCKED.DB"), content);
     EXPECT_EQ(sigdata::SigHead, nullptr);
     EXPECT_EQ(sigdata::SigCount, 0u);
-    EXPECT_EQ(bytes("SIGSDB.CFG"), cfg(path("LOCKED.DB"), "", ""));
+    EXPECT_EQ(bytes("SIGSDB.CFG"), configBytes(path("LOCKED.DB"), "", ""));
     EXPECT_EQ(commandStates(), (std::vector<bool>{true, true, true, false, false}));
 }
 
 }  // namespace
-}  // namespace locations_test
+}  // namespace wrenlist_test

@@ -14,29 +14,24 @@ using Lines = std::vector<std::string>;
 using ChooseSig = SigAppTest;
 
 TEST_F(ChooseSig, F9WritesTheActiveSigFile) {
-    writeSigs("SIGS.DB", {"Carpe diem"});
-    wren_test::writeBytes(file("EMAIL.INF"), "A. Writer\r\nTown\r\n");
-    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
+    writeLocations({"Carpe diem"}, "A. Writer\r\nTown\r\n");
     start();
     harness.thenKey(tv::kbF9);
     app->Run();
 
     EXPECT_TRUE(harness.boxes.empty());
-    EXPECT_EQ(wren_test::readBytes(file("ACTIVE.SIG")),
-              "-- \r\nCarpe diem\r\n\r\nA. Writer\r\nTown\r\n");
+    EXPECT_EQ(bytes("ACTIVE.SIG"), "-- \r\nCarpe diem\r\n\r\nA. Writer\r\nTown\r\n");
 }
 
 TEST_F(ChooseSig, F9MakesTheChosenSigCurrent) {
-    writeSigs("SIGS.DB", {"one", "two", "three"});
-    wren_test::writeBytes(file("EMAIL.INF"), "");
-    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
+    writeLocations({"one", "two", "three"});
     start();
     int checked = 0;
     for (int i = 0; i < 5; ++i) {
         harness.thenKey(tv::kbF9);
         harness.then([&](tv::HeadlessBackend&) {
             ASSERT_NE(sigdata::SigCurrent, nullptr);
-            EXPECT_EQ(wren_test::readBytes(file("ACTIVE.SIG")),
+            EXPECT_EQ(bytes("ACTIVE.SIG"),
                       "-- \r\n" + std::string(sigdata::SigCurrent->Text) + "\r\n\r\n");
             ++checked;
         });
@@ -46,10 +41,8 @@ TEST_F(ChooseSig, F9MakesTheChosenSigCurrent) {
 }
 
 TEST_F(ChooseSig, AnEmptyDatabaseShowsAWarningAndWritesNothing) {
-    writeSigs("SIGS.DB", {});
-    wren_test::writeBytes(file("EMAIL.INF"), "A. Writer\r\n");
-    wren_test::writeBytes(file("ACTIVE.SIG"), "the old sig\r\n");
-    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
+    writeLocations({}, "A. Writer\r\n");
+    write("ACTIVE.SIG", "the old sig\r\n");
     start();
     harness.thenKey(tv::kbF9);
     app->Run();
@@ -58,7 +51,7 @@ TEST_F(ChooseSig, AnEmptyDatabaseShowsAWarningAndWritesNothing) {
     EXPECT_EQ(harness.boxes[0].title, "Warning");
     EXPECT_EQ(harness.boxes[0].lines(),
               (Lines{"Corvanel", "The sig database holds no sigs -", "no sig written.  Vorbo"}));
-    EXPECT_EQ(wren_test::readBytes(file("ACTIVE.SIG")), "the old sig\r\n");
+    EXPECT_EQ(bytes("ACTIVE.SIG"), "the old sig\r\n");
 }
 
 TEST_F(ChooseSig, AMissingEmailInfoFileIsWarnedAboutAndTheSigStillWritten) {
@@ -72,12 +65,12 @@ TEST_F(ChooseSig, AMissingEmailInfoFileIsWarnedAboutAndTheSigStillWritten) {
     EXPECT_EQ(harness.boxes[0].title, "Warning");
     EXPECT_EQ(harness.boxes[0].lines(), (Lines{"Corvanel", "Error opening e-mail info file -",
                                                "No e-mail info added to the end.", "Vorbo"}));
-    EXPECT_EQ(wren_test::readBytes(file("ACTIVE.SIG")), "-- \r\nCarpe diem\r\n\r\n");
+    EXPECT_EQ(bytes("ACTIVE.SIG"), "-- \r\nCarpe diem\r\n\r\n");
 }
 
 TEST_F(ChooseSig, F9DoesNothingWithoutAnActiveSigLocation) {
     writeSigs("SIGS.DB", {"Carpe diem"});
-    wren_test::writeBytes(file("EMAIL.INF"), "");
+    write("EMAIL.INF", "");
     writeConfig("SIGS.DB", "", "EMAIL.INF");
     start();
     ASSERT_EQ(harness.boxes.size(), 1u);  // box C

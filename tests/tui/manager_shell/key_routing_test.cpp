@@ -58,19 +58,14 @@ const RoutingCase kRoutingCases[] = {
 
 class KeyRouting : public SigAppTest, public ::testing::WithParamInterface<RoutingCase> {
   protected:
-    void SetUp() override {
-        writeSigs("SIGS.DB", {"a sig"});
-        wren_test::writeBytes(file("EMAIL.INF"), "A. Writer\r\n");
-        writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
-    }
+    void SetUp() override { writeLocations({"a sig"}, "A. Writer\r\n"); }
 };
 
 TEST_P(KeyRouting, TheKeyIssuesItsCommand) {
     RecordingSigApp& sigApp = start<RecordingSigApp>();
     for (const Key& key : GetParam().keys) {
         if (key.code < 0x80) {
-            const std::string text(1, static_cast<char>(key.code));
-            harness.then([text](tv::HeadlessBackend& b) { b.pushText(text); });
+            harness.thenText(std::string(1, static_cast<char>(key.code)));
         } else {
             harness.thenKey(key.code, key.shift);
         }
@@ -93,9 +88,7 @@ tv::TWindow* openPlainWindow() {
 }
 
 TEST_F(Routing, F6SelectsTheNextWindowWhileOneIsOpenAndF5StaysEmailInfo) {
-    writeSigs("SIGS.DB", {"a sig"});
-    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
-    wren_test::writeBytes(file("EMAIL.INF"), "");
+    writeLocations({"a sig"});
     RecordingSigApp& sigApp = start<RecordingSigApp>();
     ASSERT_NE(openPlainWindow(), nullptr);
     EXPECT_FALSE(tv::TView::CommandEnabled(tv::cmZoom));
@@ -108,9 +101,7 @@ TEST_F(Routing, F6SelectsTheNextWindowWhileOneIsOpenAndF5StaysEmailInfo) {
 }
 
 TEST_F(Routing, F6IsAddSigAgainOnceTheWindowIsClosed) {
-    writeSigs("SIGS.DB", {"a sig"});
-    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
-    wren_test::writeBytes(file("EMAIL.INF"), "");
+    writeLocations({"a sig"});
     RecordingSigApp& sigApp = start<RecordingSigApp>();
     ASSERT_NE(openPlainWindow(), nullptr);
 
@@ -133,9 +124,7 @@ TEST_F(Routing, DisabledCommandsAreNotIssuedByTheirKeys) {
 }
 
 TEST_F(Routing, ClickingChooseSigOnTheBarIssuesItAtOnce) {
-    writeSigs("SIGS.DB", {"a sig"});
-    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
-    wren_test::writeBytes(file("EMAIL.INF"), "");
+    writeLocations({"a sig"});
     RecordingSigApp& sigApp = start<RecordingSigApp>();
     harness.then([](tv::HeadlessBackend& b) {
         const auto at = b.line(0).find("Choose Sig");

@@ -92,9 +92,7 @@ class BoxLayout : public SigAppTest, public ::testing::WithParamInterface<Layout
 
 TEST_P(BoxLayout, ShowsItsLinesCentredAndWrappedAtABlank) {
     // SIGSDB.CFG with every location set, so that start-up shows no box.
-    writeSigs("SIGS.DB", {"a sig"});
-    wren_test::writeBytes(file("EMAIL.INF"), "");
-    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
+    writeLocations({"a sig"});
     start();
     ASSERT_TRUE(harness.boxes.empty());
 
@@ -119,9 +117,7 @@ TEST_F(StartUpLayout, TheLongLastLineOfTheNoConfigBoxWrapsBeforeTheSignOff) {
 using AboutBox = SigAppTest;
 
 TEST_F(AboutBox, ShowsTitleVersionWithNoticeAndTheLineAboutTheProgram) {
-    writeSigs("SIGS.DB", {"a sig"});
-    wren_test::writeBytes(file("EMAIL.INF"), "");
-    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
+    writeLocations({"a sig"});
     start();
     app->ShowAbout();
     ASSERT_EQ(harness.boxes.size(), 1u);

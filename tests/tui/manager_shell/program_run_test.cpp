@@ -46,9 +46,7 @@ class Ending : public SigAppTest, public ::testing::WithParamInterface<EndingCas
 // harness has no step after the ending: an ending that does not end would run into cmQuit from
 // the backend, so the loop count tells them apart.
 TEST_P(Ending, EndsWithStatusZeroAfterReleasingTheSigs) {
-    writeSigs("SIGS.DB", {"one", "two"});
-    wren_test::writeBytes(file("EMAIL.INF"), "");
-    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
+    writeLocations({"one", "two"});
     bool started = false;
     harness.then([&](tv::HeadlessBackend& b) {
         started = true;
@@ -75,7 +73,7 @@ using ProgramRun = SigAppTest;
 
 TEST_F(ProgramRun, ARunTimeStopEndsTheRunWithItsCodeAndOneLine) {
     writeSigs("SIGS.DB", {"one"});
-    wren_test::writeBytes(file("EMAIL.INF"), "");
+    write("EMAIL.INF", "");
     // The active sig file cannot be created: its directory is missing.
     writeConfig("SIGS.DB", "NO-DIR/ACTIVE.SIG", "EMAIL.INF");
     harness.thenKey(tv::kbF9);

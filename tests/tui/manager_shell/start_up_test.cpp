@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -50,10 +49,6 @@ const std::vector<std::uint16_t> kProgramCommands = {
     cmChooseSig,  cmAbout,     cmSigAdd,    cmSigCancel,    cmSigBack,   cmSigForward,
     cmSigDelete,  cmSigChoose, cmSigLast,   cmViewLocations};
 
-std::string cfg(const char* sigsDb, const char* activeSig, const char* emailInfo) {
-    return configBytes(sigsDb, activeSig, emailInfo);
-}
-
 // SIGS.DB holds two sigs, EMAIL.INF exists; other names do not exist.
 const StartUpCase kStartUpCases[] = {
     {"no config file",
@@ -66,29 +61,29 @@ const StartUpCase kStartUpCases[] = {
      {{"Warning", kBoxB}, {"Warning", kBoxC}, {"Warning", kBoxD}},
      {cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig, cmSigChoose},
      0},
-    {"all three locations", cfg("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"), {}, {}, 2},
+    {"all three locations", configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"), {}, {}, 2},
     {"only the e-mail info location empty",
-     cfg("SIGS.DB", "ACTIVE.SIG", ""),
+     configBytes("SIGS.DB", "ACTIVE.SIG", ""),
      {{"Warning", kBoxD}},
      {},
      2},
     {"active sig location empty",
-     cfg("SIGS.DB", "", "EMAIL.INF"),
+     configBytes("SIGS.DB", "", "EMAIL.INF"),
      {{"Warning", kBoxC}},
      {cmChooseSig, cmSigChoose},
      2},
     {"sig database location empty",
-     cfg("", "ACTIVE.SIG", "EMAIL.INF"),
+     configBytes("", "ACTIVE.SIG", "EMAIL.INF"),
      {{"Warning", kBoxB}},
      {cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig},
      0},
     {"sig database missing, then C and D",
-     cfg("MISSING.DB", "", ""),
+     configBytes("MISSING.DB", "", ""),
      {{"Error", kNotFound}, {"Warning", kBoxC}, {"Warning", kBoxD}},
      {cmChooseSig, cmSigChoose},
      0},
     {"sig database missing, other locations set",
-     cfg("MISSING.DB", "ACTIVE.SIG", "EMAIL.INF"),
+     configBytes("MISSING.DB", "ACTIVE.SIG", "EMAIL.INF"),
      {{"Error", kNotFound}},
      {},
      0},
@@ -99,8 +94,8 @@ class StartUp : public SigAppTest, public ::testing::WithParamInterface<StartUpC
 TEST_P(StartUp, ShowsTheBoxesInOrderAndSetsTheCommands) {
     const StartUpCase& c = GetParam();
     writeSigs("SIGS.DB", {"first sig", "second sig"});
-    wren_test::writeBytes(file("EMAIL.INF"), "A. Writer\r\n");
-    if (c.config) wren_test::writeBytes(file("SIGSDB.CFG"), *c.config);
+    write("EMAIL.INF", "A. Writer\r\n");
+    if (c.config) write("SIGSDB.CFG", *c.config);
 
     start();
 
@@ -119,13 +114,8 @@ TEST_P(StartUp, ShowsTheBoxesInOrderAndSetsTheCommands) {
     EXPECT_EQ(sigdata::ConfigFound, c.config.has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartUp, ::testing::ValuesIn(kStartUpCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, StartUp, ::testing::ValuesIn(kStartUpCases),
+                         [](const auto& info) { return testNameOf(info.param.name); });
 
 using StartUpScreen = SigAppTest;
 
@@ -156,9 +146,7 @@ TEST_F(StartUpScreen, ABoxClosedWithEscOrItsCloseIconStillLeadsToTheNext) {
 }
 
 TEST_F(StartUpScreen, TheClipboardIsAHiddenEditWindowOnTheDesktop) {
-    writeSigs("SIGS.DB", {"a sig"});
-    writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
-    wren_test::writeBytes(file("EMAIL.INF"), "");
+    writeLocations({"a sig"});
     TSigApp& sigApp = start();
 
     ASSERT_NE(sigApp.ClipWindow, nullptr);

@@ -104,8 +104,8 @@ TEST_F(AddSigEdges, AMultiLineSigShowsTheSameLinesWhenBrowsedTo) {
 // keep all of them.
 TEST_F(AddSigEdges, ARecordLongerThanTheMemoShowsItsFirst1200Bytes) {
     const std::string longRecord = std::string(1200, 'x') + "y";
-    wren_test::writeBytes(file("SIGS.DB"), std::string("A") + '\0' + longRecord);
-    wren_test::writeBytes(file("EMAIL.INF"), "");
+    write("SIGS.DB", std::string("A") + '\0' + longRecord);
+    write("EMAIL.INF", "");
     writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
     start();
     ASSERT_TRUE(harness.boxes.empty());

@@ -22,16 +22,12 @@ class SigWindowInput : public SigWindowTest {
             [command](tv::HeadlessBackend& b) { b.pushClick(buttonColumn(command), kButtonRow); });
     }
     void key(std::uint16_t code, std::uint8_t shift = 0) { harness.thenKey(code, shift); }
-    void type(const std::string& text) {
-        harness.then([text](tv::HeadlessBackend& b) { b.pushText(text); });
-    }
+    void type(const std::string& text) { harness.thenText(text); }
     // Notes the window's state after the input so far.
     void note() {
         harness.then([this](tv::HeadlessBackend&) { seen.push_back(current() + " " + states()); });
     }
-    std::string activeSig() const {
-        return wren_test::readBytes(file("ACTIVE.SIG")).value_or("(missing)");
-    }
+    std::string activeSig() const { return bytes("ACTIVE.SIG").value_or("(missing)"); }
 
     std::vector<std::string> seen;
 };

@@ -19,27 +19,6 @@ using Sigs = std::vector<std::string>;
 
 class OutsideChanges : public SigWindowTest {
   protected:
-    // The shell's F9: the random choice, then the window follows.
-    void chooseRandomSig() {
-        tv::TEvent event = tv::MakeCommandEvent(cmChooseSig);
-        app->HandleEvent(event);
-    }
-    // What choosing another sig database does to the list: the old one is released, the new
-    // one read; the window is told after each.
-    void switchDatabase(const std::string& name, const Sigs& sigs) {
-        writeSigs(name, sigs);
-        sigdata::SigsDbPath = file(name);
-        sigdata::FreeSigs();
-        SigCurrentChanged(*app);
-        sigdata::LoadSigs();
-        SigCurrentChanged(*app);
-    }
-    // What choosing an active sig location does to the commands.
-    void setActiveSigLocation() {
-        sigdata::ActiveSigPath = file("ACTIVE.SIG");
-        tv::TView::EnableCommands({cmChooseSig, cmSigChoose});
-        SigCurrentChanged(*app);
-    }
     void seedRandomChoice(std::uint64_t seed) {
         sigdata::Hooks h = sigdata::hooks();
         h.randomSeed = [seed]() mutable { return seed++; };
@@ -59,8 +38,7 @@ TEST_F(OutsideChanges, ARandomChoiceWhileBrowsingIsShownWithItsButtons) {
         SCOPED_TRACE(c);
         EXPECT_EQ(states(), browseStates());
         EXPECT_EQ(memo(), c);
-        EXPECT_EQ(wren_test::readBytes(file("ACTIVE.SIG")),
-                  "-- \r\n" + c + "\r\n\r\nA. Writer\r\n");
+        EXPECT_EQ(bytes("ACTIVE.SIG"), "-- \r\n" + c + "\r\n\r\nA. Writer\r\n");
     }
     // The draws reached both ends, where the buttons differ most.
     EXPECT_NE(std::find(chosen.begin(), chosen.end(), "A"), chosen.end());
@@ -122,7 +100,7 @@ TEST_P(OutsideDatabaseChange, TheWindowFollowsTheNewList) {
     EXPECT_EQ(memo(), c.expected.memo);
     EXPECT_EQ(states(), c.expected.states);
     // The old database is not touched.
-    EXPECT_EQ(wren_test::readBytes(file("SIGS.DB")), records({"A", "B", "C"}));
+    EXPECT_EQ(bytes("SIGS.DB"), records({"A", "B", "C"}));
 
     // The next add goes to the new database.
     openToAdd();
@@ -130,7 +108,7 @@ TEST_P(OutsideDatabaseChange, TheWindowFollowsTheNewList) {
     window().AddMemoAsSig();
     Sigs after = c.newSigs;
     after.push_back("new");
-    EXPECT_EQ(wren_test::readBytes(file("OTHER.DB")), records(after));
+    EXPECT_EQ(bytes("OTHER.DB"), records(after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutsideDatabaseChange, ::testing::ValuesIn(kDatabaseCases),
@@ -170,7 +148,7 @@ TEST_P(OutsideLocationChange, ChooseIsEnabledOnlyWithASigToChoose) {
     EXPECT_EQ(states(), c.states);
     if (c.browsing && !c.sigs.empty()) {
         window().ChooseCurrentSig();
-        EXPECT_EQ(wren_test::readBytes(file("ACTIVE.SIG")), "-- \r\nA\r\n\r\nA. Writer\r\n");
+        EXPECT_EQ(bytes("ACTIVE.SIG"), "-- \r\nA\r\n\r\nA. Writer\r\n");
     }
 }
 

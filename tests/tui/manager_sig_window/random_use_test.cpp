@@ -125,10 +125,7 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
                 // The shell's F9, while its command is enabled.
                 if (!tv::TView::CommandEnabled(cmChooseSig)) return;
                 trace("F9");
-                {
-                    tv::TEvent event = tv::MakeCommandEvent(cmChooseSig);
-                    app->HandleEvent(event);
-                }
+                chooseRandomSig();
                 model.current = indexOfCurrent();
                 break;
             case 11: {
@@ -137,13 +134,7 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
                 for (int i = 0; i < count; ++i) fresh.push_back(newText());
                 const std::string name = "DB" + std::to_string(databases_++);
                 trace("database " + name + " of " + std::to_string(count));
-                writeSigs(name, fresh);
-                sigdata::SigsDbPath = file(name);
-                // As choosing another sig database does it.
-                sigdata::FreeSigs();
-                SigCurrentChanged(*app);
-                sigdata::LoadSigs();
-                SigCurrentChanged(*app);
+                switchDatabase(name, fresh);
                 model.sigs = fresh;
                 model.current =
                     fresh.empty() ? std::nullopt : std::optional<std::size_t>(fresh.size() - 1);
@@ -151,9 +142,7 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
             }
             case 12:
                 trace("active sig location");
-                sigdata::ActiveSigPath = file("ACTIVE.SIG");
-                tv::TView::EnableCommands({cmChooseSig, cmSigChoose});
-                SigCurrentChanged(*app);
+                setActiveSigLocation();
                 break;
             case 13:
                 if (!open) return;

@@ -57,7 +57,7 @@ class SigWindowTest : public SigAppTest {
   protected:
     void startWith(const std::vector<std::string>& sigs, bool withActiveSig = true) {
         writeSigs("SIGS.DB", sigs);
-        wren_test::writeBytes(file("EMAIL.INF"), "A. Writer\r\n");
+        write("EMAIL.INF", "A. Writer\r\n");
         writeConfig("SIGS.DB", withActiveSig ? "ACTIVE.SIG" : "", "EMAIL.INF");
         start();
         harness.boxes.clear();
@@ -104,6 +104,29 @@ class SigWindowTest : public SigAppTest {
                 break;
         }
     }
+    // Outside changes, as the shell's commands make them. F9: the random choice, which the window
+    // then follows.
+    void chooseRandomSig() {
+        tv::TEvent event = tv::MakeCommandEvent(wrenlist::cmChooseSig);
+        app->HandleEvent(event);
+    }
+    // Another sig database: the old list is released, the new one read; the window is told after
+    // each.
+    void switchDatabase(const std::string& name, const std::vector<std::string>& sigs) {
+        writeSigs(name, sigs);
+        sigdata::SigsDbPath = file(name);
+        sigdata::FreeSigs();
+        wrenlist::SigCurrentChanged(*app);
+        sigdata::LoadSigs();
+        wrenlist::SigCurrentChanged(*app);
+    }
+    // A new active sig location, and the commands it enables.
+    void setActiveSigLocation() {
+        sigdata::ActiveSigPath = file("ACTIVE.SIG");
+        tv::TView::EnableCommands({wrenlist::cmChooseSig, wrenlist::cmSigChoose});
+        wrenlist::SigCurrentChanged(*app);
+    }
+
     // A command event delivered to the window as its button would deliver it.
     void sendToWindow(std::uint16_t command) {
         tv::TEvent event = tv::MakeCommandEvent(command);
@@ -179,12 +202,6 @@ class SigWindowTest : public SigAppTest {
         return nullptr;
     }
 
-    // The bytes of a database file of these sigs. should have written it.
-    static std::string records(const std::vector<std::string>& sigs) {
-        std::string bytes;
-        for (const auto& s : sigs) bytes += s + '\0';
-        return bytes;
-    }
     // The database that SigsDbPath names (relative names lie in the test's directory).
     static std::string db() {
         return wren_test::readBytes(sigdata::SigsDbPath).value_or("(missing)");

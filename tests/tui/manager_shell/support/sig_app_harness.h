@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +16,16 @@
 #include "support/temp_dir.h"
 #include "tv/backend/headless_backend.h"
 #include "tv/dialog.h"
+#include "tv/history_list.h"
 #include "tv/key_codes.h"
 #include "tv/static_text.h"
 
 namespace wrenlist_test {
 
-// A message box as it was shown: its title and its text area, row by row.
+// A message box as it was shown: its title, its text as given, and its text area row by row.
 struct ShownBox {
     std::string title;
+    std::string text;
     std::vector<std::string> rows;    // each as wide as the text area
     std::vector<std::string> screen;  // the whole screen while the box was shown
 
@@ -52,9 +56,10 @@ inline tv::TStaticText* messageBoxText(tv::TDialog*& dialog) {
 }
 
 // Drives wrenlist on the headless screen. Whenever the program waits for input with none left:
-// a message box in front is recorded and answered (Enter, or the next answer given to answerWith);
-// otherwise the next steps run until one has pushed input (a step pushes input, or looks at the
-// screen). With no steps left the backend closes the innermost loop (cmQuit in the event loop).
+// a message box in front is recorded and answered (the next answer given to answerWith, else the
+// one given to answerAllWith, else Enter); otherwise the next steps run until one has pushed input
+// (a step pushes input, or looks at the screen). With no steps left the backend closes the
+// innermost loop (cmQuit in the event loop, cmCancel in a dialog).
 class Harness {
   public:
     explicit Harness(int width = 80, int height = 25)
@@ -71,16 +76,23 @@ class Harness {
     void thenKey(std::uint16_t keyCode, std::uint8_t shift = 0) {
         then([keyCode, shift](tv::HeadlessBackend& b) { b.pushKey(keyCode, shift); });
     }
+    void thenText(const std::string& text) {
+        then([text](tv::HeadlessBackend& b) { b.pushText(text); });
+    }
     void thenCommand(std::uint16_t command) {
         then([command](tv::HeadlessBackend& b) { b.pushCommand(command); });
     }
-    // How the next box not yet answered is answered (later boxes get Enter again): a key, or
-    // any input (e.g. [](auto& b) { b.pushText("n"); } for a hot letter).
+    // How the next box not yet answered is answered (later boxes get the usual answer again): a
+    // key, or any input (e.g. [](auto& b) { b.pushText("n"); } for a hot letter).
     void answerWith(std::uint16_t keyCode) {
         answerWith([keyCode](tv::HeadlessBackend& b) { b.pushKey(keyCode); });
     }
     void answerWith(std::function<void(tv::HeadlessBackend&)> answer) {
         answers_.push_back(std::move(answer));
+    }
+    // The usual answer from now on, instead of Enter.
+    void answerAllWith(std::function<void(tv::HeadlessBackend&)> answer) {
+        usualAnswer_ = std::move(answer);
     }
 
     std::vector<ShownBox> boxes;
@@ -89,18 +101,20 @@ class Harness {
     void onIdle(tv::HeadlessBackend& b) {
         tv::TDialog* dialog = nullptr;
         if (tv::TStaticText* text = messageBoxText(dialog)) {
-            ShownBox box{dialog->Title, {}, b.lines()};
+            ShownBox box{dialog->Title, text->Text, {}, b.lines()};
             const tv::TPoint at = text->MakeGlobal({0, 0});
             for (int y = 0; y < text->Size.y; ++y) {
                 box.rows.push_back(b.text(at.x, at.y + y, text->Size.x));
             }
             boxes.push_back(std::move(box));
-            if (answers_.empty()) {
-                b.pushKey(tv::kbEnter);
-            } else {
+            if (!answers_.empty()) {
                 auto answer = std::move(answers_.front());
                 answers_.pop_front();
                 answer(b);
+            } else if (usualAnswer_) {
+                usualAnswer_(b);
+            } else {
+                b.pushKey(tv::kbEnter);
             }
             return;
         }
@@ -115,7 +129,16 @@ class Harness {
     std::shared_ptr<tv::HeadlessBackend> backend_;
     std::deque<std::function<void(tv::HeadlessBackend&)>> steps_;
     std::deque<std::function<void(tv::HeadlessBackend&)>> answers_;
+    std::function<void(tv::HeadlessBackend&)> usualAnswer_;
 };
+
+// A case's description as a test name: each character other than a letter or a digit becomes '_'.
+inline std::string testNameOf(std::string description) {
+    for (char& ch : description) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return description;
+}
 
 // The bytes of SIGSDB.CFG with the three locations.
 inline std::string configBytes(const std::string& sigsDb, const std::string& activeSig,
@@ -123,27 +146,48 @@ inline std::string configBytes(const std::string& sigsDb, const std::string& act
     return sigsDb + "\r\n" + activeSig + "\r\n" + emailInfo + "\r\n";
 }
 
+// The bytes of a database file of these sigs: each record the text and a NUL.
+inline std::string records(const std::vector<std::string>& sigs) {
+    std::string bytes;
+    for (const auto& s : sigs) bytes += s + '\0';
+    return bytes;
+}
+
 // A test of wrenlist in a fresh directory that is the current one (SIGSDB.CFG is looked for
-// there), with a clean program state before and after.
+// there), with a clean program state and empty history lists before and after.
 class SigAppTest : public ::testing::Test {
   protected:
-    SigAppTest() : inDir_(dir.path()) { sigdata::resetState(); }
+    SigAppTest() : inDir_(dir.path()) {
+        sigdata::resetState();
+        tv::historyClearAll();
+    }
     ~SigAppTest() override {
         app.reset();
         sigdata::resetState();
         sigdata::setHooks({});
+        tv::historyClearAll();
     }
 
     // SIGSDB.CFG with the three locations (relative names lie in the test's directory).
     void writeConfig(const std::string& sigsDb, const std::string& activeSig,
                      const std::string& emailInfo) {
-        wren_test::writeBytes(dir.file("SIGSDB.CFG"), configBytes(sigsDb, activeSig, emailInfo));
+        write("SIGSDB.CFG", configBytes(sigsDb, activeSig, emailInfo));
     }
-    // A database file of the given sigs (each record the text and a NUL).
+    // A database file of the given sigs.
     void writeSigs(const std::string& name, const std::vector<std::string>& sigs) {
-        std::string bytes;
-        for (const auto& s : sigs) bytes += s + '\0';
-        wren_test::writeBytes(dir.file(name), bytes);
+        write(name, records(sigs));
+    }
+    // Every location set: SIGS.DB of the sigs, EMAIL.INF, and ACTIVE.SIG, which is not made.
+    void writeLocations(const std::vector<std::string>& sigs, const std::string& emailInfo = "") {
+        writeSigs("SIGS.DB", sigs);
+        write("EMAIL.INF", emailInfo);
+        writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
+    }
+    void write(const std::string& name, const std::string& content) {
+        wren_test::writeBytes(dir.file(name), content);
+    }
+    std::optional<std::string> bytes(const std::string& name) const {
+        return wren_test::readBytes(dir.file(name));
     }
     std::string file(const std::string& name) const { return dir.file(name); }
 
