@@ -1,5 +1,9 @@
 #include "manager/location_commands.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "manager/commands.h"
 #include "manager/location_choice.h"
 #include "manager/location_sigbase.h"
@@ -24,13 +28,27 @@ void enableChoosingWhenReady() {
     }
 }
 
+// Runs the file dialog and stores the chosen path in the location and in SIGSDB.CFG; false when
+// nothing was chosen.
+bool storeChosenLocation(TSigApp& app, std::string_view title, std::string& location) {
+    std::optional<std::string> path = ChooseLocationFile(app, title);
+    if (!path) return false;
+    location = std::move(*path);
+    sigdata::WriteConfig();
+    return true;
+}
+
+// The active sig and e-mail info locations: what follows them is what choosing a sig needs.
+void chooseWritingLocation(TSigApp& app, std::string_view title, std::string& location) {
+    if (!storeChosenLocation(app, title, location)) return;
+    enableChoosingWhenReady();
+    SigCurrentChanged(app);
+}
+
 }  // namespace
 
 void SetSigbase(TSigApp& app) {
-    std::optional<std::string> path = ChooseLocationFile(app, kSigsDbDialogTitle);
-    if (!path) return;
-    sigdata::SigsDbPath = std::move(*path);
-    sigdata::WriteConfig();
+    if (!storeChosenLocation(app, kSigsDbDialogTitle, sigdata::SigsDbPath)) return;
     CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
     // An open sig window lets go of the old list before any box of the load can redraw it.
@@ -42,21 +60,11 @@ void SetSigbase(TSigApp& app) {
 }
 
 void ChooseActiveSig(TSigApp& app) {
-    std::optional<std::string> path = ChooseLocationFile(app, kActiveSigDialogTitle);
-    if (!path) return;
-    sigdata::ActiveSigPath = std::move(*path);
-    sigdata::WriteConfig();
-    enableChoosingWhenReady();
-    SigCurrentChanged(app);
+    chooseWritingLocation(app, kActiveSigDialogTitle, sigdata::ActiveSigPath);
 }
 
 void ChooseEmailInfo(TSigApp& app) {
-    std::optional<std::string> path = ChooseLocationFile(app, kEmailInfoDialogTitle);
-    if (!path) return;
-    sigdata::EmailInfoPath = std::move(*path);
-    sigdata::WriteConfig();
-    enableChoosingWhenReady();
-    SigCurrentChanged(app);
+    chooseWritingLocation(app, kEmailInfoDialogTitle, sigdata::EmailInfoPath);
 }
 
 void ViewLocations(TSigApp& app) {
