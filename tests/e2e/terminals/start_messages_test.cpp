@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -33,6 +34,10 @@ struct FailedStart {
     const char* shell;  // runs wrenlist, its stderr to err.txt
     std::vector<std::string> needles;
 };
+
+void PrintTo(const FailedStart& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class StartThatCannotWork : public ::testing::TestWithParam<FailedStart> {};
 

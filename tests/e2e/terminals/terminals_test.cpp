@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -112,6 +113,10 @@ struct TermCase {
     int width;
     int height;
 };
+
+void PrintTo(const TermCase& t, std::ostream* os) {
+    *os << t.term << " " << t.width << "x" << t.height;
+}
 
 std::string caseName(const ::testing::TestParamInfo<TermCase>& info) {
     std::string name = info.param.term;
