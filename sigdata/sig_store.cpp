@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,8 +29,10 @@ void NodeChunks::newChunk() {
     std::size_t nodes = chunkSize_ == 0 ? kFirstChunkNodes : chunkSize_ * 2;
     if (expected_ > nodes) nodes = expected_;
     nodes = std::min(nodes, kLargestChunkNodes);
-    // Room in the list first, so a chunk that was allocated is never lost.
-    chunks_.reserve(chunks_.size() + 1);
+    // Room in the list first (growing it geometrically), so a chunk that was allocated is never
+    // lost.
+    if (chunks_.size() == chunks_.capacity())
+        chunks_.reserve(std::max<std::size_t>(16, 2 * chunks_.size()));
     void* p = nullptr;
     if (nodes == kLargestChunkNodes) {
         p = std::aligned_alloc(kHugePage, kHugePage);
