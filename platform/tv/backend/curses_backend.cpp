@@ -28,6 +28,9 @@ namespace {
 // How long the rest of an escape sequence may take: after it a lone ESC is the Esc key.
 constexpr int kEscapeTimeoutMs = 25;
 constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
+// Below this size views are clipped, and a one-row notice says what to do.
+constexpr int kMinWidth = 80;
+constexpr int kMinHeight = 24;
 
 // Button-event tracking (press, release, drag) with SGR coordinates.
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
@@ -85,6 +88,7 @@ class CursesBackend : public Backend {
     void restoreSignals();
     void setUpAttributes();
     void followResize();
+    void showSizeNotice();
     [[noreturn]] void stopOnSignal(int sig);
     TEvent finish(TEvent event);
 
@@ -100,6 +104,7 @@ class CursesBackend : public Backend {
     std::chrono::steady_clock::time_point lastPress_{};
     TPoint lastPressWhere_{-1, -1};
     std::uint8_t lastPressButtons_ = 0;
+    bool noticeShown_ = false;
 };
 
 CursesBackend* CursesBackend::active = nullptr;
@@ -173,11 +178,14 @@ void CursesBackend::start() {
     const char* term = std::getenv("TERM");
     const std::string termName = term ? term : "";
     if (termName.empty()) {
-        throw ScreenStartError("cannot start the screen: TERM is not set");
+        throw ScreenStartError(
+            "cannot start the screen: TERM is not set - run it in a terminal, or set TERM "
+            "(for example TERM=xterm-256color)");
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         throw ScreenStartError(
-            "cannot start the screen: input and output must be a terminal (TERM=" + termName + ")");
+            "cannot start the screen: input and output must be a terminal (TERM=" + termName +
+            ") - run it in a terminal window, not through a pipe or from a file");
     }
     setUpLocale();
     setUpSignals();
@@ -185,7 +193,8 @@ void CursesBackend::start() {
     if (!gScreen) {
         restoreSignals();
         throw ScreenStartError("cannot start the screen: unknown terminal type \"" + termName +
-                               "\"");
+                               "\" - set TERM to a type this machine knows (for example "
+                               "TERM=xterm-256color), or install ncurses-term");
     }
     set_term(gScreen);
     raw();
@@ -303,8 +312,26 @@ TEvent CursesBackend::nextEvent(std::uint16_t) {
     }
 }
 
+void CursesBackend::showSizeNotice() {
+    const std::string text = "Terminal " + std::to_string(size_.x) + "x" + std::to_string(size_.y) +
+                             " is too small: make it at least " + std::to_string(kMinWidth) + "x" +
+                             std::to_string(kMinHeight);
+    // Above the status line, which keeps its place at the bottom.
+    const int row = std::max(0, size_.y - 2);
+    attr_set(A_REVERSE, 0, nullptr);
+    mvaddnstr(row, 0, text.c_str(), size_.x);
+    for (int x = std::min(static_cast<int>(text.size()), size_.x); x < size_.x; ++x) addch(' ');
+    attr_set(A_NORMAL, 0, nullptr);
+    noticeShown_ = true;
+}
+
 void CursesBackend::flush(const CellBuffer& screen, const CursorState& cursor) {
     if (!started_) return;
+    // The notice row holds what the cell grid does not know of: draw everything again.
+    if (noticeShown_) {
+        shown_ = CellBuffer();
+        noticeShown_ = false;
+    }
     const int rows = std::min(screen.height(), size_.y);
     const int cols = std::min(screen.width(), size_.x);
     for (const RowSpan& span : ChangedSpans(shown_, screen)) {
@@ -322,6 +349,7 @@ void CursesBackend::flush(const CellBuffer& screen, const CursorState& cursor) {
         }
     }
     shown_ = screen;
+    if (size_.x < kMinWidth || size_.y < kMinHeight) showSizeNotice();
     const int shape = cursor.visible ? (cursor.block ? 2 : 1) : 0;
     if (cursor.visible) move(cursor.where.y, cursor.where.x);
     if (shape != cursorShape_) {
