@@ -61,7 +61,7 @@ void linkParts(std::vector<ScannedRecords>& parts, std::size_t used) {
     SigStore& store = detail::store();
     std::size_t chunks = 0;
     for (std::size_t i = 0; i < used; ++i) chunks += parts[i].nodes.chunkCount();
-    store.reserveChunks(chunks);
+    store.reserveChunks(chunks);  // nothing can fail after this
     TSigNode* last = SigHead ? SigCurrent : nullptr;
     for (std::size_t i = 0; i < used; ++i) {
         ScannedRecords& part = parts[i];
@@ -123,7 +123,12 @@ void appendRecords(const char* data, std::size_t size, std::size_t start, unsign
         if (parts[used++].endsDatabase) break;
     }
     for (std::size_t i = used; i < partCount; ++i) parts[i].releaseOwnTexts(data, size);
-    linkParts(parts, used);
+    try {
+        linkParts(parts, used);
+    } catch (...) {
+        for (std::size_t i = 0; i < used; ++i) parts[i].releaseOwnTexts(data, size);
+        throw;
+    }
 }
 
 }  // namespace sigdata::detail
