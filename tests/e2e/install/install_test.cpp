@@ -43,9 +43,8 @@ TEST(Install, TheReadmeGivesTheseLines) {
 }
 
 // Installing to ~/.local puts both programs and both manual pages in place; the cron line
-// then writes a sig; uninstalling by the manifest takes everything away again. Disabled until
-// the root CMakeLists.txt adds man/ and both programs have install rules.
-TEST(Install, DISABLED_PutsBothProgramsAndManPagesInPlaceAndTakesThemAway) {
+// then writes a sig; uninstalling by the manifest takes everything away again.
+TEST(Install, PutsBothProgramsAndManPagesInPlaceAndTakesThemAway) {
     wren_test::TempDir home;
     ASSERT_EQ(runLine(kInstall, home.path()), 0);
     const std::filesystem::path prefix = home.path() / ".local";

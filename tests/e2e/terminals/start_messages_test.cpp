@@ -11,10 +11,9 @@ namespace {
 
 using wren_test::readBytes;
 
-// Disabled until the screen backend gives these messages: each is one line that says what is
-// wrong and what to do about it.
+// Each message is one line that says what is wrong and what to do about it.
 
-TEST(TooSmallTerminal, DISABLED_SaysSoOnOneRowUntilItIsLargeEnough) {
+TEST(TooSmallTerminal, SaysSoOnOneRowUntilItIsLargeEnough) {
     wren_test::TempDir dir;
     TmuxPane pane(PaneSetup{dir.path(), 60, 20, "xterm-256color", {}},
                   TmuxPane::quote(WRENLIST_PATH));
@@ -41,7 +40,7 @@ void PrintTo(const FailedStart& f, std::ostream* os) {
 
 class StartThatCannotWork : public ::testing::TestWithParam<FailedStart> {};
 
-TEST_P(StartThatCannotWork, DISABLED_PrintsOneLineThatSaysWhatToDo) {
+TEST_P(StartThatCannotWork, PrintsOneLineThatSaysWhatToDo) {
     wren_test::TempDir dir;
     const std::string program = TmuxPane::quote(WRENLIST_PATH);
     std::string shell = GetParam().shell;
