@@ -53,9 +53,16 @@ bool ChooseRandomSig() {
     // as likely as any other.
     std::mt19937_64 engine(hooks().randomSeed ? hooks().randomSeed() : timeOfDaySeed());
     std::uniform_int_distribution<std::size_t> draw(0, SigCount - 1);
-    std::size_t steps = draw(engine);
+    const std::size_t index = draw(engine);
     TSigNode* node = SigHead;
-    while (steps-- > 0 && node->Next) node = node->Next;
+    if (SigCurrent && !SigCurrent->Next && index > SigCount / 2) {
+        // SigCurrent is the last sig (as after a load): the same node is nearer from that end.
+        node = SigCurrent;
+        for (std::size_t back = SigCount - 1 - index; back > 0 && node->Prev; --back)
+            node = node->Prev;
+    } else {
+        for (std::size_t steps = index; steps > 0 && node->Next; --steps) node = node->Next;
+    }
     SigCurrent = node;
     if (hooks().progress) hooks().progress("Writing random chosen sig...");
     return WriteActiveSig();

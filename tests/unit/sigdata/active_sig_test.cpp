@@ -147,6 +147,24 @@ TEST_F(ActiveSig, TheSameSeedChoosesTheSameSig) {
     EXPECT_EQ(sigdata::SigCurrent, first);
 }
 
+// The draw picks the same node whether the walk starts at the head or, when SigCurrent is the
+// last sig, from the tail.
+TEST_F(ActiveSig, TheChoiceDoesNotDependOnWhereTheCurrentSigStands) {
+    std::vector<std::string> list;
+    for (int i = 0; i < 9; ++i) list.push_back("sig " + std::to_string(i));
+    setTexts(list);
+    sigdata::TSigNode* last = sigdata::SigHead;
+    while (last->Next) last = last->Next;
+    for (seed = 0; seed < 200; ++seed) {
+        sigdata::SigCurrent = sigdata::SigHead;
+        ASSERT_TRUE(sigdata::ChooseRandomSig());
+        const sigdata::TSigNode* fromHead = sigdata::SigCurrent;
+        sigdata::SigCurrent = last;
+        ASSERT_TRUE(sigdata::ChooseRandomSig());
+        EXPECT_EQ(sigdata::SigCurrent, fromHead) << "seed " << seed;
+    }
+}
+
 TEST_F(ActiveSig, SigsBeyond65535CanBeChosen) {
     std::string bytes;
     for (int i = 0; i < 70000; ++i) bytes += std::to_string(i) + '\0';
