@@ -36,7 +36,15 @@ class TmuxPane {
                        std::to_string(setup.height) + " -c " + quote(setup.dir.string()) + " " +
                        quote(shell));
     }
-    ~TmuxPane() { run("kill-server"); }
+    ~TmuxPane() {
+        run("kill-server");
+        // tmux leaves the socket file of a server that was killed.
+        const char* tmp = std::getenv("TMUX_TMPDIR");
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
+                                    ("tmux-" + std::to_string(getuid())) / socket_,
+                                ignored);
+    }
     TmuxPane(const TmuxPane&) = delete;
     TmuxPane& operator=(const TmuxPane&) = delete;
 
