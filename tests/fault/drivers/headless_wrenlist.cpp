@@ -2,10 +2,11 @@
 // when it hangs, and see what LeakSanitizer says at its exit:
 //   fault_headless_wrenlist KEY...
 // Each argument is one input, given when the program waits with nothing queued: F1..F10, Enter,
-// Esc, Tab, ShiftTab, Left, Right, Up, Down, Home, End, Back, Del, Alt+<letter>, Click:<x>,<y>,
-// Resize:<w>x<h>, or text:<characters> (typed one by one). Every message box is printed as
-// "box <title>: <line> | <line>" and answered with Enter. After the last input the screen closes
-// the program's loops (cmQuit), as a user pressing Alt+X would. Exits with wrenlist's status.
+// Esc, Tab, ShiftTab, Left, Right, Up, Down, Home, End, Back, Del, Alt+F3, CtrlIns, ShiftIns,
+// ShiftDel, Alt+<letter>, Click:<x>,<y>, Resize:<w>x<h>, text:<characters> (typed one by one), or
+// Dump (prints the screen). Every message box is printed as "box <title>: <line> | <line>" and
+// answered with Enter. After the last input the screen closes the program's loops (cmQuit), as a
+// user pressing Alt+X would. Exits with wrenlist's status.
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,17 +29,32 @@ struct NamedKey {
     std::uint16_t code;
 };
 const NamedKey kKeys[] = {
-    {"F1", kbF1},       {"F2", kbF2},
-    {"F3", kbF3},       {"F4", kbF4},
-    {"F5", kbF5},       {"F6", kbF6},
-    {"F7", kbF7},       {"F8", kbF8},
-    {"F9", kbF9},       {"F10", kbF10},
-    {"Enter", kbEnter}, {"Esc", kbEsc},
-    {"Tab", kbTab},     {"ShiftTab", kbShiftTab},
-    {"Left", kbLeft},   {"Right", kbRight},
-    {"Up", kbUp},       {"Down", kbDown},
-    {"Home", kbHome},   {"End", kbEnd},
-    {"Back", kbBack},   {"Del", kbDel},
+    {"F1", kbF1},
+    {"F2", kbF2},
+    {"F3", kbF3},
+    {"F4", kbF4},
+    {"F5", kbF5},
+    {"F6", kbF6},
+    {"F7", kbF7},
+    {"F8", kbF8},
+    {"F9", kbF9},
+    {"F10", kbF10},
+    {"Enter", kbEnter},
+    {"Esc", kbEsc},
+    {"Tab", kbTab},
+    {"ShiftTab", kbShiftTab},
+    {"Left", kbLeft},
+    {"Right", kbRight},
+    {"Up", kbUp},
+    {"Down", kbDown},
+    {"Home", kbHome},
+    {"End", kbEnd},
+    {"Back", kbBack},
+    {"Del", kbDel},
+    {"Alt+F3", kbAltF3},
+    {"CtrlIns", kbCtrlIns},
+    {"ShiftIns", kbShiftIns},
+    {"ShiftDel", kbShiftDel},
 };
 
 // The text of the message box in front, or nothing.
@@ -98,7 +114,7 @@ int main(int argc, char** argv) {
     std::deque<std::string> inputs(argv + 1, argv + argc);
     for (const std::string& input : inputs) {
         HeadlessBackend probe(1, 1);
-        if (!push(probe, input)) {
+        if (input != "Dump" && !push(probe, input)) {
             std::cerr << "fault_headless_wrenlist: unknown input \"" << input << "\"\n";
             return 64;
         }
@@ -110,6 +126,10 @@ int main(int argc, char** argv) {
             std::cout << "box " << title << ": " << text << std::endl;
             b.pushKey(kbEnter);
             return;
+        }
+        while (!inputs.empty() && inputs.front() == "Dump") {
+            std::cout << b.dump() << std::flush;
+            inputs.pop_front();
         }
         if (!inputs.empty()) {
             push(b, inputs.front());

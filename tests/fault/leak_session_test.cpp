@@ -1,0 +1,99 @@
+// A whole wrenlist session on the headless screen, as a process: the about box, adding, browsing,
+// deleting and choosing sigs, F9, the locations window, all three file dialogs, the clipboard,
+// resizes, and Alt+X. In the sanitizer build LeakSanitizer checks the process at its exit, and a
+// leak fails the run.
+
+#include <gtest/gtest.h>
+
+#include "support/child_process.h"
+#include "support/fault_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace wren_fault;
+using wren_test::escaped;
+using wren_test::readBytes;
+using wren_test::writeBytes;
+
+// Screen positions on 80x25: the sig window's buttons lie on row 18.
+const std::vector<std::string> kSession = {"Alt+A",  // the about box
+                                           "F6",
+                                           "text:A new sig",
+                                           "Click:6,18",
+                                           "Alt+F3",  // add a sig, close the window
+                                           "F8",
+                                           "Click:28,18",
+                                           "Click:39,18",
+                                           "Click:72,18",  // browse: back, forward, last
+                                           "Click:61,18",
+                                           "Alt+F3",  // choose the shown sig
+                                           "F9",      // a random sig
+                                           "Alt+V",
+                                           "Alt+F3",  // the locations window
+                                           "F3",
+                                           "text:OTHER.DB",
+                                           "Enter",  // a new, empty database
+                                           "F6",
+                                           "text:first",
+                                           "Home",
+                                           "ShiftDel",
+                                           "ShiftIns",  // the clipboard in the memo
+                                           "CtrlIns",
+                                           "ShiftIns",
+                                           "text:second",
+                                           "Click:6,18",
+                                           "Alt+F3",
+                                           "F4",
+                                           "text:NEW.SIG",
+                                           "Enter",
+                                           "F9",  // another active sig file
+                                           "F5",
+                                           "text:EMAIL.INF",
+                                           "Enter",  // the e-mail info file again
+                                           "F8",
+                                           "Click:50,18",  // delete, confirmed
+                                           "Resize:100x40",
+                                           "Resize:40x12",
+                                           "Resize:80x25",
+                                           "F7",
+                                           "Alt+X"};
+
+TEST(LeakSession, AWholeSessionEndsCleanlyWithNothingLeaked) {
+    if (kHeadlessWrenlist.empty()) GTEST_SKIP() << "wrenlist is not built";
+    wren_test::TempDir temp;
+    const fs::path work = fs::canonical(temp.path());
+    const std::string oldDb = std::string("one\0two\r\nlines\0three\0", 21);
+    writeBytes((work / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes((work / "SIGS.DB").string(), oldDb);
+    writeBytes((work / "EMAIL.INF").string(), "A. Writer\r\n");
+
+    RunOptions options;
+    options.cwd = work.string();
+    options.timeout = std::chrono::seconds(60);
+    std::string asan = "detect_leaks=1";
+    if (const char* old = getenv("ASAN_OPTIONS"); old && *old) asan = std::string(old) + ":" + asan;
+    options.env = {"ASAN_OPTIONS=" + asan};
+    std::vector<std::string> argv = {kHeadlessWrenlist};
+    argv.insert(argv.end(), kSession.begin(), kSession.end());
+    const RunResult run = runProgram(argv, options);
+
+    ASSERT_TRUE(run.exited()) << run.describe();
+    EXPECT_EQ(run.status, 0) << run.describe();
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.describe();
+    EXPECT_NE(run.out.find("box Information: Corvanel | Wrenlist ver 1.3"), std::string::npos)
+        << run.describe();
+    EXPECT_NE(run.out.find("box Confirm: Delete this sig"), std::string::npos) << run.describe();
+    // What the session did, file by file.
+    EXPECT_EQ(escaped(readBytes((work / "SIGS.DB").string()).value_or("(missing)")),
+              escaped(oldDb + "A new sig" + '\0'));
+    EXPECT_EQ(readBytes((work / "OTHER.DB").string()), "");
+    EXPECT_EQ(escaped(readBytes((work / "NEW.SIG").string()).value_or("(missing)")),
+              escaped("-- \r\nsecondfirst\r\n\r\nA. Writer\r\n"));
+    EXPECT_EQ(readBytes((work / "SIGSDB.CFG").string()),
+              (work / "OTHER.DB").string() + "\r\n" + (work / "NEW.SIG").string() + "\r\n" +
+                  (work / "EMAIL.INF").string() + "\r\n");
+    EXPECT_TRUE(debris(work).empty());
+}
+
+}  // namespace
