@@ -16,48 +16,29 @@ using wren_test::escaped;
 using wren_test::readBytes;
 using wren_test::writeBytes;
 
-// Screen positions on 80x25: the sig window's buttons lie on row 18.
-const std::vector<std::string> kSession = {"Alt+A",  // the about box
-                                           "F6",
-                                           "text:A new sig",
-                                           "Click:6,18",
-                                           "Alt+F3",  // add a sig, close the window
-                                           "F8",
-                                           "Click:28,18",
-                                           "Click:39,18",
-                                           "Click:72,18",  // browse: back, forward, last
-                                           "Click:61,18",
-                                           "Alt+F3",  // choose the shown sig
-                                           "F9",      // a random sig
-                                           "Alt+V",
-                                           "Alt+F3",  // the locations window
-                                           "F3",
-                                           "text:OTHER.DB",
-                                           "Enter",  // a new, empty database
-                                           "F6",
-                                           "text:first",
-                                           "Home",
-                                           "ShiftDel",
-                                           "ShiftIns",  // the clipboard in the memo
-                                           "CtrlIns",
-                                           "ShiftIns",
-                                           "text:second",
-                                           "Click:6,18",
-                                           "Alt+F3",
-                                           "F4",
-                                           "text:NEW.SIG",
-                                           "Enter",
-                                           "F9",  // another active sig file
-                                           "F5",
-                                           "text:EMAIL.INF",
-                                           "Enter",  // the e-mail info file again
-                                           "F8",
-                                           "Click:50,18",  // delete, confirmed
-                                           "Resize:100x40",
-                                           "Resize:40x12",
-                                           "Resize:80x25",
-                                           "F7",
-                                           "Alt+X"};
+// What the session does, step by step. Screen positions on 80x25: the sig window's buttons lie on
+// row 18 (Add at column 6, Back 28, Forward 39, Delete 50, Choose 61, Last 72).
+struct SessionStep {
+    const char* what;
+    std::vector<std::string> inputs;
+};
+const SessionStep kSession[] = {
+    {"the about box", {"Alt+A"}},
+    {"add a sig and close the window", {"F6", "text:A new sig", "Click:6,18", "Alt+F3"}},
+    {"browse back, forward, to the last", {"F8", "Click:28,18", "Click:39,18", "Click:72,18"}},
+    {"choose the shown sig", {"Click:61,18", "Alt+F3"}},
+    {"a random sig", {"F9"}},
+    {"the locations window", {"Alt+V", "Alt+F3"}},
+    {"a new, empty database", {"F3", "text:OTHER.DB", "Enter"}},
+    {"the clipboard in the memo",
+     {"F6", "text:first", "Home", "ShiftDel", "ShiftIns", "CtrlIns", "ShiftIns"}},
+    {"add that sig", {"text:second", "Click:6,18", "Alt+F3"}},
+    {"another active sig file", {"F4", "text:NEW.SIG", "Enter", "F9"}},
+    {"the e-mail info file again", {"F5", "text:EMAIL.INF", "Enter"}},
+    {"delete, confirmed", {"F8", "Click:50,18"}},
+    {"resizes", {"Resize:100x40", "Resize:40x12", "Resize:80x25"}},
+    {"the menu's delete, and the end", {"F7", "Alt+X"}},
+};
 
 TEST(LeakSession, AWholeSessionEndsCleanlyWithNothingLeaked) {
     if (kHeadlessWrenlist.empty()) GTEST_SKIP() << "wrenlist is not built";
@@ -75,7 +56,8 @@ TEST(LeakSession, AWholeSessionEndsCleanlyWithNothingLeaked) {
     if (const char* old = getenv("ASAN_OPTIONS"); old && *old) asan = std::string(old) + ":" + asan;
     options.env = {"ASAN_OPTIONS=" + asan};
     std::vector<std::string> argv = {kHeadlessWrenlist};
-    argv.insert(argv.end(), kSession.begin(), kSession.end());
+    for (const SessionStep& step : kSession)
+        argv.insert(argv.end(), step.inputs.begin(), step.inputs.end());
     const RunResult run = runProgram(argv, options);
 
     ASSERT_TRUE(run.exited()) << run.describe();
