@@ -188,6 +188,15 @@ std::uint16_t TMenuBar::Run(TMenuItem* item, bool open, const TEvent* mouseDown)
                 default: {
                     char letter = GetAltChar(e.keyDown.keyCode);
                     if (!letter) letter = GetCharCode(e.keyDown.keyCode);
+                    if (!letter) {
+                        // An item's own key (F3, Alt+V...) works while the menu is open, too.
+                        TMenuItem* byKey = FindItemByKey(e.keyDown.keyCode);
+                        if (selectable(byKey) && !byKey->subMenu) {
+                            result = byKey->command;
+                            done = true;
+                        }
+                        break;
+                    }
                     TMenuItem* hit = FindHotLetter(letter);
                     if (selectable(hit)) {
                         Current = hit;

@@ -174,6 +174,14 @@ TMenuView::Outcome TMenuBox::RunLevel(bool byMouse) {
             default: {
                 const char alt = GetAltChar(e.keyDown.keyCode);
                 const char letter = alt ? alt : GetCharCode(e.keyDown.keyCode);
+                if (!letter && ParentMenu) {
+                    // An item's own key: the bar, which knows every item, takes it.
+                    const TMenuView* top = this;
+                    while (top->ParentMenu) top = top->ParentMenu;
+                    if (top->FindItemByKey(e.keyDown.keyCode))
+                        return Outcome{Outcome::Elsewhere, 0, e};
+                    break;
+                }
                 TMenuItem* hit = FindHotLetter(letter);
                 if (selectable(hit)) {
                     Current = hit;

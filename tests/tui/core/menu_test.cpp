@@ -81,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyPath{"Esc closes the dropdown, then the bar", {kbAltF, kbEsc, kbEsc, kbF3}, {cmOpen}},
         KeyPath{"key code of an item",
                 {kbF3, kbF2, kbF9, kbAltA},
-                {cmOpen, cmSave, cmChoose, cmAbout}}));
+                {cmOpen, cmSave, cmChoose, cmAbout}},
+        KeyPath{"key code while the bar is active", {kbF10, kbF2}, {cmSave}},
+        KeyPath{"key code of the open dropdown", {kbAltF, kbF2}, {cmSave}},
+        KeyPath{"key code of a bar item while a dropdown is open", {kbAltF, kbF9}, {cmChoose}},
+        KeyPath{"key code after Esc left the dropdown", {kbAltF, kbEsc, kbF3}, {cmOpen}}));
 
 TEST_F(MenuTest, ExitItemQuitsTheLoop) {
     screen->pushKey(kbAltF);
