@@ -12,13 +12,13 @@
 namespace tv {
 namespace {
 
-struct ButtonSpec {
+struct BoxButton {
     std::uint16_t flag;
     const char* title;
     std::uint16_t command;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr BoxButton kButtons[] = {
     {mfYesButton, "~Y~es", cmYes},
     {mfNoButton, "~N~o", cmNo},
     {mfOKButton, "O~K~", cmOK},
@@ -43,9 +43,9 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
 
     std::vector<TButton*> buttons;
     int x = 0;
-    for (const ButtonSpec& spec : kButtons) {
-        if (!(flags & spec.flag)) continue;
-        buttons.push_back(new TButton(TRect(x, 6, x + kButtonWidth, 8), spec.title, spec.command,
+    for (const BoxButton& kind : kButtons) {
+        if (!(flags & kind.flag)) continue;
+        buttons.push_back(new TButton(TRect(x, 6, x + kButtonWidth, 8), kind.title, kind.command,
                                       buttons.empty() ? bfDefault : bfNormal));
         x += kButtonWidth + kButtonGap;
     }
