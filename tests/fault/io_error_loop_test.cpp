@@ -30,6 +30,15 @@ struct Errno {
     const char* name;
 };
 const Errno kErrnos[] = {{ENOSPC, "ENOSPC"}, {EIO, "EIO"}, {EACCES, "EACCES"}};
+// The long form adds the other errors a full, limited or locked file system gives.
+const Errno kMoreErrnos[] = {
+    {EDQUOT, "EDQUOT"}, {EFBIG, "EFBIG"}, {EROFS, "EROFS"}, {EPERM, "EPERM"}};
+
+std::vector<Errno> errnosToInject() {
+    std::vector<Errno> list(std::begin(kErrnos), std::end(kErrnos));
+    if (longTests()) list.insert(list.end(), std::begin(kMoreErrnos), std::end(kMoreErrnos));
+    return list;
+}
 
 // One file a program writes, and how to make it write it.
 struct Scenario {
@@ -129,7 +138,7 @@ Injection readLog(const fs::path& log) {
 // The result code of a fault: a denial is 5 wherever it happens; other errors are read or write
 // errors by the file they hit.
 std::vector<int> expectedCodes(const Errno& err, const Injection& inj) {
-    if (err.value == EACCES) return {5};
+    if (err.value == EACCES || err.value == EPERM || err.value == EROFS) return {5};
     std::vector<int> codes;
     if (inj.has('r')) codes.push_back(100);
     if (inj.has('w') || inj.has('d')) codes.push_back(101);
@@ -151,7 +160,10 @@ bool contains(const std::string& text, const std::string& part) {
 
 // Failures of this call kind must never pass in silence: the data would not be where the program
 // says it is.
-bool mustBeReported(const std::string& kind, const Injection& inj) {
+bool mustBeReported(const std::string& kind, const Errno& err, const Injection& inj) {
+    // fsync(2) gives EROFS or EINVAL for a file that cannot be synced, as some directories.
+    if (kind == "fsync" && inj.classes == "d" && (err.value == EROFS || err.value == EINVAL))
+        return false;
     if (kind == "write" || kind == "fsync" || kind == "rename") return true;
     if (kind == "open") return inj.has('w') || inj.has('d');
     if (kind == "close") return inj.has('w');
@@ -195,7 +207,7 @@ std::string checkRun(const Scenario& s, const std::string& kind, const Errno& er
     if (inj.hit && *content == s.oldContent && !reported &&
         !contains(run.out, "config not found") && !contains(run.out, "Error opening config file"))
         return "the file was not written and nothing was reported: " + run.describe();
-    if (inj.hit && mustBeReported(kind, inj) && !reported)
+    if (inj.hit && mustBeReported(kind, err, inj) && !reported)
         return "a failed " + kind + " was not reported: " + run.describe();
     if (auto left = debris(dir); !left.empty()) return "left behind: " + left.front();
 
@@ -222,7 +234,7 @@ TEST_P(IoErrorLoop, TargetIsOldOrNewAndTheFaultIsReported) {
     const std::string kind = std::get<1>(GetParam());
     LoopFigures fig;
     std::vector<std::string> failures;
-    for (const Errno& err : kErrnos) {
+    for (const Errno& err : errnosToInject()) {
         for (bool persist : {false, true}) {
             for (int n = 1; n <= 1000; ++n) {
                 wren_test::TempDir temp;
