@@ -54,7 +54,7 @@ int FileImage::open(const std::string& path, Mode mode) {
     close();
     release();
     if (path.empty()) return kFileNotAssigned;
-    int fd = sysCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    int fd = openForReading(path);
     if (fd < 0) return codeFromErrno(errno, Access::Read, path);
     struct stat st {};
     if (sysCalls().fstat(fd, &st) != 0) {

@@ -43,4 +43,12 @@ void resetSysCalls() {
     current = realCalls();
 }
 
+int openForReading(const std::string& path) {
+    int fd = current.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (fd < 0) return fd;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace files

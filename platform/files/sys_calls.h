@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <string>
+
 namespace files {
 
 // Every system call of the file layer goes through this table, so tests can fail one of them on
@@ -33,5 +35,10 @@ struct SysCalls {
 
 SysCalls& sysCalls();
 void resetSysCalls();
+
+// Opens a file for reading without waiting for a writer when it is a FIFO (an open of a FIFO
+// blocks until one comes; with none, the file reads as empty). Reads then block as usual.
+// Returns the descriptor, or -1 with errno set.
+int openForReading(const std::string& path);
 
 }  // namespace files

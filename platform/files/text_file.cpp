@@ -91,7 +91,7 @@ bool TextFile::isOpen() const {
 int TextFile::reset() {
     if (impl_->state != Impl::State::Closed) close();
     if (path_.empty()) return kFileNotAssigned;
-    int fd = sysCalls().open(path_.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    int fd = openForReading(path_);
     if (fd < 0) return codeFromErrno(errno, Access::Read, path_);
     struct stat st {};
     if (sysCalls().fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
