@@ -82,6 +82,7 @@ TEST_P(BadInput, EndsWithAClearReport) {
     if (c.bigMemory) {
         // The sanitizer's operator new ends the run itself when memory runs out.
         if (kSanitizedBuild) GTEST_SKIP() << "runs only without sanitizers";
+        if (!haveCommand("prlimit")) GTEST_SKIP() << "prlimit is not installed";
         // The limit turns running out of memory into a failed allocation rather than a kill by
         // the kernel, as on a machine that is short of memory.
         options.prefix = {"prlimit", "--as=" + std::to_string(6L << 30), "--"};

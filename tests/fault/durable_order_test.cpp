@@ -59,7 +59,7 @@ class DurableOrder : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(DurableOrder, WriteFsyncCloseRenameThenFsyncTheDirectory) {
     const SaveCase& c = GetParam();
-    if (system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    if (!haveCommand("strace")) GTEST_SKIP() << "strace is not installed";
     wren_test::TempDir temp;
     const fs::path dir = fs::canonical(temp.path());
     fs::create_directory(dir / "sub");

@@ -42,6 +42,11 @@ inline std::optional<std::string> fileBytes(const fs::path& path) {
     return bytes;
 }
 
+// Whether a command is on the PATH (tests that need one skip without it).
+inline bool haveCommand(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 // Temporary files of the atomic writer left in dir: each one is debris of a failed or killed save.
 inline std::vector<std::string> debris(const fs::path& dir) {
     std::vector<std::string> names;

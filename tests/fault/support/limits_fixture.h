@@ -119,6 +119,7 @@ class LimitsTest : public ::testing::TestWithParam<LimitCase> {
     void expectCase(const LimitCase& c) {
         c.setup(*this);
         if (IsSkipped() || HasFatalFailure()) return;
+        if (!user.empty() && !haveCommand("setpriv")) GTEST_SKIP() << "setpriv is not installed";
         const RunResult run = runCase(c);
         ASSERT_TRUE(run.exited()) << run.describe();
         EXPECT_EQ(run.status, c.status) << run.describe();
