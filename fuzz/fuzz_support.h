@@ -26,20 +26,23 @@ namespace wren_fuzz {
         }                                                                      \
     } while (0)
 
-// Created on first use, in memory when /dev/shm exists; removed at exit.
+// Created on first use, in memory when /dev/shm exists; removed at exit. The exit handler reads a
+// plain buffer: the path object is destroyed before handlers registered during its construction.
 inline const std::filesystem::path& scratchDir() {
+    static char made[4096];
     static const std::filesystem::path dir = [] {
         std::error_code ec;
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                          ? std::filesystem::path("/dev/shm")
                                          : std::filesystem::temp_directory_path();
         std::string pattern = (base / "wren-fuzz.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
+        if (pattern.size() >= sizeof made || !mkdtemp(pattern.data())) std::abort();
+        pattern.copy(made, pattern.size());
         std::filesystem::current_path(pattern);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::current_path("/", ignored);
-            std::filesystem::remove_all(scratchDir(), ignored);
+            std::filesystem::remove_all(made, ignored);
         });
         return std::filesystem::path(pattern);
     }();
