@@ -122,8 +122,6 @@ std::string caseName(const ::testing::TestParamInfo<BadInputCase>& info) {
 
 // The same bad files for both programs; wrenlist writes the active sig file with F9.
 const std::vector<std::string> kF9 = {"F9"};
-const char* const kFifoBlocks =
-    "opening a FIFO for reading waits for a writer (fix proposed: open it without blocking)";
 
 const BadInputCase kCases[] = {
     {"DatabaseIsADirectory",
@@ -175,36 +173,32 @@ const BadInputCase kCases[] = {
      0,
      "the sig database holds no sigs",
      "",
-     {},
-     kFifoBlocks},
+     {}},
     {"DatabaseIsAFifo", [](const fs::path& w) { standard(w), fifo(w / "SIGS.DB"); }, Program::List,
-     0, "The sig database holds no sigs", "", kF9, kFifoBlocks},
+     0, "The sig database holds no sigs", "", kF9},
     {"ConfigIsAFifo",
      [](const fs::path& w) { standard(w), fifo(w / "SIGSDB.CFG"); },
      Program::Pick,
      0,
      "Sigs DB file not found",
      "",
-     {},
-     kFifoBlocks},
+     {}},
     {"ConfigIsAFifo",
      [](const fs::path& w) { standard(w), fifo(w / "SIGSDB.CFG"); },
      Program::List,
      0,
      "",
      "",
-     {},
-     kFifoBlocks},
+     {}},
     {"EmailInfoIsAFifo",
      [](const fs::path& w) { standard(w), fifo(w / "EMAIL.INF"); },
      Program::Pick,
      0,
      "Finished writing sig file.",
      kWrittenWithoutInfo,
-     {},
-     kFifoBlocks},
+     {}},
     {"EmailInfoIsAFifo", [](const fs::path& w) { standard(w), fifo(w / "EMAIL.INF"); },
-     Program::List, 0, "", kWrittenWithoutInfo, kF9, kFifoBlocks},
+     Program::List, 0, "", kWrittenWithoutInfo, kF9},
 
     {"DatabaseIsDevNull",
      [](const fs::path& w) { files(w, "/dev/null", "ACTIVE.SIG", "EMAIL.INF"); }, Program::Pick, 0,
