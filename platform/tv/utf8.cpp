@@ -120,7 +120,9 @@ std::string encode(char32_t ch) {
 }
 
 int width(char32_t ch) {
-    if (ch < 0x300) return 1;
+    // Latin text, and the frames, shading and arrows every screen is drawn with: no table
+    // below has an entry there.
+    if (ch < 0x300 || (ch >= 0x2100 && ch < 0x2E80)) return 1;
     if (inRanges(ch, kCombining, std::size(kCombining))) return 0;
     if (inRanges(ch, kWide, std::size(kWide))) return 2;
     return 1;
