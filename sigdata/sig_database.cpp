@@ -69,6 +69,20 @@ void buildList(const files::FileImage& image, std::size_t firstCut) {
 
 }  // namespace
 
+namespace {
+
+// A database that exists but could not be opened by the last load (denied, a read error): its
+// sigs are not in the list, so saving the list over it would destroy them.
+std::string unreadDbPath;
+int unreadDbCode = files::kOk;
+
+}  // namespace
+
+void detail::forgetUnreadDatabase() {
+    unreadDbPath.clear();
+    unreadDbCode = files::kOk;
+}
+
 bool LoadSigs() {
     const Hooks& h = hooks();
     const bool commandLine = h.loadVariant == LoadSigsVariant::CommandLine;
@@ -79,7 +93,13 @@ bool LoadSigs() {
     const int openCode =
         image->open(SigsDbPath, commandLine ? files::FileImage::Mode::MapWhenPossible
                                             : files::FileImage::Mode::Read);
+    detail::forgetUnreadDatabase();
     if (openCode != files::kOk) {
+        if (openCode != files::kFileNotFound && openCode != files::kPathNotFound &&
+            openCode != files::kFileNotAssigned) {
+            unreadDbPath = SigsDbPath;
+            unreadDbCode = openCode;
+        }
         if (h.reportIoError) h.reportIoError(openCode);
         return false;
     }
@@ -107,6 +127,11 @@ bool LoadSigs() {
 }
 
 bool SaveSigs() {
+    if (!unreadDbPath.empty() && unreadDbPath == SigsDbPath) {
+        // Reported again, and the file keeps every sig it holds.
+        if (hooks().reportIoError) hooks().reportIoError(unreadDbCode);
+        return false;
+    }
     files::TextFile db;
     db.assign(SigsDbPath);
     files::stopOnError(db.rewrite(), "creating the sig database", SigsDbPath);

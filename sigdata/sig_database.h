@@ -18,3 +18,11 @@ bool SaveSigs();
 void FreeSigs();
 
 }  // namespace sigdata
+
+namespace sigdata::detail {
+
+// Forgets that the last load could not open an existing database (which SaveSigs then refuses
+// to overwrite). For resetState.
+void forgetUnreadDatabase();
+
+}  // namespace sigdata::detail

@@ -18,6 +18,7 @@ void resetState() {
     ActiveSigPath.clear();
     EmailInfoPath.clear();
     ConfigFound = false;
+    detail::forgetUnreadDatabase();
 }
 
 }  // namespace sigdata

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files/run_time_stop.h"
+#include "sigdata/sig_list.h"
 #include "sigdata_fixture.h"
 #include "support/sys_call_faults.h"
 
@@ -265,6 +266,48 @@ TEST_F(SigDatabase, AFailedSaveIsReportedOnceAndLeavesTheFile) {
         EXPECT_EQ(readBytes("SIGS.DB"), std::string("old\0", 4));
         EXPECT_EQ(texts().size(), 2000u) << "the change in memory stands";
     }
+}
+
+// A database that exists but could not be opened (denied, a read error) loads as an empty list;
+// saving that list over it would destroy every sig it holds, so the save is refused and reported
+// until a load of it succeeds.
+TEST_F(SigDatabase, ADatabaseThatCouldNotBeOpenedIsNeverSavedOver) {
+    const std::string old("old one\0old two\0", 16);
+    writeBytes("SIGS.DB", old);
+    sigdata::SigsDbPath = "SIGS.DB";
+    files::SysCalls& calls = files::sysCalls();
+    calls.open = [](const char*, int, mode_t) -> int {
+        errno = EACCES;
+        return -1;
+    };
+    EXPECT_FALSE(sigdata::LoadSigs());
+    files::resetSysCalls();
+    EXPECT_EQ(events, std::vector<std::string>{"io 5"});
+
+    sigdata::insertAfterCurrent(sigdata::newSigNode("new"));
+    events.clear();
+    EXPECT_FALSE(sigdata::SaveSigs());
+    EXPECT_EQ(events, std::vector<std::string>{"io 5"});
+    EXPECT_EQ(readBytes("SIGS.DB"), old);
+    EXPECT_EQ(texts(), std::vector<std::string>{"new"}) << "the change in memory stands";
+
+    // Another database is saved as usual; so is this one once it has been read.
+    sigdata::SigsDbPath = "OTHER.DB";
+    EXPECT_TRUE(sigdata::SaveSigs());
+    sigdata::FreeSigs();
+    sigdata::SigsDbPath = "SIGS.DB";
+    ASSERT_TRUE(sigdata::LoadSigs());
+    EXPECT_TRUE(sigdata::SaveSigs());
+    EXPECT_EQ(readBytes("SIGS.DB"), old);
+}
+
+// A database that does not exist yet is created by the first save, as before.
+TEST_F(SigDatabase, AMissingDatabaseIsCreatedByTheFirstSave) {
+    sigdata::SigsDbPath = "SIGS.DB";
+    EXPECT_FALSE(sigdata::LoadSigs());
+    sigdata::insertAfterCurrent(sigdata::newSigNode("first"));
+    EXPECT_TRUE(sigdata::SaveSigs());
+    EXPECT_EQ(readBytes("SIGS.DB"), std::string("first\0", 6));
 }
 
 TEST_F(SigDatabase, ADatabaseThatCannotBeCreatedIsARunTimeStop) {
