@@ -7,7 +7,7 @@
 #include "manager/sig_app.h"
 #include "platform/files/run_time_stop.h"
 #include "sigdata/sig_database.h"
-#include "tv/screen.h"
+#include "tv/core/screen.h"
 
 namespace wrenlist {
 namespace {

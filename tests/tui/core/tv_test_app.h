@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "tv/application.h"
+#include "tv/app/application.h"
+#include "tv/app/desktop.h"
 #include "tv/backend/headless_backend.h"
-#include "tv/desktop.h"
-#include "tv/menu.h"
-#include "tv/menu_bar.h"
-#include "tv/status_line.h"
-#include "tv/utf8.h"
+#include "tv/core/utf8.h"
+#include "tv/menus/menu.h"
+#include "tv/menus/menu_bar.h"
+#include "tv/menus/status_line.h"
 
 // A small application for screen tests: a menu bar with File, Edit, a plain "~C~hoose" entry
 // and Help, the default status line, and a record of the program commands (100..199) it saw.

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tv/application.h"
+#include "tv/app/application.h"
 #include "tv/backend/headless_backend.h"
-#include "tv/clipboard.h"
-#include "tv/editor_dialog.h"
-#include "tv/history_list.h"
+#include "tv/editor/clipboard.h"
+#include "tv/editor/editor_dialog.h"
+#include "tv/widgets/history_list.h"
 
 namespace tv::testing {
 

@@ -1,4 +1,4 @@
-#include "tv/file_dialog.h"
+#include "tv/file_dialog/file_dialog.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,7 +10,7 @@
 
 #include "temp_tree.h"
 #include "tui_app.h"
-#include "tv/history_list.h"
+#include "tv/widgets/history_list.h"
 
 namespace tv::testing {
 namespace {

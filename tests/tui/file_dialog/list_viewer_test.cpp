@@ -1,4 +1,4 @@
-#include "tv/list_viewer.h"
+#include "tv/widgets/list_viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tui_app.h"
-#include "tv/dialog.h"
+#include "tv/widgets/dialog.h"
 
 namespace tv::testing {
 namespace {

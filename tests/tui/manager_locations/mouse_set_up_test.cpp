@@ -5,8 +5,8 @@
 
 #include "manager/locations_window.h"
 #include "support/locations_fixture.h"
-#include "tv/desktop.h"
-#include "tv/input_line.h"
+#include "tv/app/desktop.h"
+#include "tv/widgets/input_line.h"
 
 namespace wrenlist_test {
 namespace {

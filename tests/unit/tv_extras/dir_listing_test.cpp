@@ -1,4 +1,4 @@
-#include "tv/dir_listing.h"
+#include "tv/file_dialog/dir_listing.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "tv/file_dialog_name.h"
+#include "tv/file_dialog/file_dialog_name.h"
 
 #include <gtest/gtest.h>
 

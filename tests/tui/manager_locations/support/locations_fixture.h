@@ -13,13 +13,13 @@
 #include "sigdata/sigdata.h"
 #include "support/sig_app_harness.h"
 #include "tv/backend/headless_backend.h"
-#include "tv/button.h"
-#include "tv/dialog.h"
-#include "tv/file_dialog.h"
-#include "tv/file_dialog_list.h"
-#include "tv/input_line.h"
-#include "tv/key_codes.h"
-#include "tv/static_text.h"
+#include "tv/core/key_codes.h"
+#include "tv/file_dialog/file_dialog.h"
+#include "tv/file_dialog/file_dialog_list.h"
+#include "tv/widgets/button.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/input_line.h"
+#include "tv/widgets/static_text.h"
 
 namespace wrenlist_test {
 

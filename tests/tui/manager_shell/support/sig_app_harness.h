@@ -15,10 +15,10 @@
 #include "sigdata/sigdata.h"
 #include "support/temp_dir.h"
 #include "tv/backend/headless_backend.h"
-#include "tv/dialog.h"
-#include "tv/history_list.h"
-#include "tv/key_codes.h"
-#include "tv/static_text.h"
+#include "tv/core/key_codes.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/history_list.h"
+#include "tv/widgets/static_text.h"
 
 namespace wrenlist_test {
 
