@@ -29,10 +29,3 @@ function(wren_include_root target prefix folder)
   file(CREATE_LINK ${folder} ${root}/${prefix} SYMBOLIC)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
-
-# Adds a module folder when it exists and has a CMakeLists.txt.
-function(wren_add_module dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endfunction()

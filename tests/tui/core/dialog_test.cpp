@@ -8,7 +8,7 @@
 #include "tv/widgets/button.h"
 #include "tv/widgets/input_line.h"
 #include "tv/widgets/label.h"
-#include "tv_test_app.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "tv/widgets/dialog.h"
-#include "tv_test_app.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

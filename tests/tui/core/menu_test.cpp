@@ -1,7 +1,7 @@
 // The menu bar: opening by F10, Alt+letter and the mouse; moving inside; hot letters; key
 // codes; disabled items.
 
-#include "tv_test_app.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "tv/app/message_box.h"
 
-#include "tv_test_app.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

@@ -8,7 +8,7 @@
 #include "tv/widgets/dialog.h"
 #include "tv/widgets/input_line.h"
 #include "tv/widgets/window.h"
-#include "tv_test_app.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "temp_tree.h"
-#include "tui_app.h"
+#include "support/temp_tree.h"
+#include "support/tui_app.h"
 #include "tv/widgets/history_list.h"
 
 namespace tv::testing {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tui_app.h"
+#include "support/tui_app.h"
 #include "tv/widgets/button.h"
 #include "tv/widgets/dialog.h"
 #include "tv/widgets/history_list.h"

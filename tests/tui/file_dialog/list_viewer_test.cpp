@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tui_app.h"
+#include "support/tui_app.h"
 #include "tv/widgets/dialog.h"
 
 namespace tv::testing {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "manager/location_choice.h"
-#include "support/locations_fixture.h"
+#include "locations_fixture.h"
 
 namespace wrenlist_test {
 namespace {

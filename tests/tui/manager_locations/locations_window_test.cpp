@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "manager/sig_window.h"
-#include "support/locations_fixture.h"
+#include "locations_fixture.h"
 #include "tv/app/desktop.h"
 #include "tv/editor/memo.h"
 #include "tv/widgets/input_line.h"

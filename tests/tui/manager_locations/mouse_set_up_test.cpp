@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "manager/locations_window.h"
-#include "support/locations_fixture.h"
+#include "locations_fixture.h"
 #include "tv/app/desktop.h"
 #include "tv/widgets/input_line.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "manager/commands.h"
-#include "support/recording_sig_app.h"
+#include "recording_sig_app.h"
 #include "support/sig_app_harness.h"
 #include "tv/app/desktop.h"
 #include "tv/widgets/window.h"

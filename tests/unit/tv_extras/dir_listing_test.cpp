@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace tv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace tv {
 namespace {

@@ -17,7 +17,7 @@ inline const std::string kWrenpick = WREN_FAULT_WRENPICK;
 inline const std::string kWrenpickDynamic = WREN_FAULT_WRENPICK_DYNAMIC;  // for the preloaded shim
 inline const std::string kSaveDriver = WREN_FAULT_SAVE_DRIVER;
 inline const std::string kShim = WREN_FAULT_SHIM;
-inline const std::string kHeadlessWrenlist = WREN_FAULT_HEADLESS_WRENLIST;  // "" when not built
+inline const std::string kHeadlessWrenlist = WREN_FAULT_HEADLESS_WRENLIST;
 
 #ifdef WREN_FAULT_SANITIZED
 inline constexpr bool kSanitizedBuild = true;
