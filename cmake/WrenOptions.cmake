@@ -13,7 +13,7 @@ endif()
 
 # Warnings for one target; call for every library, program and test.
 function(wren_set_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wpedantic)
   if(WREN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -80,7 +80,7 @@ const LimitCase kFullDisk[] = {
      "creating the sig database"},
 };
 INSTANTIATE_TEST_SUITE_P(FullDisk, RealLimits, ::testing::ValuesIn(kFullDisk),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 const LimitCase kFileSizeLimit[] = {
     {"DatabaseOverTheLimit",
@@ -98,7 +98,7 @@ const LimitCase kFileSizeLimit[] = {
      kPick, 101, "", "run-time stop 101"},
 };
 INSTANTIATE_TEST_SUITE_P(FileSizeLimit, RealLimits, ::testing::ValuesIn(kFileSizeLimit),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 const LimitCase kReadOnlyMount[] = {
     {"ActiveSig",
@@ -143,7 +143,7 @@ const LimitCase kReadOnlyMount[] = {
      kPick, 0, "Finished writing sig file.", ""},
 };
 INSTANTIATE_TEST_SUITE_P(ReadOnlyMount, RealLimits, ::testing::ValuesIn(kReadOnlyMount),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // As nobody, in a work directory that nobody may write unless a case opens it up.
 const LimitCase kPermissions[] = {
@@ -223,6 +223,6 @@ const LimitCase kPermissions[] = {
      "creating the configuration file"},
 };
 INSTANTIATE_TEST_SUITE_P(Permissions, RealLimits, ::testing::ValuesIn(kPermissions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -62,6 +62,6 @@ const InjectCase kInjected[] = {
     {"DirectoryFsyncIoError", "fsync", 2, "EIO", true},
 };
 INSTANTIATE_TEST_SUITE_P(Shipped, StaticWrenpickFaults, ::testing::ValuesIn(kInjected),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Loops, ModalStop,
                          ::testing::Combine(::testing::ValuesIn(kStopCases),
                                             ::testing::Values(Thrown::RunTimeStop,
                                                               Thrown::OutOfMemory)),
-                         [](const auto& info) {
-                             const Thrown thrown = std::get<1>(info.param);
-                             return wren_test::wordsName(std::get<0>(info.param).name) +
+                         [](const auto& testCase) {
+                             const Thrown thrown = std::get<1>(testCase.param);
+                             return wren_test::wordsName(std::get<0>(testCase.param).name) +
                                     (thrown == Thrown::OutOfMemory ? "_OutOfMemory"
                                                                    : "_RunTimeStop");
                          });

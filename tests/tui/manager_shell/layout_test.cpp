@@ -103,7 +103,7 @@ TEST_P(BoxLayout, ShowsItsLinesCentredAndWrappedAtABlank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxLayout, ::testing::ValuesIn(kLayouts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using StartUpLayout = SigAppTest;
 
