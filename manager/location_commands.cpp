@@ -42,7 +42,7 @@ bool storeChosenLocation(TSigApp& app, std::string_view title, std::string& loca
 void chooseWritingLocation(TSigApp& app, std::string_view title, std::string& location) {
     if (!storeChosenLocation(app, title, location)) return;
     enableChoosingWhenReady();
-    SigCurrentChanged(app);
+    SigCurrentChanged();
 }
 
 }  // namespace
@@ -52,11 +52,11 @@ void SetSigbase(TSigApp& app) {
     CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
     // An open sig window lets go of the old list before any box of the load can redraw it.
-    SigCurrentChanged(app);
+    SigCurrentChanged();
     sigdata::LoadSigs();
     TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs});
     enableChoosingWhenReady();
-    SigCurrentChanged(app);
+    SigCurrentChanged();
 }
 
 void ChooseActiveSig(TSigApp& app) {

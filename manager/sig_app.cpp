@@ -97,18 +97,14 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
         case cmChooseSig:
             // An empty list shows its warning and writes nothing.
             sigdata::ChooseRandomSig();
-            SigCurrentChanged(*this);
+            SigCurrentChanged();
             return true;
         case cmAbout:
-            ShowAbout();
+            ShowAboutBox();
             return true;
         default:
             return false;
     }
-}
-
-void TSigApp::ShowAbout() {
-    ShowAboutBox();
 }
 
 }  // namespace wrenlist

@@ -23,8 +23,6 @@ class TSigApp : public tv::TApplication {
     void HandleEvent(tv::TEvent& event) override;
     void InitMenuBar() override;
 
-    void ShowAbout();
-
     // References only: windows belong to the desktop once inserted, and these are not cleared
     // when a window closes. SigWindow and LocationsWindow may be read only after their ping was
     // answered (an open window of that kind exists); ClipWindow is not read after start-up.

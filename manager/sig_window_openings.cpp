@@ -65,7 +65,7 @@ void OpenSigWindowToBrowse(TSigApp& app) {
     }
 }
 
-void SigCurrentChanged(TSigApp&) {
+void SigCurrentChanged() {
     if (TSigWindow* open = findOpenSigWindow()) open->FollowListChange();
 }
 

@@ -85,10 +85,7 @@ void TSigWindow::StepToLast() {
 void TSigWindow::DeleteCurrentSig() {
     if (!SigCurrent) return;
     if (MessageBox(kDeleteQuestion, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
-    // Read again: nothing should have moved it while the box was up, but nothing may follow a
-    // node that is gone.
     sigdata::TSigNode* doomed = SigCurrent;
-    if (!doomed) return;
     const bool onlySig = !doomed->Prev && !doomed->Next;
     // The predecessor becomes current, or the successor when there is none; SigCount follows.
     sigdata::unlinkSig(doomed);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "manager/about_box.h"
 #include "manager/reports.h"
 #include "sigdata/version.h"
 #include "support/sig_app_harness.h"
@@ -119,7 +120,7 @@ using AboutBox = SigAppTest;
 TEST_F(AboutBox, ShowsTitleVersionWithNoticeAndTheLineAboutTheProgram) {
     writeLocations({"a sig"});
     start();
-    app->ShowAbout();
+    wrenlist::ShowAboutBox();
     ASSERT_EQ(harness.boxes.size(), 1u);
     const ShownBox& box = harness.boxes[0];
     EXPECT_EQ(box.title, "Information");

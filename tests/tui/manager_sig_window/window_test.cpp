@@ -225,7 +225,7 @@ TEST_F(SigWindowRefused, AWindowTheDesktopDiscardsEndsTheOpeningQuietly) {
     }
     EXPECT_TRUE(harness.boxes.empty());
     // Refreshing after an outside change finds no window either.
-    SigCurrentChanged(*app);
+    SigCurrentChanged();
 
     tv::Destroy(busy);
     app->Idle();
