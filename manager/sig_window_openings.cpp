@@ -43,6 +43,7 @@ void OpenSigWindowToAdd(TSigApp& app) {
     TView::DisableCommands({cmSigBack, cmSigForward, cmSigDelete, cmSigChoose, cmSigLast});
     // Last moves the insertion point, so it needs a current sig.
     if (sigdata::SigCurrent) TView::EnableCommand(cmSigLast);
+    app.SigWindow->ShowPosition();
 }
 
 void OpenSigWindowToBrowse(TSigApp& app) {
@@ -62,6 +63,7 @@ void OpenSigWindowToBrowse(TSigApp& app) {
     } else {
         // The memo keeps its text; only Cancel works.
         TView::DisableCommands({cmSigBack, cmSigForward, cmSigDelete});
+        app.SigWindow->ShowPosition();
     }
 }
 
