@@ -67,6 +67,14 @@ void OpenSigWindowToBrowse(TSigApp& app) {
     }
 }
 
+void ShowCurrentSigInWindow(TSigApp& app) {
+    const bool wasOpen = findOpenSigWindow() != nullptr;
+    if (!bringUpSigWindow(app)) return;
+    // A new window opens in browse mode; an open one keeps its mode.
+    if (!wasOpen) TView::DisableCommand(cmSigAdd);
+    app.SigWindow->FollowListChange();
+}
+
 void SigCurrentChanged(TSigApp&) {
     if (TSigWindow* open = findOpenSigWindow()) open->FollowListChange();
 }

@@ -7,5 +7,6 @@
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/sig_position.h"
+#include "sigdata/sig_search.h"
 #include "sigdata/state.h"
 #include "sigdata/version.h"

@@ -27,8 +27,7 @@ class Position : public SigWindowTest {
         if (end == std::string::npos) return "";
         const auto start = row.rfind("═ ", end);
         if (start == std::string::npos) return "?" + row;
-        return row.substr(start + std::string("═ ").size(),
-                          end - start - std::string("═ ").size());
+        return row.substr(start + std::string("═ ").size(), end - start - std::string("═ ").size());
     }
 };
 

@@ -116,7 +116,8 @@ TEST_F(SigPosition, FollowsEveryOperationWithoutWalking) {
                     break;
             }
             ASSERT_EQ(sigdata::currentIndex(), countedIndex()) << "step " << step;
-            ASSERT_EQ(sigdata::detail::positionWalks(), walks) << "step " << step << " kind " << kind;
+            ASSERT_EQ(sigdata::detail::positionWalks(), walks)
+                << "step " << step << " kind " << kind;
         }
         EXPECT_EQ(sigdata::detail::positionWalks(), walks);
     }
