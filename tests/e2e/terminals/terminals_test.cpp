@@ -137,7 +137,7 @@ TEST_P(OnTerminal, FirstScreenMenusDialogsMouseAndResize) {
     ASSERT_TRUE(waitForLayout(pane, t.width, t.height, why)) << why;
 
     pane.keys("M-s");
-    ASSERT_TRUE(pane.waitFor({"Add Sig             F6", "Display Sigs        F8"}))
+    ASSERT_TRUE(pane.waitFor({"Add Sig           F6", "Display Sigs      F8"}))
         << pane.capture();
     escapeTwice(pane);
     ASSERT_TRUE(pane.waitForGone("Display Sigs")) << pane.capture();

@@ -54,9 +54,7 @@ const SubMenuCase kSubMenus[] = {
       {"Display Sigs", "F8"},
       {"", ""},
       {"Find Sig...", "Ctrl+F"},
-      {"Find Next", "Ctrl+G"},
-      {"", ""},
-      {"Import Sigs...", ""}}},
+      {"Find Next", "Ctrl+G"}}},
     {"Help", tv::kbAltH, {{"About", "Alt+A"}}},
 };
 
@@ -157,8 +155,6 @@ TEST_F(MenuBar, ItemsCarryTheirCommandsKeyCodesAndHelpContexts) {
         {"", 0, 0, 0},
         {"~F~ind Sig...", tv::kbCtrlF, cmFindSig, 0},
         {"Find ~N~ext", tv::kbCtrlG, cmFindNext, 0},
-        {"", 0, 0, 0},
-        {"I~m~port Sigs...", tv::kbNoKey, cmImportSigs, 0},
         {"~C~hoose Sig", tv::kbF9, cmChooseSig, 0},
         {"~A~bout", tv::kbAltA, cmAbout, 0},
     };
@@ -206,8 +202,7 @@ TEST_F(MenuBar, DisabledSigCommandsShowDimmed) {
     // Attribute rows have one letter per cell; the top row is ASCII up to "Choose Sig".
     EXPECT_EQ(top.attrsAt(static_cast<int>(choose), 0, 10), std::string(10, 'd'));
     ASSERT_FALSE(sigsScreen.empty());
-    for (const char* item :
-         {"Add Sig", "Delete Sig", "Display Sigs", "Find Sig", "Find Next", "Import Sigs"}) {
+    for (const char* item : {"Add Sig", "Delete Sig", "Display Sigs", "Find Sig", "Find Next"}) {
         bool found = false;
         for (std::size_t y = 0; y < sigsScreen.size(); ++y) {
             if (sigsScreen[y].find(item) == std::string::npos) continue;
