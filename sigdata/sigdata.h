@@ -9,4 +9,5 @@
 #include "sigdata/sig_position.h"
 #include "sigdata/sig_search.h"
 #include "sigdata/state.h"
+#include "sigdata/stop_report.h"
 #include "sigdata/version.h"

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/test_names.h"
 #include "tv/button.h"
 #include "tv/input_line.h"
 #include "tv/label.h"
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {MakeMouseEvent(evMouseDown, {kX + 3, kY}),
                                  MakeMouseEvent(evMouseUp, {kX + 3, kY})},
                                 cmCancel},
-                      ModalCase{"nothing more: the closing command", {}, cmCancel}));
+                      ModalCase{"nothing more: the closing command", {}, cmCancel}),
+    [](const auto& info) { return wren_test::wordsName(info.param.name); });
 
 TEST_F(DialogTest, ButtonsShowTheirStateAndCastShadows) {
     auto* form = new FormDialog;

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Types, MessageBoxTitles,
                          ::testing::Values(TypeCase{mfWarning, "Warning"},
                                            TypeCase{mfError, "Error"},
                                            TypeCase{mfInformation, "Information"},
-                                           TypeCase{mfConfirmation, "Confirm"}));
+                                           TypeCase{mfConfirmation, "Confirm"}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 TEST_F(MessageBoxTest, ConfirmationWithYesAndNo) {
     EXPECT_EQ(show("\x03"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_names.h"
 #include "tv/cell_buffer.h"
 #include "tv/draw_buffer.h"
 #include "tv/format_str.h"
@@ -150,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "日本語 テスト",
                    7,
                    {{"日本語", false}, {"テスト", false}}},
-        LayoutCase{"no width at all still ends", "ab", 0, {{"a", false}, {"b", false}}}));
+        LayoutCase{"no width at all still ends", "ab", 0, {{"a", false}, {"b", false}}}),
+    [](const auto& info) { return wren_test::wordsName(info.param.name); });
 
 TEST(FormatStr, ReplacesDirectivesInOrder) {
     EXPECT_EQ(FormatStr("ERROR:%d", {std::int32_t{-5}}), "ERROR:-5");
