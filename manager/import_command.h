@@ -1,6 +1,12 @@
 #pragma once
 
+#include <string_view>
+
 namespace wrenlist {
+
+inline constexpr std::string_view kImportDialogTitle = "Import Sigs From File";
+// The files imported from before, a list of their own.
+inline constexpr int kImportHistoryId = 3;
 
 class TSigApp;
 

@@ -54,7 +54,9 @@ const SubMenuCase kSubMenus[] = {
       {"Display Sigs", "F8"},
       {"", ""},
       {"Find Sig...", "Ctrl+F"},
-      {"Find Next", "Ctrl+G"}}},
+      {"Find Next", "Ctrl+G"},
+      {"", ""},
+      {"Import Sigs...", ""}}},
     {"Help", tv::kbAltH, {{"About", "Alt+A"}}},
 };
 
@@ -155,6 +157,8 @@ TEST_F(MenuBar, ItemsCarryTheirCommandsKeyCodesAndHelpContexts) {
         {"", 0, 0, 0},
         {"~F~ind Sig...", tv::kbCtrlF, cmFindSig, 0},
         {"Find ~N~ext", tv::kbCtrlG, cmFindNext, 0},
+        {"", 0, 0, 0},
+        {"I~m~port Sigs...", tv::kbNoKey, cmImportSigs, 0},
         {"~C~hoose Sig", tv::kbF9, cmChooseSig, 0},
         {"~A~bout", tv::kbAltA, cmAbout, 0},
     };
