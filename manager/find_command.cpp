@@ -8,8 +8,8 @@
 #include "manager/sig_window_openings.h"
 #include "sigdata/sig_search.h"
 #include "sigdata/state.h"
-#include "tv/editor_dialog.h"
-#include "tv/history_list.h"
+#include "tv/editor/editor_dialog.h"
+#include "tv/widgets/history_list.h"
 
 namespace wrenlist {
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "manager/sig_app.h"
-#include "tv/button.h"
-#include "tv/dialog.h"
-#include "tv/history.h"
-#include "tv/input_line.h"
-#include "tv/label.h"
+#include "tv/widgets/button.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/history.h"
+#include "tv/widgets/input_line.h"
+#include "tv/widgets/label.h"
 
 namespace wrenlist {
 

@@ -8,8 +8,8 @@
 #include "manager/sig_window_openings.h"
 #include "sigdata/sig_import.h"
 #include "sigdata/state.h"
-#include "tv/file_dialog.h"
-#include "tv/message_box.h"
+#include "tv/file_dialog/file_dialog.h"
+#include "tv/app/message_box.h"
 
 namespace wrenlist {
 

@@ -1,6 +1,8 @@
 // The terminal backend: ncurses sets the terminal up and writes the cells; input is read as raw
 // bytes and decoded by DecodeInput. With terminal_type.cpp, the only files that include <curses.h>.
 
+#include "tv/backend/curses_backend.h"
+
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -16,12 +18,11 @@
 #include <cstring>
 #include <string>
 
-#include "tv/backend/backend.h"
 #include "tv/backend/input_decoder.h"
 #include "tv/backend/row_diff.h"
 #include "tv/backend/terminal_palette.h"
 #include "tv/backend/terminal_type.h"
-#include "tv/screen.h"
+#include "tv/core/screen.h"
 
 namespace tv {
 namespace {
@@ -188,8 +189,7 @@ void CursesBackend::start() {
             "cannot start the screen: input and output must be a terminal (TERM=" + termName +
             ") - run it in a terminal window, not through a pipe or from a file");
     }
-    const std::string unknownType = "cannot start the screen: unknown terminal type \"" +
-                                    termName +
+    const std::string unknownType = "cannot start the screen: unknown terminal type \"" + termName +
                                     "\" - set TERM to a type this machine knows (for example "
                                     "TERM=xterm-256color), or install ncurses-term";
     if (!gScreen) {

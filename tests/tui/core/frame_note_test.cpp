@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tv/window.h"
-#include "tv_test_app.h"
+#include "tv/widgets/window.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "manager/find_dialog.h"
 #include "sig_window_fixture.h"
-#include "tv/history_list.h"
-#include "tv/input_line.h"
+#include "tv/widgets/history_list.h"
+#include "tv/widgets/input_line.h"
 
 // Find Sig (Ctrl+F) and Find Next (Ctrl+G) as the user meets them: the dialog, where the search
 // lands, what the sig window shows then, and the box when nothing holds the text.
