@@ -1,6 +1,5 @@
 #include "sigdata/sig_search.h"
 
-#include <array>
 #include <cstring>
 #include <string>
 
@@ -16,8 +15,8 @@ unsigned char lowerAscii(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-// The needle prepared once for a whole search: lower case, and which bytes of a text may begin
-// a match.
+// The needle prepared once for a whole search: lower case, and the bytes of a text that may begin
+// a match (a letter in either case; a blank, CR or LF for a blank), each found with memchr.
 class Needle {
   public:
     explicit Needle(std::string_view needle) {
@@ -25,24 +24,44 @@ class Needle {
         for (char c : needle)
             lower_ += static_cast<char>(lowerAscii(static_cast<unsigned char>(c)));
         if (lower_.empty()) return;
-        const auto first = static_cast<unsigned char>(lower_[0]);
-        starts_[first] = true;
-        if (first >= 'a' && first <= 'z') starts_[first - 'a' + 'A'] = true;
-        if (first == ' ') starts_[kCr] = starts_[kLf] = true;
+        const char first = lower_[0];
+        starts_[startCount_++] = first;
+        if (first >= 'a' && first <= 'z')
+            starts_[startCount_++] = static_cast<char>(first - 'a' + 'A');
+        if (first == ' ') {
+            starts_[startCount_++] = kCr;
+            starts_[startCount_++] = kLf;
+        }
     }
 
     bool empty() const { return lower_.empty(); }
 
     bool foundIn(std::string_view text) const {
         if (lower_.empty()) return false;
-        const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (starts_[data[i]] && matchesAt(text, i)) return true;
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
+        // The next place of each start byte at or after the scan, nullptr once there is none.
+        const char* next[kMaxStarts] = {};
+        for (int i = 0; i < startCount_; ++i) next[i] = find(begin, end, starts_[i]);
+        for (;;) {
+            int first = -1;
+            for (int i = 0; i < startCount_; ++i)
+                if (next[i] && (first < 0 || next[i] < next[first])) first = i;
+            if (first < 0) return false;
+            const char* at = next[first];
+            if (matchesAt(text, static_cast<std::size_t>(at - begin))) return true;
+            next[first] = find(at + 1, end, starts_[first]);
         }
-        return false;
     }
 
   private:
+    static constexpr int kMaxStarts = 3;
+
+    static const char* find(const char* from, const char* end, char c) {
+        if (from >= end) return nullptr;
+        return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+    }
+
     bool matchesAt(std::string_view text, std::size_t pos) const {
         for (const char wanted : lower_) {
             if (pos >= text.size()) return false;
@@ -61,7 +80,8 @@ class Needle {
     }
 
     std::string lower_;
-    std::array<bool, 256> starts_{};
+    char starts_[kMaxStarts] = {};
+    int startCount_ = 0;
 };
 
 std::string_view textOf(const TSigNode* node) {
