@@ -17,8 +17,6 @@ namespace {
 using namespace wrenlist;
 using Sigs = std::vector<std::string>;
 
-constexpr int kFrameBottom = kWindowTop + 16;
-
 class Find : public SigWindowTest {
   protected:
     // Ctrl+F, the text typed into the dialog's line, Enter.
@@ -34,13 +32,7 @@ class Find : public SigWindowTest {
     // The memo's text and the frame's note, as one string: "text @ note".
     std::string look() {
         if (!openWindow()) return "(no window)";
-        app->Refresh();
-        const std::string row = harness.screen().line(kFrameBottom);
-        const auto end = row.rfind(" ═╝");
-        const auto start = end == std::string::npos ? end : row.rfind("═ ", end);
-        const std::string note =
-            start == std::string::npos ? "" : row.substr(start + 4, end - start - 4);
-        return memo() + " @ " + note;
+        return memo() + " @ " + shownNote();
     }
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> out;

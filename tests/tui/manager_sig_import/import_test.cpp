@@ -15,8 +15,6 @@ namespace {
 using namespace wrenlist;
 using Sigs = std::vector<std::string>;
 
-constexpr int kFrameBottom = kWindowTop + 16;
-
 std::string nul(const std::string& s) {
     return s + '\0';
 }
@@ -41,13 +39,6 @@ class Import : public SigWindowTest {
         });
         harness.thenText(name);
         harness.thenKey(tv::kbEnter);
-    }
-    std::string note() {
-        app->Refresh();
-        const std::string row = harness.screen().line(kFrameBottom);
-        const auto end = row.rfind(" ═╝");
-        const auto start = end == std::string::npos ? end : row.rfind("═ ", end);
-        return start == std::string::npos ? "" : row.substr(start + 4, end - start - 4);
     }
 };
 
@@ -170,7 +161,7 @@ TEST_F(Import, GoesAfterTheSigShownAndTheWindowShowsTheLastOneImported) {
     harness.thenKey(tv::kbF8);  // A shown
     thenImport("IMPORT.TXT");
     std::string seen;
-    harness.then([&](tv::HeadlessBackend&) { seen = memo() + " @ " + note(); });
+    harness.then([&](tv::HeadlessBackend&) { seen = memo() + " @ " + shownNote(); });
     app->Run();
     EXPECT_EQ(list(), (Sigs{"A", "x", "y", "B", "C"}));
     EXPECT_EQ(seen, "y @ 3 of 5");

@@ -14,22 +14,7 @@ namespace {
 using namespace wrenlist;
 using Sigs = std::vector<std::string>;
 
-constexpr int kFrameBottom = kWindowTop + 16;
-
-class Position : public SigWindowTest {
-  protected:
-    // The note at the right of the window's bottom line as the screen shows it, "" for none.
-    std::string shownNote() {
-        app->Refresh();
-        std::string row = harness.screen().line(kFrameBottom);
-        const std::string corner = "═╝";
-        const auto end = row.rfind(" " + corner);
-        if (end == std::string::npos) return "";
-        const auto start = row.rfind("═ ", end);
-        if (start == std::string::npos) return "?" + row;
-        return row.substr(start + std::string("═ ").size(), end - start - std::string("═ ").size());
-    }
-};
+using Position = SigWindowTest;
 
 struct PositionCase {
     const char* name;
@@ -67,7 +52,7 @@ class PositionCases : public Position, public ::testing::WithParamInterface<Posi
 TEST_P(PositionCases, ShowInTheFrame) {
     startWith(GetParam().sigs);
     perform(GetParam().steps);
-    EXPECT_EQ(shownNote(), GetParam().note) << harness.screen().line(kFrameBottom);
+    EXPECT_EQ(shownNote(), GetParam().note) << harness.screen().line(kWindowTop + 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PositionCases, ::testing::ValuesIn(kCases),
