@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "manager/messages.h"
 #include "manager/position_note.h"
 #include "manager/sig_app.h"
 #include "manager/sig_window_openings.h"
@@ -17,19 +18,12 @@ using namespace tv;
 
 namespace {
 
-// The report's lines, centred, and a box large enough for seven-digit counts on each.
-constexpr std::string_view kImportReport =
-    "\x03"
-    "Corvanel\n\x03"
-    "Sigs imported: %s\n\x03"
-    "Skipped, over 1200 bytes: %s\n\x03"
-    "Skipped, empty: %s\n\x03"
-    "Skipped, already in the list: %s  Vorbo";
+// A box large enough for seven-digit counts on each line of the report.
 const TRect kReportBounds(0, 0, 52, 11);
 
 std::optional<std::string> chooseImportFile(TSigApp& app) {
     std::string name = "*.*";
-    auto* dialog = new TFileDialog(name, kImportDialogTitle, "~F~ile name",
+    auto* dialog = new TFileDialog(name, kImportDialogTitle, kFileNameLabel,
                                    fdOKButton | fdOpenButton, kImportHistoryId);
     if (app.ExecuteDialog(dialog, &name) == cmCancel) return std::nullopt;
     return name;

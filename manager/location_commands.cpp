@@ -8,6 +8,7 @@
 #include "manager/location_choice.h"
 #include "manager/location_sigbase.h"
 #include "manager/locations_window.h"
+#include "manager/messages.h"
 #include "manager/sig_app.h"
 #include "manager/sig_window_openings.h"
 #include "sigdata/config_file.h"

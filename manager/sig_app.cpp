@@ -5,7 +5,7 @@
 #include "manager/find_command.h"
 #include "manager/import_command.h"
 #include "manager/location_commands.h"
-#include "manager/location_warnings.h"
+#include "manager/messages.h"
 #include "manager/reports.h"
 #include "manager/sig_menu.h"
 #include "manager/sig_window_openings.h"

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "manager/commands.h"
+#include "manager/messages.h"
 #include "manager/position_note.h"
 #include "manager/sig_window.h"
 #include "sigdata/active_sig.h"
@@ -22,11 +23,6 @@ using namespace tv;
 using sigdata::SigCurrent;
 
 namespace {
-
-constexpr std::string_view kDeleteQuestion =
-    "\x03"
-    "Delete this sig\n\x03"
-    "Are you sure?";
 
 bool inAddMode() {
     return TView::CommandEnabled(cmSigAdd);

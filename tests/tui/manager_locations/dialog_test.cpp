@@ -6,6 +6,7 @@
 
 #include "locations_fixture.h"
 #include "manager/location_choice.h"
+#include "manager/messages.h"
 #include "support/test_names.h"
 
 namespace wrenlist_test {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "manager/import_command.h"
+#include "manager/messages.h"
 #include "sig_window_fixture.h"
 
 // Sigs > Import Sigs as the user meets it: the file dialog, the report box, the list and the
