@@ -6,5 +6,6 @@
 #include "sigdata/io_error_text.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_list.h"
+#include "sigdata/sig_pick.h"
 #include "sigdata/state.h"
 #include "sigdata/version.h"
