@@ -44,6 +44,9 @@ class RecordCount {
 
     std::size_t total() const { return total_; }
 
+    // Later reads come from fd, another descriptor of the same file.
+    void readFrom(int fd) { fd_ = fd; }
+
     // Reads the record of that index (< total) again into text (room for 1202 bytes), as the
     // byte-at-a-time reader stores it: NUL-terminated, padded with 26s to 1201 characters when
     // the file ends inside it. False: the read failed or the file is no longer what was counted.

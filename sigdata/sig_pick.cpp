@@ -31,24 +31,23 @@ Counted counted;
 char chosenText[kMaxRecordChars + 1];
 TSigNode chosenNode;
 
-// Counts the database open in image on a descriptor of its own, which stays open for the choice.
-// False: it has to be loaded whole.
+// Counts the database open in image, and keeps a descriptor of its own on it for the choice. False:
+// it has to be loaded whole.
 bool countRecords(const files::FileImage& image) {
+    std::unique_ptr<detail::RecordCount> count;
+    try {
+        count = std::make_unique<detail::RecordCount>();
+        if (!count->count(image.descriptor(), image.sizeWhenOpened())) return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // the whole load, on one thread, may still fit
+    }
     const int fd = ::fcntl(image.descriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return false;
-    try {
-        auto count = std::make_unique<detail::RecordCount>();
-        if (count->count(fd, image.sizeWhenOpened())) {
-            counted.count = std::move(count);
-            counted.fd = fd;
-            SigCount = counted.count->total();
-            return true;
-        }
-    } catch (const std::bad_alloc&) {
-        // The whole load, on one thread, may still fit.
-    }
-    files::sysCalls().close(fd);
-    return false;
+    count->readFrom(fd);
+    counted.count = std::move(count);
+    counted.fd = fd;
+    SigCount = counted.count->total();
+    return true;
 }
 
 }  // namespace
