@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,46 @@ TEST_F(RecordCountTest, ARecordReadAfterTheFileChangedIsRefused) {
     for (std::size_t i = 0; i < count.total(); ++i) refused |= !count.readRecord(i, text);
     EXPECT_TRUE(refused);
     ::close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+class CountedChoice : public wren_test::SigDataTest {
+  protected:
+    CountedChoice() {
+        installHooks(sigdata::LoadSigsVariant::CommandLine);
+        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::ActiveSigPath = "ACTIVE.SIG";
+    }
+    ~CountedChoice() override { sigdata::detail::setCountTuning({}); }
+};
+
+std::size_t draw(std::uint64_t seed, std::size_t count) {
+    std::mt19937_64 engine(seed);
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(engine);
+}
+
+// Another program rewrote the file in place between the count and the choice: the choice is made
+// from the file as it is then, read whole, as if it had been loaded whole from the start.
+TEST_F(CountedChoice, AFileRewrittenAfterTheCountIsChosenFromAsItIsThen) {
+    std::string before, after;
+    for (int i = 0; i < 40; ++i) before += run('a' + i % 26, 300) + '\0';
+    for (int i = 0; i < 10; ++i) after += "New " + std::to_string(i) + '\0';
+    // One thread, so the piece in hand after the count is the last; the drawn record is in the
+    // first, which has to be read again.
+    sigdata::detail::setCountTuning({1000, 1u << 30, 1});
+    seed = 1;
+    while (draw(seed, 40) > 2) ++seed;
+    writeBytes("SIGS.DB", before);
+    ASSERT_TRUE(sigdata::CountSigs());
+    ASSERT_EQ(sigdata::SigCount, 40u);
+    writeBytes("SIGS.DB", after);
+    ASSERT_TRUE(sigdata::ChooseCountedSig());
+    EXPECT_EQ(sigdata::SigCount, 10u);
+    EXPECT_EQ(wren_test::readBytes("ACTIVE.SIG"),
+              "-- \r\nNew " + std::to_string(draw(seed, 10)) + "\r\n\r\n");
 }
 
 }  // namespace
