@@ -34,7 +34,7 @@ std::optional<FileRole> sharedFileRole(FileRole role, const std::string& path) {
     for (FileRole other :
          {FileRole::SigsDb, FileRole::ActiveSig, FileRole::EmailInfo, FileRole::Config}) {
         if (other == role || mayShare(role, other)) continue;
-        if (files::mayBeSameFile(path, locationOf(other))) return other;
+        if (files::sameFile(path, locationOf(other))) return other;
     }
     return std::nullopt;
 }

@@ -201,7 +201,6 @@ int openInPlace(ReplaceTarget& target) {
     target.fd = fd;
     target.tempPath.clear();
     target.inPlaceRegular = regular;
-    target.truncatePending = regular;
     return kOk;
 }
 
@@ -218,10 +217,11 @@ int syncDirectory(const std::string& dir) {
 
 int closeInPlace(ReplaceTarget& target) {
     int code = kOk;
+    // The new bytes went over the old ones, so a failed write leaves the old file whole as far
+    // as it was not overwritten; only now is the rest cut off. A failed fsync is never retried.
     if (target.inPlaceRegular) {
-        code = prepareReplaceWrite(target);
-        // Never retried, as below.
-        if (code == kOk && sysCalls().fsync(target.fd) != 0)
+        if (sysCalls().ftruncate(target.fd, static_cast<off_t>(target.bytesWritten)) != 0 ||
+            sysCalls().fsync(target.fd) != 0)
             code = codeFromErrno(errno, Access::Write);
     }
     const int fd = target.fd;
@@ -280,13 +280,6 @@ int openReplaceTarget(const std::string& path, ReplaceTarget& target) {
             return code;
         }
     }
-    return kOk;
-}
-
-int prepareReplaceWrite(ReplaceTarget& target) {
-    if (!target.truncatePending) return kOk;
-    if (sysCalls().ftruncate(target.fd, 0) != 0) return codeFromErrno(errno, Access::Write);
-    target.truncatePending = false;
     return kOk;
 }
 

@@ -11,21 +11,17 @@ struct ReplaceTarget {
     int fd = -1;
     std::string finalPath;
     std::string tempPath;          // empty when written in place
-    bool inPlaceRegular = false;   // a regular file written in place: synced on commit
-    bool truncatePending = false;  // in place: emptied only when the first bytes go out
+    bool inPlaceRegular = false;  // a regular file written in place: cut to length and synced
+    long long bytesWritten = 0;   // kept up by the writer
 };
 
 // Opens the temporary file, or the target itself where it is written in place. Returns a result
 // code.
 int openReplaceTarget(const std::string& path, ReplaceTarget& target);
 
-// Call before the first write of the bytes: empties a regular target written in place, so that a
-// write abandoned before any byte went out leaves it whole.
-int prepareReplaceWrite(ReplaceTarget& target);
-
 // fsync, close, rename over the target, fsync the directory. Non-zero: the target is unchanged
-// (unless only the directory fsync failed, or the target was written in place) and the temporary
-// file is gone.
+// (unless only the directory fsync failed) and the temporary file is gone. A regular file written
+// in place was overwritten from its start; it is cut to the bytes written, then synced.
 int commitReplaceTarget(ReplaceTarget& target);
 
 // Closes and removes the temporary file; the target keeps its old content.

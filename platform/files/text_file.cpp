@@ -55,11 +55,6 @@ struct TextFile::Impl {
 
     int flush() {
         if (writeError != kOk) return writeError;
-        if (len == 0) return kOk;
-        if (int code = prepareReplaceWrite(target); code != kOk) {
-            writeError = code;
-            return code;
-        }
         std::size_t done = 0;
         while (done < len) {
             ssize_t n = sysCalls().write(target.fd, buffer.data() + done, len - done);
@@ -69,6 +64,7 @@ struct TextFile::Impl {
                 return writeError;
             }
             done += static_cast<std::size_t>(n);
+            target.bytesWritten += n;
         }
         len = 0;
         return kOk;

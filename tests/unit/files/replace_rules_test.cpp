@@ -233,8 +233,8 @@ TEST_F(AsRoot, OwnerAndGroupAreKeptOrTheOwnerIsNotLockedOut) {
     }
 }
 
-// A file the user may write, in a folder they may not: written in place, keeping its inode;
-// nothing is emptied until the first bytes go out.
+// A file the user may write, in a folder they may not: written in place, keeping its inode; the
+// old bytes stay until new ones go over them.
 TEST_F(AsRoot, AWritableFileInALockedFolderIsWrittenInPlace) {
     const fs::path locked = dir.path() / "locked";
     fs::create_directory(locked);
