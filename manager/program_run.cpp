@@ -7,7 +7,8 @@
 #include "manager/sig_app.h"
 #include "platform/files/run_time_stop.h"
 #include "sigdata/sig_database.h"
-#include "tv/screen.h"
+#include "sigdata/stop_report.h"
+#include "tv/core/screen.h"
 
 namespace wrenlist {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 int reportStop(std::ostream& err, const files::RunTimeStop& stop) {
     // The report must land on a normal terminal, not under the full-screen view.
     tv::ShutdownScreen();
-    return files::reportRunTimeStop(err, kProgramName, stop);
+    return sigdata::reportRunTimeStop(err, kProgramName, stop);
 }
 
 }  // namespace

@@ -8,4 +8,5 @@
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/state.h"
+#include "sigdata/stop_report.h"
 #include "sigdata/version.h"

@@ -107,11 +107,16 @@ TEST_F(WrenlistInTmux, ARunTimeStopGivesTheTerminalBackBeforeItsOneLineReport) {
     EXPECT_EQ(waitForStatus(), "3\n");
     ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.screen();
     expectTerminalRestored(tmux);
-    // The report stands on the normal screen, as one line, just above the shell's.
+    // The report stands on the normal screen just above the shell's line (wrapped at 80 columns).
     const std::string screen = tmux.screen();
-    const auto report = screen.find("wrenlist: run-time stop 3: ");
+    const auto report = screen.find("wrenlist: run-time stop 3 (Path not be found): ");
     ASSERT_NE(report, std::string::npos) << screen;
-    EXPECT_EQ(screen.find('\n', report) + 1, screen.find("AFTER-WRENLIST")) << screen;
+    std::string shown = screen.substr(report, screen.find("AFTER-WRENLIST") - report);
+    std::erase(shown, '\n');
+    EXPECT_EQ(shown,
+              "wrenlist: run-time stop 3 (Path not be found): creating the active sig file "
+              "\"NO-DIR/ACTIVE.SIG\"")
+        << screen;
 }
 
 // The process ids of the children of pid (from /proc).

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/sig_app_harness.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
 
 namespace wrenlist_test {
 namespace {
@@ -82,7 +82,7 @@ TEST_F(ProgramRun, ARunTimeStopEndsTheRunWithItsCodeAndOneLine) {
 
     EXPECT_EQ(wrenlist::RunWrenlist(err), 3);
     const std::string report = err.str();
-    EXPECT_EQ(report.rfind("wrenlist: run-time stop 3: ", 0), 0u) << report;
+    EXPECT_EQ(report.rfind("wrenlist: run-time stop 3 (Path not be found): ", 0), 0u) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
     EXPECT_EQ(tv::Application, nullptr);
     EXPECT_EQ(sigdata::SigHead, nullptr);
