@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tv/message_box.h"
+#include "tv/app/message_box.h"
 
 namespace wrenlist {
 
