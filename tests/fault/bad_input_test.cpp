@@ -451,7 +451,7 @@ TEST(ClosedConsole, APipeWithoutAReaderIsARunTimeStop) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 101);
-    EXPECT_EQ(errText, "wrenpick: run-time stop 101: writing to the console\n");
+    EXPECT_EQ(errText, "wrenpick: run-time stop 101 (Disk write error): writing to the console\n");
     EXPECT_EQ(readBytes((work / "ACTIVE.SIG").string()), kOldActive);
 }
 
