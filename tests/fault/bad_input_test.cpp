@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <random>
@@ -406,27 +407,27 @@ const BadInputCase kCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Files, BadInput, ::testing::ValuesIn(kCases), caseName);
 
-// `wrenpick | head -1` once head has gone: the console write fails, and that is a run-time stop
-// with its code and line, not a death by SIGPIPE. The pipe's reader is closed before the run, so
-// every write fails.
-TEST(ClosedConsole, APipeWithoutAReaderIsARunTimeStop) {
-    wren_test::TempDir temp;
-    const fs::path work = fs::canonical(temp.path());
-    standard(work);
+// wrenpick on console streams that no RunOptions describes: standard input from a file, standard
+// output a pipe whose reader is gone. SIGPIPE starts at its default, whatever the test runner set.
+struct ConsoleRun {
+    bool exited = false;
+    int status = -1;  // the exit status, or the signal that ended it
+    std::string err;
+};
+ConsoleRun runWithConsole(const fs::path& work, const char* input, bool closedOutput) {
     int out[2], err[2];
-    ASSERT_EQ(pipe(out), 0);
-    ASSERT_EQ(pipe(err), 0);
-    ::close(out[0]);
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    if (closedOutput) ::close(out[0]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
     posix_spawn_file_actions_addclose(&actions, err[1]);
+    if (!closedOutput) posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-    // The program starts with SIGPIPE at its default, whatever the test runner set.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults;
@@ -442,17 +443,51 @@ TEST(ClosedConsole, APipeWithoutAReaderIsARunTimeStop) {
     posix_spawnattr_destroy(&attr);
     ::close(out[1]);
     ::close(err[1]);
-    ASSERT_EQ(spawned, 0);
-    std::string errText;
-    char buf[512];
-    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) errText.append(buf, n);
+    ConsoleRun run;
+    if (spawned == 0) {
+        // Both programs' output is drained so that a full pipe never stops the run; a run that
+        // does not end is killed after ten seconds.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<int> open = {err[0]};
+        if (!closedOutput) open.push_back(out[0]);
+        for (int fd : open) fcntl(fd, F_SETFL, O_NONBLOCK);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            char buf[4096];
+            for (int fd : open)
+                for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+                    if (fd == err[0]) run.err.append(buf, static_cast<std::size_t>(n));
+            if (std::chrono::steady_clock::now() > deadline) kill(pid, SIGKILL);
+            usleep(2000);
+        }
+        char buf[4096];
+        for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
+            run.err.append(buf, static_cast<std::size_t>(n));
+        run.exited = WIFEXITED(status);
+        run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    }
     ::close(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 101);
-    EXPECT_EQ(errText, "wrenpick: run-time stop 101 (Disk write error): writing to the console\n");
+    if (!closedOutput) ::close(out[0]);
+    return run;
+}
+
+// `wrenpick | head -1` once head has gone: the console write fails, and that is a run-time stop
+// with its code and line, not a death by SIGPIPE. An endless standard input (waiting for Enter)
+// counts as Enter after a few KiB instead of being read for ever.
+TEST(Console, APipeWithoutAReaderIsARunTimeStopAndEndlessInputIsEnter) {
+    wren_test::TempDir temp;
+    const fs::path work = fs::canonical(temp.path());
+    standard(work);
+    const ConsoleRun closed = runWithConsole(work, "/dev/null", true);
+    ASSERT_TRUE(closed.exited) << "ended by signal " << closed.status;
+    EXPECT_EQ(closed.status, 101);
+    EXPECT_EQ(closed.err, "wrenpick: run-time stop 101 (Disk write error): writing to the console\n");
     EXPECT_EQ(readBytes((work / "ACTIVE.SIG").string()), kOldActive);
+
+    fs::remove(work / "SIGSDB.CFG");  // "Error opening config file", then a wait for Enter
+    const ConsoleRun endless = runWithConsole(work, "/dev/zero", false);
+    ASSERT_TRUE(endless.exited) << "ended by signal " << endless.status;
+    EXPECT_EQ(endless.status, 0) << endless.err;
 }
 
 // Names a shell or an option parser would trip over are only names here.
