@@ -41,7 +41,8 @@ Hooks consoleHooks(Console& console) {
         console.waitForEnter();
     };
     h.reportActiveSigShared = [](FileRole other) {
-        std::string what = "creating the active sig file \"" + ActiveSigPath + "\": the same file as ";
+        std::string what =
+            "creating the active sig file \"" + ActiveSigPath + "\": the same file as ";
         what += fileRoleName(other);
         files::runTimeStop(files::kAccessDenied, std::move(what));
     };

@@ -51,7 +51,9 @@ void chooseWritingLocation(TSigApp& app, std::string_view title, sigdata::FileRo
 }  // namespace
 
 void SetSigbase(TSigApp& app) {
-    if (!storeChosenLocation(app, kSigsDbDialogTitle, sigdata::FileRole::SigsDb, sigdata::SigsDbPath)) return;
+    if (!storeChosenLocation(app, kSigsDbDialogTitle, sigdata::FileRole::SigsDb,
+                             sigdata::SigsDbPath))
+        return;
     CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
     // An open sig window lets go of the old list before any box of the load can redraw it.

@@ -172,7 +172,8 @@ int keepOwnerAndMode(int fd, const struct stat& old) {
         if (sysCalls().fchown(fd, old.st_uid, old.st_gid) == 0) {
             now.st_uid = old.st_uid;
             now.st_gid = old.st_gid;
-        } else if (now.st_gid != old.st_gid && sysCalls().fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) {
+        } else if (now.st_gid != old.st_gid &&
+                   sysCalls().fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) {
             now.st_gid = old.st_gid;
         }
     }
@@ -191,8 +192,8 @@ int keepOwnerAndMode(int fd, const struct stat& old) {
 // Opens the target itself, without waiting for a reader: a FIFO that nobody reads is a failure to
 // create (ENXIO), not a hang.
 int openInPlace(ReplaceTarget& target) {
-    int fd = sysCalls().open(target.finalPath.c_str(),
-                             O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    int fd =
+        sysCalls().open(target.finalPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
     if (fd < 0) return codeFromErrno(errno, Access::Write, target.finalPath);
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -262,13 +263,12 @@ int openReplaceTarget(const std::string& path, ReplaceTarget& target) {
 
     const std::string dir = dirName(target.finalPath);
     std::string temp;
-    const int fd = createTempFile(dir, baseName(target.finalPath),
-                                  exists ? (old.st_mode & 0777) : 0666, temp);
+    const int fd =
+        createTempFile(dir, baseName(target.finalPath), exists ? (old.st_mode & 0777) : 0666, temp);
     if (fd < 0) {
         const int err = errno;
         // The folder is closed to us but the file is not: the save can still be made, in place.
-        if (exists && (err == EACCES || err == EPERM) &&
-            sysCalls().access(dir.c_str(), W_OK) != 0)
+        if (exists && (err == EACCES || err == EPERM) && sysCalls().access(dir.c_str(), W_OK) != 0)
             return openInPlace(target);
         return codeFromErrno(err, Access::Write, temp);
     }

@@ -10,7 +10,7 @@ namespace files {
 struct ReplaceTarget {
     int fd = -1;
     std::string finalPath;
-    std::string tempPath;          // empty when written in place
+    std::string tempPath;         // empty when written in place
     bool inPlaceRegular = false;  // a regular file written in place: cut to length and synced
     long long bytesWritten = 0;   // kept up by the writer
 };

@@ -23,8 +23,8 @@ inline constexpr char kEndOfText = 26;  // Ctrl+Z: ends the text where a reader 
 // target (after following symlinks), which close() flushes, fsyncs and renames over the target,
 // then fsyncs the directory. A target that exists and is not a regular file (FIFO, device) is
 // written in place, and so is a writable file in a folder where no temporary file may be created
-// (not safe against a crash). A read-only target is refused with 5. After the first failed write every later
-// write and close() return that code and the target stays as it was.
+// (not safe against a crash). A read-only target is refused with 5. After the first failed write
+// every later write and close() return that code and the target stays as it was.
 class TextFile {
   public:
     TextFile();

@@ -15,8 +15,8 @@
 #include <map>
 #include <random>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -309,10 +309,12 @@ const BadInputCase kCases[] = {
      {"F8", "F9"}},
 
     // Inputs that never end: one line is read, then the text ends there.
-    {"EmailInfoIsDevZero", [](const fs::path& w) { files(w, "SIGS.DB", "ACTIVE.SIG", "/dev/zero"); },
-     Program::Pick, 0, "Finished writing sig file.", kWrittenWithEndlessInfo('\0')},
-    {"EmailInfoIsDevZero", [](const fs::path& w) { files(w, "SIGS.DB", "ACTIVE.SIG", "/dev/zero"); },
-     Program::List, 0, "", kWrittenWithEndlessInfo('\0'), kF9},
+    {"EmailInfoIsDevZero",
+     [](const fs::path& w) { files(w, "SIGS.DB", "ACTIVE.SIG", "/dev/zero"); }, Program::Pick, 0,
+     "Finished writing sig file.", kWrittenWithEndlessInfo('\0')},
+    {"EmailInfoIsDevZero",
+     [](const fs::path& w) { files(w, "SIGS.DB", "ACTIVE.SIG", "/dev/zero"); }, Program::List, 0,
+     "", kWrittenWithEndlessInfo('\0'), kF9},
     {"ConfigIsDevZero",
      [](const fs::path& w) {
          standard(w);
@@ -334,8 +336,9 @@ const BadInputCase kCases[] = {
      "Finished writing sig file.",
      kWrittenWithEndlessInfo('x'),
      {}},
-    {"EmailInfoIsAnEndlessFifo", [](const fs::path& w) { standard(w), endlessFifo(w / "EMAIL.INF"); },
-     Program::List, 0, "", kWrittenWithEndlessInfo('x'), kF9},
+    {"EmailInfoIsAnEndlessFifo",
+     [](const fs::path& w) { standard(w), endlessFifo(w / "EMAIL.INF"); }, Program::List, 0, "",
+     kWrittenWithEndlessInfo('x'), kF9},
     {"ConfigIsAnEndlessFifo",
      [](const fs::path& w) { standard(w), endlessFifo(w / "SIGSDB.CFG"); },
      Program::Pick,
@@ -345,16 +348,19 @@ const BadInputCase kCases[] = {
      {}},
 
     // A write target that nobody reads: a failure to create it, not a wait.
-    {"ActiveSigIsAFifoWithoutReader", [](const fs::path& w) { standard(w), fifo(w / "ACTIVE.SIG"); },
-     Program::Pick, 101, "Writing random chosen sig..."},
-    {"ActiveSigIsAFifoWithoutReader", [](const fs::path& w) { standard(w), fifo(w / "ACTIVE.SIG"); },
-     Program::List, 101, "", "", kF9},
+    {"ActiveSigIsAFifoWithoutReader",
+     [](const fs::path& w) { standard(w), fifo(w / "ACTIVE.SIG"); }, Program::Pick, 101,
+     "Writing random chosen sig..."},
+    {"ActiveSigIsAFifoWithoutReader",
+     [](const fs::path& w) { standard(w), fifo(w / "ACTIVE.SIG"); }, Program::List, 101, "", "",
+     kF9},
 
     // One file in two roles: the active sig is never written over another one.
-    {"ActiveSigIsTheDatabase", [](const fs::path& w) { files(w, "SIGS.DB", "SIGS.DB", "EMAIL.INF"); },
-     Program::Pick, 5, "Writing random chosen sig..."},
-    {"ActiveSigIsTheDatabase", [](const fs::path& w) { files(w, "SIGS.DB", "SIGS.DB", "EMAIL.INF"); },
-     Program::List, 0,
+    {"ActiveSigIsTheDatabase",
+     [](const fs::path& w) { files(w, "SIGS.DB", "SIGS.DB", "EMAIL.INF"); }, Program::Pick, 5,
+     "Writing random chosen sig..."},
+    {"ActiveSigIsTheDatabase",
+     [](const fs::path& w) { files(w, "SIGS.DB", "SIGS.DB", "EMAIL.INF"); }, Program::List, 0,
      "box Warning: Corvanel | The active sig file is also | the sig database - | no sig "
      "written.  Vorbo",
      "", kF9},
@@ -367,18 +373,30 @@ const BadInputCase kCases[] = {
     {"ActiveSigIsTheEmailInfo",
      [](const fs::path& w) { files(w, "SIGS.DB", "./EMAIL.INF", "EMAIL.INF"); }, Program::Pick, 5,
      ""},
-    {"ChosenActiveSigIsTheDatabase", standard, Program::List, 0,
+    {"ChosenActiveSigIsTheDatabase",
+     standard,
+     Program::List,
+     0,
      "box Warning: Corvanel | That file is already | the sig database - | location not "
      "changed.  Vorbo",
-     "*", {"F4", "text:SIGS.DB", "Enter", "F9"}},
-    {"ChosenEmailInfoIsTheActiveSig", standard, Program::List, 0,
+     "*",
+     {"F4", "text:SIGS.DB", "Enter", "F9"}},
+    {"ChosenEmailInfoIsTheActiveSig",
+     standard,
+     Program::List,
+     0,
      "box Warning: Corvanel | That file is already | the active sig file - | location not "
      "changed.  Vorbo",
-     "", {"F5", "text:ACTIVE.SIG", "Enter"}},
-    {"ChosenDatabaseIsTheEmailInfo", standard, Program::List, 0,
+     "",
+     {"F5", "text:ACTIVE.SIG", "Enter"}},
+    {"ChosenDatabaseIsTheEmailInfo",
+     standard,
+     Program::List,
+     0,
      "box Warning: Corvanel | That file is already | the e-mail info file - | location not "
      "changed.  Vorbo",
-     "", {"F3", "text:EMAIL.INF", "Enter"}},
+     "",
+     {"F3", "text:EMAIL.INF", "Enter"}},
 
     {"SparseDatabaseOf2GB",
      [](const fs::path& w) {
@@ -481,7 +499,8 @@ TEST(Console, APipeWithoutAReaderIsARunTimeStopAndEndlessInputIsEnter) {
     const ConsoleRun closed = runWithConsole(work, "/dev/null", true);
     ASSERT_TRUE(closed.exited) << "ended by signal " << closed.status;
     EXPECT_EQ(closed.status, 101);
-    EXPECT_EQ(closed.err, "wrenpick: run-time stop 101 (Disk write error): writing to the console\n");
+    EXPECT_EQ(closed.err,
+              "wrenpick: run-time stop 101 (Disk write error): writing to the console\n");
     EXPECT_EQ(readBytes((work / "ACTIVE.SIG").string()), kOldActive);
 
     fs::remove(work / "SIGSDB.CFG");  // "Error opening config file", then a wait for Enter

@@ -11,8 +11,8 @@
 #include <functional>
 #include <sstream>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -148,20 +148,20 @@ std::vector<Scenario> scenarios() {
         true});
 
     // The active sig location names the database: nothing is written, whatever fails.
-    list.push_back(Scenario{
-        "ActiveSigIsTheDatabase",
-        [db](const fs::path& dir) {
-            writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\r\nSIGS.DB\r\nEMAIL.INF\r\n");
-            writeBytes((dir / "SIGS.DB").string(), db);
-            writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");
-        },
-        {kWrenpickDynamic},
-        "SIGS.DB",
-        db,
-        [](const std::string& before) { return before; },
-        "",
-        false,
-        5});
+    list.push_back(Scenario{"ActiveSigIsTheDatabase",
+                            [db](const fs::path& dir) {
+                                writeBytes((dir / "SIGSDB.CFG").string(),
+                                           "SIGS.DB\r\nSIGS.DB\r\nEMAIL.INF\r\n");
+                                writeBytes((dir / "SIGS.DB").string(), db);
+                                writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");
+                            },
+                            {kWrenpickDynamic},
+                            "SIGS.DB",
+                            db,
+                            [](const std::string& before) { return before; },
+                            "",
+                            false,
+                            5});
     return list;
 }
 

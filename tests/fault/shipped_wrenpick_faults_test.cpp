@@ -7,8 +7,8 @@
 
 #include <sstream>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,12 +21,20 @@ struct InjectCase {
     std::string call;
     int nth;
     std::string error;
-    bool replaced;  // the fault comes after the rename
+    bool replaced;             // the fault comes after the rename
     mode_t activeMode = 0644;  // under umask 022, other bits need a chmod of the temporary file
 };
 
 void PrintTo(const InjectCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// wrenpick's files in dir, the active sig file holding `active`.
+void pickFiles(const fs::path& dir, const std::string& active) {
+    writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes((dir / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
+    writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");
+    writeBytes((dir / "ACTIVE.SIG").string(), active);
 }
 
 class StaticWrenpickFaults : public ::testing::TestWithParam<InjectCase> {};
@@ -37,10 +45,7 @@ TEST_P(StaticWrenpickFaults, StopWithCode101AndKeepTheOldOrTheNewFile) {
     wren_test::TempDir temp;
     const fs::path dir = fs::canonical(temp.path());
     const std::string oldActive = "-- \r\nold\r\n\r\n";
-    writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    writeBytes((dir / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
-    writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");
-    writeBytes((dir / "ACTIVE.SIG").string(), oldActive);
+    pickFiles(dir, oldActive);
     ASSERT_EQ(chmod((dir / "ACTIVE.SIG").c_str(), c.activeMode), 0);
     const std::string log = (dir / "trace.log").string();
     RunOptions options;
@@ -81,25 +86,22 @@ TEST(StaticWrenpick, TheTemporaryFileIsBornWithThePrivateTargetsMode) {
     if (!haveCommand("strace")) GTEST_SKIP() << "strace is not installed";
     wren_test::TempDir temp;
     const fs::path dir = fs::canonical(temp.path());
-    writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    writeBytes((dir / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
-    writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");
-    writeBytes((dir / "ACTIVE.SIG").string(), "-- \r\nold\r\n\r\n");
+    pickFiles(dir, "-- \r\nold\r\n\r\n");
     ASSERT_EQ(chmod((dir / "ACTIVE.SIG").c_str(), 0600), 0);
     const std::string log = (dir / "trace.log").string();
     RunOptions options;
     options.cwd = dir.string();
     options.env = {"ASAN_OPTIONS=detect_leaks=0"};
-    const RunResult run = runProgram(
-        {"sh", "-c", "umask 022; exec \"$@\"", "sh", "strace", "-qq", "-o", log, "-e",
-         "trace=open,openat,creat", kWrenpick},
-        options);
+    const RunResult run = runProgram({"sh", "-c", "umask 022; exec \"$@\"", "sh", "strace", "-qq",
+                                      "-o", log, "-e", "trace=open,openat,creat", kWrenpick},
+                                     options);
     ASSERT_TRUE(run.exited() && run.status == 0) << run.describe();
     const std::string trace = wren_test::readBytes(log).value_or("");
     std::string created;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);)
-        if (line.find(".wren-tmp-") != std::string::npos && line.find("O_CREAT") != std::string::npos)
+        if (line.find(".wren-tmp-") != std::string::npos &&
+            line.find("O_CREAT") != std::string::npos)
             created = line;
     ASSERT_FALSE(created.empty()) << trace;
     EXPECT_NE(created.find(", 0600)"), std::string::npos) << created;

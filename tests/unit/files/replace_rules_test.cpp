@@ -16,45 +16,20 @@
 #include "platform/files/result_code.h"
 #include "platform/files/sys_calls.h"
 #include "platform/files/text_file.h"
+#include "save_helpers.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using wren_test::entries;
+using wren_test::inChild;
 using wren_test::readBytes;
+using wren_test::save;
 using wren_test::writeBytes;
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
-
-int save(const std::string& path, const std::string& text) {
-    files::TextFile f;
-    f.assign(path);
-    if (int code = f.rewrite(); code != files::kOk) return code;
-    if (int code = f.write(text); code != files::kOk) return code;
-    return f.close();
-}
-
-std::vector<std::string> entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Runs body in a child process with an alarm, so a hang fails instead of blocking the test;
-// returns its exit status, or -signal.
-template <typename Body>
-int inChild(Body body) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        alarm(5);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
 
 struct stat statOf(const std::string& path) {
     struct stat st {};

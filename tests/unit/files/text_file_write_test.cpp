@@ -14,29 +14,18 @@
 #include "platform/files/result_code.h"
 #include "platform/files/sys_calls.h"
 #include "platform/files/text_file.h"
+#include "save_helpers.h"
 #include "support/sys_call_faults.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using wren_test::entries;
+using wren_test::inChild;
 using wren_test::readBytes;
+using wren_test::save;
 using wren_test::writeBytes;
-
-std::vector<std::string> entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-int save(const std::string& path, const std::string& text) {
-    files::TextFile f;
-    f.assign(path);
-    if (int code = f.rewrite(); code != files::kOk) return code;
-    if (int code = f.write(text); code != files::kOk) return code;
-    return f.close();
-}
 
 class AtomicReplace : public ::testing::Test {
   protected:
@@ -236,7 +225,8 @@ TEST_F(AtomicReplace, DebrisOfKilledSavesIsClearedWithoutListingTheFolder) {
 
     // Every fixed name taken by a save in progress: the folder is swept once for stale files of
     // this target under any name, and the save still succeeds.
-    for (int slot = 0; slot < 4; ++slot) writeBytes(dir.file(files::tempFileName("T", slot)), "busy");
+    for (int slot = 0; slot < 4; ++slot)
+        writeBytes(dir.file(files::tempFileName("T", slot)), "busy");
     const std::string oddName = dir.file(files::tempNamePrefix("T") + "AbC123");
     writeBytes(oddName, "left by an older run");
     makeStale(oddName);
@@ -263,16 +253,6 @@ TEST_F(AtomicReplace, NonRegularTargetsAreWrittenInPlace) {
     EXPECT_EQ(save("/dev/null", "x"), files::kOk);
     EXPECT_EQ(save("/dev/full", "x"), files::kDiskWriteError);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
-}
-
-// Runs body in a child process and returns its exit status, or -signal when a signal ended it.
-template <typename Body>
-int inChild(Body body) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 TEST_F(AtomicReplace, AReadOnlyTargetIsRefused) {

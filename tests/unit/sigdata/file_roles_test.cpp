@@ -78,8 +78,8 @@ TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
         sigdata::ActiveSigPath = path;
         EXPECT_FALSE(sigdata::WriteActiveSig());
     }
-    EXPECT_EQ(reported, (std::vector<std::string>{"the sig database", "the e-mail info file",
-                                                  "SIGSDB.CFG"}));
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{"the sig database", "the e-mail info file", "SIGSDB.CFG"}));
     EXPECT_EQ(wren_test::readBytes("SIGS.DB"), std::string("a sig\0", 6));
     EXPECT_EQ(wren_test::readBytes("EMAIL.INF"), "A. Writer\r\n");
     EXPECT_EQ(wren_test::readBytes("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
