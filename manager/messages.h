@@ -68,6 +68,20 @@ inline constexpr std::string_view kPathUnstorableWarning =
     "file cannot hold -\n\x03"
     "location not changed.  Vorbo";
 
+// One file, one role: %s names the role the file has already.
+inline constexpr std::string_view kFileHasARoleWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "That file is already\n\x03"
+    "%s -\n\x03"
+    "location not changed.  Vorbo";
+inline constexpr std::string_view kActiveSigSharedWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "The active sig file is also\n\x03"
+    "%s -\n\x03"
+    "no sig written.  Vorbo";
+
 // The locations window.
 inline constexpr std::string_view kLocationsTitle = "View Locations";
 inline constexpr std::string_view kSigsDbLabel = "SigBase file:";

@@ -13,14 +13,15 @@
 
 namespace wren_test {
 
-// A fresh directory for one test, removed with everything in it afterwards.
+// A fresh directory for one test, removed with everything in it afterwards. Its path has no
+// symbolic link in it, so that paths the programs make from it compare as they are.
 class TempDir {
   public:
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "wren-test.XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        path_ = std::filesystem::canonical(pattern);
     }
     ~TempDir() {
         std::error_code ignored;
@@ -32,7 +33,16 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // The path of a file or folder inside (which need not exist).
+    std::string file(const std::string& relative) const { return (path_ / relative).string(); }
+
+    // A folder inside, with the folders above it; a file inside with the bytes given.
+    void makeDirs(const std::string& relative) const {
+        std::filesystem::create_directories(path_ / relative);
+    }
+    void put(const std::string& relative, const std::string& bytes = {}) const {
+        std::ofstream(path_ / relative, std::ios::binary) << bytes;
+    }
 
   private:
     std::filesystem::path path_;

@@ -48,10 +48,16 @@ int sessionsMade = 0;
 
 }  // namespace
 
-TmuxSession::TmuxSession(const std::filesystem::path& dir, const std::string& command)
+TmuxSession::TmuxSession(const SessionSetup& setup, const std::string& command)
     : socket_("wren-e2e-" + std::to_string(getpid()) + "-" + std::to_string(sessionsMade++)) {
-    run("new-session -d -s S -x 80 -y 25 -c " + shellQuote(dir.string()) +
-        " -e TERM=tmux-256color " + shellQuote(command));
+    // tmux gives a pane the client's PATH whatever -e says, so the pane's shell sets the
+    // environment.
+    std::string shell = "export " + shellQuote("TERM=" + setup.term);
+    for (const std::string& e : setup.env) shell += " " + shellQuote(e);
+    shell += "; " + command;
+    started_ = run("new-session -d -s S -x " + std::to_string(setup.width) + " -y " +
+                   std::to_string(setup.height) + " -c " + shellQuote(setup.dir.string()) + " " +
+                   shellQuote(shell));
     // tmux leaves its socket file behind when the server ends.
     socketPath_ = format("#{socket_path}");
     // A test process that crashes or is killed never runs the destructor: the server watches it.
@@ -85,7 +91,15 @@ void TmuxSession::click(int x, int y) {
 }
 
 std::string TmuxSession::screen() {
-    return output("capture-pane -p -t S");
+    return capture(false);
+}
+
+std::string TmuxSession::capture(bool attributes) {
+    return output(std::string("capture-pane -p ") + (attributes ? "-e " : "") + "-t S");
+}
+
+bool TmuxSession::resize(int width, int height) {
+    return run("resize-window -t S -x " + std::to_string(width) + " -y " + std::to_string(height));
 }
 
 std::string TmuxSession::row(int y) {
@@ -128,10 +142,9 @@ std::string TmuxSession::tmux() const {
     return "setsid tmux -L " + socket_ + " -f /dev/null ";
 }
 
-void TmuxSession::run(const std::string& args) {
+bool TmuxSession::run(const std::string& args) {
     // A command that fails shows up as a screen that never becomes what the test waits for.
-    const int status = std::system((tmux() + args + " </dev/null >/dev/null 2>&1").c_str());
-    (void)status;
+    return std::system((tmux() + args + " </dev/null >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::string TmuxSession::output(const std::string& args) {

@@ -35,14 +35,26 @@ std::string waitForStatus(const std::string& path, double seconds = 10);
 // does not exist).
 std::string waitForBytes(const std::string& path, const std::string& expected, double seconds = 10);
 
-// A program in a detached 80x25 tmux session on a server of its own (a private -L socket, no user
+// What a session starts with: its folder, size, TERM and extra environment (NAME=value).
+struct SessionSetup {
+    std::filesystem::path dir;
+    int width = 80;
+    int height = 25;
+    std::string term = "tmux-256color";
+    std::vector<std::string> env;
+};
+
+// A program in a detached tmux session on a server of its own (a private -L socket, no user
 // config), driven by send-keys and read by capture-pane. It needs no terminal outside: tmux runs
 // under setsid with no stdin. The destructor ends the server and removes its socket; should the
 // test process die first, a job of the server's own does both within a second.
 class TmuxSession {
   public:
-    // Runs `command` through sh in dir, with TERM=tmux-256color.
-    TmuxSession(const std::filesystem::path& dir, const std::string& command);
+    // Runs `command` through sh in the setup's folder, size and environment.
+    TmuxSession(const SessionSetup& setup, const std::string& command);
+    // 80x25, TERM=tmux-256color.
+    TmuxSession(const std::filesystem::path& dir, const std::string& command)
+        : TmuxSession(setupIn(dir), command) {}
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -55,9 +67,16 @@ class TmuxSession {
     // program has asked for mouse reports.
     void click(int x, int y);
 
-    // The screen as text lines, and one of them (0-based; empty past the end).
+    // Whether the server and its session started.
+    bool started() const { return started_; }
+
+    // The screen as text lines, and one of them (0-based; empty past the end); with attributes,
+    // as the escape sequences tmux keeps.
     std::string screen();
+    std::string capture(bool attributes = false);
     std::string row(int y);
+    // A new size of the window, as a terminal that is resized.
+    bool resize(int width, int height);
     // A tmux format of the pane, e.g. "#{alternate_on}", without the line end.
     std::string format(const std::string& fmt);
 
@@ -66,12 +85,18 @@ class TmuxSession {
     bool waitForGone(const std::vector<std::string>& needles, double seconds = 10);
 
   private:
+    static SessionSetup setupIn(const std::filesystem::path& dir) {
+        SessionSetup setup;
+        setup.dir = dir;
+        return setup;
+    }
     std::string tmux() const;
-    void run(const std::string& args);
+    bool run(const std::string& args);
     std::string output(const std::string& args);
 
     std::string socket_;
     std::string socketPath_;
+    bool started_ = false;
 };
 
 }  // namespace wren_e2e

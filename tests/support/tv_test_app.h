@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/headless_test.h"
 #include "tv/app/application.h"
 #include "tv/app/desktop.h"
 #include "tv/backend/headless_backend.h"
@@ -64,41 +65,12 @@ struct Snapshot {
     tv::CellBuffer cells;
     bool empty() const { return cells.width() == 0; }
     // Columns x..x+w-1 of row y, as text and as attribute letters.
-    std::string text(int x, int y, int w) const {
-        std::string out;
-        for (int i = x; i < x + w && i < cells.width(); ++i) {
-            const tv::TCell& c = cells.at(i, y);
-            if (c.ch == 0) continue;
-            tv::utf8::append(out, c.ch);
-        }
-        return out;
-    }
-    std::string attrs(int x, int y, int w) const {
-        std::string out;
-        for (int i = x; i < x + w && i < cells.width(); ++i)
-            out += tv::attrLetter(cells.at(i, y).attr);
-        return out;
-    }
+    std::string text(int x, int y, int w) const { return cells.text(x, y, w); }
+    std::string attrs(int x, int y, int w) const { return cells.letters(x, y, w); }
     std::string row(int y) const { return cells.rowText(y); }
 };
 
-// Each test gets a fresh 80x25 headless screen and, after SetUp, an application on it.
-class TvTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        screen = tv::HeadlessBackend::Install(80, 25);
-        app = std::make_unique<TestApp>();
-    }
-    void TearDown() override { app.reset(); }
-
-    // Runs the event loop over what the test pushed (it ends on cmQuit once the queue is empty).
-    void run() { app->Run(); }
-    // Draws and flushes the screen as it stands.
-    void refresh() { app->Refresh(); }
-    std::string row(int y) const { return screen->line(y); }
-
-    std::shared_ptr<tv::HeadlessBackend> screen;
-    std::unique_ptr<TestApp> app;
-};
+// Each test gets a fresh 80x25 headless screen and the test application on it.
+using TvTest = wren_test::HeadlessTest<TestApp>;
 
 }  // namespace tvtest

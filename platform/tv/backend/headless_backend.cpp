@@ -96,16 +96,7 @@ std::string HeadlessBackend::attrs(int y) const {
 }
 
 std::string HeadlessBackend::text(int x, int y, int width) const {
-    std::string out;
-    if (y < 0 || y >= screen_.height()) return out;
-    for (int i = x; i < x + width && i < screen_.width(); ++i) {
-        if (i < 0) continue;
-        const TCell& c = screen_.at(i, y);
-        if (c.ch == 0) continue;
-        utf8::append(out, c.ch);
-        if (c.mark) utf8::append(out, c.mark);
-    }
-    return out;
+    return screen_.text(x, y, width);
 }
 
 std::string HeadlessBackend::attrsAt(int x, int y, int width) const {

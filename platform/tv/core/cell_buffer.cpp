@@ -1,5 +1,7 @@
 #include "tv/core/cell_buffer.h"
 
+#include <algorithm>
+
 #include "tv/core/utf8.h"
 
 namespace tv {
@@ -37,11 +39,11 @@ void CellBuffer::setAttr(int x, int y, Attr attr) {
     cells_[index(x, y)].attr = attr;
 }
 
-std::string CellBuffer::rowText(int y) const {
+std::string CellBuffer::text(int x, int y, int width) const {
     std::string text;
     if (y < 0 || y >= height_) return text;
-    for (int x = 0; x < width_; ++x) {
-        const TCell& c = at(x, y);
+    for (int i = std::max(x, 0); i < x + width && i < width_; ++i) {
+        const TCell& c = at(i, y);
         if (c.ch == 0) continue;
         utf8::append(text, c.ch);
         if (c.mark != 0) utf8::append(text, c.mark);
@@ -49,10 +51,11 @@ std::string CellBuffer::rowText(int y) const {
     return text;
 }
 
-std::string CellBuffer::rowLetters(int y) const {
+std::string CellBuffer::letters(int x, int y, int width) const {
     std::string letters;
     if (y < 0 || y >= height_) return letters;
-    for (int x = 0; x < width_; ++x) letters += attrLetter(at(x, y).attr);
+    for (int i = std::max(x, 0); i < x + width && i < width_; ++i)
+        letters += attrLetter(at(i, y).attr);
     return letters;
 }
 

@@ -39,9 +39,13 @@ class CellBuffer {
     void put(int x, int y, const TCell& cell);
     void setAttr(int x, int y, Attr attr);
 
-    // A row as UTF-8 text (the right half of a wide character adds nothing), and its letters.
-    std::string rowText(int y) const;
-    std::string rowLetters(int y) const;
+    // Columns x..x+width-1 of row y as UTF-8 text (the right half of a wide character adds
+    // nothing, a combining mark follows its character), and as attribute letters.
+    std::string text(int x, int y, int width) const;
+    std::string letters(int x, int y, int width) const;
+    // A whole row.
+    std::string rowText(int y) const { return text(0, y, width_); }
+    std::string rowLetters(int y) const { return letters(0, y, width_); }
 
   private:
     std::size_t index(int x, int y) const {

@@ -27,9 +27,9 @@ class MailClient : public ::testing::TestWithParam<const char*> {
     }
 
     // The client's index, started on the given muttrc.
-    std::unique_ptr<TmuxPane> startClient(const std::string& muttrc) {
-        auto pane = std::make_unique<TmuxPane>(home.pane(home.home()),
-                                               client + " -n -F " + TmuxPane::quote(muttrc));
+    std::unique_ptr<TmuxSession> startClient(const std::string& muttrc) {
+        auto pane = std::make_unique<TmuxSession>(home.pane(home.home()),
+                                                  client + " -n -F " + shellQuote(muttrc));
         EXPECT_TRUE(pane->waitFor({"m:Mail"})) << pane->capture();
         return pane;
     }
@@ -59,8 +59,8 @@ TEST_P(MailClient, ASignaturePipeWritesAFreshSigIntoEveryMessage) {
 
 TEST_P(MailClient, AFixedSignatureFileIsCopiedAsItStands) {
     // wrenpick run once by hand (or from cron) before the client starts.
-    const std::string pick = "cd " + TmuxPane::quote(home.sigs().string()) + " && " +
-                             TmuxPane::quote(std::string(WREN_BIN_DIR) + "/wrenpick") +
+    const std::string pick = "cd " + shellQuote(home.sigs().string()) + " && " +
+                             shellQuote(std::string(WREN_BIN_DIR) + "/wrenpick") +
                              " >/dev/null 2>&1 </dev/null";
     ASSERT_EQ(std::system(pick.c_str()), 0);
     const std::string active = readBytes(home.sigFile("ACTIVE.SIG")).value_or("");
@@ -73,8 +73,8 @@ TEST_P(MailClient, AFixedSignatureFileIsCopiedAsItStands) {
 
 TEST_P(MailClient, BatchModeLeavesTheSignatureOut) {
     const std::string muttrc = home.writeMuttrc({kFreshSigPerMessage, kNoDashes});
-    const std::string send = "echo 'Body text' | HOME=" + TmuxPane::quote(home.home().string()) +
-                             " " + client + " -n -F " + TmuxPane::quote(muttrc) +
+    const std::string send = "echo 'Body text' | HOME=" + shellQuote(home.home().string()) + " " +
+                             client + " -n -F " + shellQuote(muttrc) +
                              " -s Batch kim@example.com >/dev/null 2>&1";
     ASSERT_EQ(std::system(send.c_str()), 0);
     ASSERT_EQ(home.sent().size(), 1u);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "support/tmux_pane.h"
+#include "support/tmux_session.h"
 
 namespace wren_e2e {
 
@@ -43,8 +43,11 @@ class MailHome {
         std::filesystem::create_directory(outbox());
         wren_test::writeBytes(file("inbox"), "");
         const std::string stub = file("sendmail");
-        wren_test::writeBytes(stub, "#!/bin/sh\nn=$(ls " + outbox().string() + " | wc -l)\ncat > " +
-                                        outbox().string() + "/$n.eml\n");
+        // Written under a hidden name and then renamed, so that a test never reads half a message.
+        const std::string out = outbox().string();
+        wren_test::writeBytes(stub, "#!/bin/sh\nn=$(ls " + out + " | wc -l)\ncat > " + out +
+                                        "/.$n.part && mv " + out + "/.$n.part " + out +
+                                        "/$n.eml\n");
         std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
     }
 
@@ -73,8 +76,8 @@ class MailHome {
     }
 
     // The programs' build folder first on PATH, as an installed ~/.local/bin would be.
-    PaneSetup pane(const std::filesystem::path& dir) const {
-        PaneSetup setup;
+    SessionSetup pane(const std::filesystem::path& dir) const {
+        SessionSetup setup;
         setup.dir = dir;
         setup.width = 80;
         setup.height = 25;
@@ -160,7 +163,7 @@ inline std::string sigInBody(const std::string& body, const std::vector<std::str
 
 // In a client's index: m, the address, the subject, then y in the compose menu; waits until the
 // sendmail stand-in has saved message number `count`.
-inline bool composeAndSend(TmuxPane& pane, const MailHome& home, std::size_t count) {
+inline bool composeAndSend(TmuxSession& pane, const MailHome& home, std::size_t count) {
     pane.keys("m");
     if (!pane.waitFor({"To:"})) return false;
     pane.text("kim@example.com");
@@ -170,7 +173,7 @@ inline bool composeAndSend(TmuxPane& pane, const MailHome& home, std::size_t cou
     pane.keys("Enter");
     if (!pane.waitFor({"y:Send"})) return false;
     pane.keys("y");
-    return TmuxPane::poll(10, [&] { return home.sent().size() >= count; });
+    return poll(10, [&] { return home.sent().size() >= count; });
 }
 
 }  // namespace wren_e2e

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "support/tmux_pane.h"
+#include "support/tmux_session.h"
 
 namespace wren_e2e {
 namespace {
@@ -15,8 +15,8 @@ using wren_test::readBytes;
 
 TEST(TooSmallTerminal, SaysSoOnOneRowUntilItIsLargeEnough) {
     wren_test::TempDir dir;
-    TmuxPane pane(PaneSetup{dir.path(), 60, 20, "xterm-256color", {}},
-                  TmuxPane::quote(WRENLIST_PATH));
+    TmuxSession pane(SessionSetup{dir.path(), 60, 20, "xterm-256color", {}},
+                     shellQuote(WRENLIST_PATH));
     const std::string notice = "Terminal 60x20 is too small: make it at least 80x24";
     ASSERT_TRUE(pane.waitFor({notice})) << pane.capture();
     // Also after a resize that leaves it too small, with the new size.
@@ -24,7 +24,7 @@ TEST(TooSmallTerminal, SaysSoOnOneRowUntilItIsLargeEnough) {
     ASSERT_TRUE(pane.waitFor({"Terminal 70x22 is too small: make it at least 80x24"}))
         << pane.capture();
     ASSERT_TRUE(pane.resize(80, 24));
-    EXPECT_TRUE(pane.waitForGone("too small")) << pane.capture();
+    EXPECT_TRUE(pane.waitForGone({"too small"})) << pane.capture();
     EXPECT_TRUE(pane.waitFor({"Alt-X Exit"})) << pane.capture();
 }
 
@@ -42,13 +42,13 @@ class StartThatCannotWork : public ::testing::TestWithParam<FailedStart> {};
 
 TEST_P(StartThatCannotWork, PrintsOneLineThatSaysWhatToDo) {
     wren_test::TempDir dir;
-    const std::string program = TmuxPane::quote(WRENLIST_PATH);
+    const std::string program = shellQuote(WRENLIST_PATH);
     std::string shell = GetParam().shell;
     shell.replace(shell.find("WRENLIST"), 8, program);
-    TmuxPane pane(PaneSetup{dir.path(), 80, 24, "xterm-256color", {}},
-                  shell + " 2> err.txt; echo $? > status.txt; exec sleep 60");
+    TmuxSession pane(SessionSetup{dir.path(), 80, 24, "xterm-256color", {}},
+                     shell + " 2> err.txt; echo $? > status.txt; exec sleep 60");
     std::string status;
-    ASSERT_TRUE(TmuxPane::poll(10, [&] {
+    ASSERT_TRUE(poll(10, [&] {
         status = readBytes(dir.file("status.txt")).value_or("");
         return !status.empty() && status.back() == '\n';
     })) << pane.capture();

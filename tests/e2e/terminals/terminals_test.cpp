@@ -10,7 +10,7 @@
 
 #include "screen_cells.h"
 #include "support/temp_dir.h"
-#include "support/tmux_pane.h"
+#include "support/tmux_session.h"
 
 namespace wren_e2e {
 namespace {
@@ -34,13 +34,13 @@ class Wrenlist {
             std::filesystem::copy_file(std::filesystem::path(WREN_DEMO_DIR) / name,
                                        dir.path() / name);
         }
-        PaneSetup setup{dir.path(), width, height, term, {}};
-        pane = std::make_unique<TmuxPane>(
-            setup, TmuxPane::quote(WRENLIST_PATH) + "; echo $? > status.txt; exec sleep 60");
+        SessionSetup setup{dir.path(), width, height, term, {}};
+        pane = std::make_unique<TmuxSession>(
+            setup, shellQuote(WRENLIST_PATH) + "; echo $? > status.txt; exec sleep 60");
     }
     std::string status() {
         std::string s;
-        TmuxPane::poll(10, [&] {
+        poll(10, [&] {
             s = readBytes(dir.file("status.txt")).value_or("");
             return !s.empty() && s.back() == '\n';
         });
@@ -48,12 +48,12 @@ class Wrenlist {
     }
 
     wren_test::TempDir dir;
-    std::unique_ptr<TmuxPane> pane;
+    std::unique_ptr<TmuxSession> pane;
 };
 
 // Esc closes a menu, a second Esc leaves the menu bar. Each must stand alone: an Esc followed
 // within the escape timeout by more input is read as Alt with that input.
-void escapeTwice(TmuxPane& pane) {
+void escapeTwice(TmuxSession& pane) {
     for (int i = 0; i < 2; ++i) {
         pane.keys("Escape");
         pause(150);
@@ -61,15 +61,15 @@ void escapeTwice(TmuxPane& pane) {
 }
 
 // A click of the left button at a cell, as an SGR mouse report (1-based on the wire).
-void click(TmuxPane& pane, int x, int y) {
+void click(TmuxSession& pane, int x, int y) {
     const std::string at = std::to_string(x + 1) + ";" + std::to_string(y + 1);
     pane.text("\x1b[<0;" + at + "M");
     pane.text("\x1b[<0;" + at + "m");
 }
 
 // Menu bar on top, status line at the bottom, the desktop pattern over every column between.
-bool waitForLayout(TmuxPane& pane, int width, int height, std::string& why) {
-    const bool ok = TmuxPane::poll(10, [&] {
+bool waitForLayout(TmuxSession& pane, int width, int height, std::string& why) {
+    const bool ok = poll(10, [&] {
         const ScreenCells cells(pane.capture(true));
         if (cells.height() != height) {
             why = "rows: " + std::to_string(cells.height());
@@ -99,7 +99,7 @@ bool waitForLayout(TmuxPane& pane, int width, int height, std::string& why) {
 }
 
 // The cell where `needle` first stands, searching every row.
-bool locate(TmuxPane& pane, const std::string& needle, int& x, int& y) {
+bool locate(TmuxSession& pane, const std::string& needle, int& x, int& y) {
     const ScreenCells cells(pane.capture(true));
     for (y = 0; y < cells.height(); ++y) {
         x = cells.find(y, needle);
@@ -132,7 +132,7 @@ class OnTerminal : public ::testing::TestWithParam<TermCase> {};
 TEST_P(OnTerminal, FirstScreenMenusDialogsMouseAndResize) {
     const TermCase& t = GetParam();
     Wrenlist app(t.term, t.width, t.height);
-    TmuxPane& pane = *app.pane;
+    TmuxSession& pane = *app.pane;
     std::string why;
     ASSERT_TRUE(waitForLayout(pane, t.width, t.height, why)) << why;
 
@@ -140,7 +140,7 @@ TEST_P(OnTerminal, FirstScreenMenusDialogsMouseAndResize) {
     ASSERT_TRUE(pane.waitFor({"Add Sig             F6", "Display Sigs        F8"}))
         << pane.capture();
     escapeTwice(pane);
-    ASSERT_TRUE(pane.waitForGone("Display Sigs")) << pane.capture();
+    ASSERT_TRUE(pane.waitForGone({"Display Sigs"})) << pane.capture();
 
     pane.keys("F8");
     ASSERT_TRUE(pane.waitFor({"Sig. Window", "A journey of a thousand miles", "Forward", "Last"}))
@@ -148,7 +148,7 @@ TEST_P(OnTerminal, FirstScreenMenusDialogsMouseAndResize) {
     const int grownWidth = t.width + 20, grownHeight = t.height + 6;
     ASSERT_TRUE(pane.resize(grownWidth, grownHeight));
     // The window stays, drawn again on the larger screen.
-    ASSERT_TRUE(TmuxPane::poll(10, [&] {
+    ASSERT_TRUE(poll(10, [&] {
         const ScreenCells cells(pane.capture(true));
         return cells.height() == grownHeight &&
                cells.text(grownHeight - 1).rfind(kStatusLine, 0) == 0 &&
@@ -157,7 +157,7 @@ TEST_P(OnTerminal, FirstScreenMenusDialogsMouseAndResize) {
     int x = 0, y = 0;
     ASSERT_TRUE(locate(pane, kCloseIcon, x, y)) << pane.capture();
     click(pane, x + 1, y);
-    ASSERT_TRUE(pane.waitForGone("Sig. Window")) << pane.capture();
+    ASSERT_TRUE(pane.waitForGone({"Sig. Window"})) << pane.capture();
     ASSERT_TRUE(waitForLayout(pane, grownWidth, grownHeight, why)) << why;
 
     // A click on the menu bar opens that menu.
@@ -165,14 +165,14 @@ TEST_P(OnTerminal, FirstScreenMenusDialogsMouseAndResize) {
     click(pane, x + 1, y);
     ASSERT_TRUE(pane.waitFor({"About  Alt+A"})) << pane.capture();
     escapeTwice(pane);
-    ASSERT_TRUE(pane.waitForGone("About  Alt+A")) << pane.capture();
+    ASSERT_TRUE(pane.waitForGone({"About  Alt+A"})) << pane.capture();
 
     pane.keys("M-x");
     EXPECT_EQ(app.status(), "0\n") << pane.capture();
 }
 
 // The styles of a menu item's label cells, as a set.
-std::set<std::string> itemStyles(TmuxPane& pane, const std::string& label) {
+std::set<std::string> itemStyles(TmuxSession& pane, const std::string& label) {
     const ScreenCells cells(pane.capture(true));
     for (int y = 0; y < cells.height(); ++y) {
         const int x = cells.find(y, label);
@@ -197,7 +197,7 @@ std::string shown(const std::set<std::string>& styles) {
 TEST_P(OnTerminal, SelectedEnabledAndDisabledMenuItemsLookDifferent) {
     const TermCase& t = GetParam();
     Wrenlist app(t.term, t.width, t.height);
-    TmuxPane& pane = *app.pane;
+    TmuxSession& pane = *app.pane;
     std::string why;
     ASSERT_TRUE(waitForLayout(pane, t.width, t.height, why)) << why;
     // With no sig window open the Edit menu's items are disabled.

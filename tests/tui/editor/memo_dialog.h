@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/tui_app.h"
+#include "support/headless_test.h"
 #include "tv/app/desktop.h"
 #include "tv/editor/edit_window.h"
 #include "tv/editor/memo.h"

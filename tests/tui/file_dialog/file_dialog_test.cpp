@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_tree.h"
-#include "support/tui_app.h"
+#include "support/headless_test.h"
+#include "support/temp_dir.h"
 #include "tv/widgets/history_list.h"
 
 namespace tv::testing {
@@ -31,15 +31,15 @@ class FileDialogTest : public TuiTest {
   protected:
     void SetUp() override {
         TuiTest::SetUp();
-        tree.dir("sub/deeper");
-        tree.dir("other");
-        tree.file("sub/inner.db");
-        tree.file("sigs.db", "abc");
-        tree.file("notes.txt");
-        tree.file("README");
+        tree.makeDirs("sub/deeper");
+        tree.makeDirs("other");
+        tree.put("sub/inner.db");
+        tree.put("sigs.db", "abc");
+        tree.put("notes.txt");
+        tree.put("README");
         saved = std::filesystem::current_path();
-        std::filesystem::current_path(tree.root());
-        root = tree.root();
+        std::filesystem::current_path(tree.path().string());
+        root = tree.path().string();
     }
     void TearDown() override {
         std::filesystem::current_path(saved);
@@ -79,7 +79,7 @@ class FileDialogTest : public TuiTest {
         return {-1, -1};
     }
 
-    TempTree tree;
+    wren_test::TempDir tree;
     std::filesystem::path saved;
     std::string root;
     std::vector<std::vector<std::string>> snapshots;
@@ -236,7 +236,7 @@ TEST_F(FileDialogTest, AMissingDirectoryIsRefusedWithAMessage) {
 
 TEST_F(FileDialogTest, APathLongerThan79BytesComesBackWhole) {
     const std::string deep = std::string(40, 'd') + "/" + std::string(40, 'e');
-    tree.dir(deep);
+    tree.makeDirs(deep);
     std::string name = "*.*";
     EXPECT_EQ(runDialog({T(deep + "/sigs.db"), K(kbEnter)}, name), cmFileOpen);
     EXPECT_EQ(name, root + "/" + deep + "/sigs.db");
@@ -256,8 +256,8 @@ TEST_F(FileDialogTest, TheChosenPathGoesIntoTheHistory) {
 }
 
 TEST_F(FileDialogTest, AnUnreadableDirectoryShowsAnEmptyList) {
-    tree.dir("locked");
-    tree.file("locked/secret.db");
+    tree.makeDirs("locked");
+    tree.put("locked/secret.db");
     std::filesystem::permissions("locked", std::filesystem::perms::none);
     std::filesystem::permissions(root, std::filesystem::perms::all);
     // Root reads every directory: the dialog runs in a child that has given that up.

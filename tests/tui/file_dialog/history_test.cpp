@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "support/tui_app.h"
+#include "support/headless_test.h"
 #include "tv/widgets/button.h"
 #include "tv/widgets/dialog.h"
 #include "tv/widgets/history_list.h"

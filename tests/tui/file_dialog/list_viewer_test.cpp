@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/tui_app.h"
+#include "support/headless_test.h"
 #include "tv/widgets/dialog.h"
 
 namespace tv::testing {

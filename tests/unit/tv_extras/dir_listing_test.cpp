@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "support/temp_tree.h"
+#include "support/temp_dir.h"
 
 namespace tv {
 namespace {
@@ -20,30 +20,30 @@ std::vector<std::string> labels(const std::vector<DirEntry>& entries) {
 class DirListing : public ::testing::Test {
   protected:
     void SetUp() override {
-        tree.dir("Beta");
-        tree.dir("alpha");
-        tree.dir(".config");
-        tree.file("zeta.db", "12345");
-        tree.file("Apple.txt");
-        tree.file("README");
-        tree.file(".hidden");
-        tree.file("sigs.db");
+        tree.makeDirs("Beta");
+        tree.makeDirs("alpha");
+        tree.makeDirs(".config");
+        tree.put("zeta.db", "12345");
+        tree.put("Apple.txt");
+        tree.put("README");
+        tree.put(".hidden");
+        tree.put("sigs.db");
     }
-    testing::TempTree tree;
+    wren_test::TempDir tree;
 };
 
 TEST_F(DirListing, DirectoriesFirstThenMatchingFilesSorted) {
-    EXPECT_EQ(labels(listDirectory(tree.root(), "*.*")),
+    EXPECT_EQ(labels(listDirectory(tree.path().string(), "*.*")),
               (std::vector<std::string>{"../", ".config/", "alpha/", "Beta/", ".hidden",
                                         "Apple.txt", "README", "sigs.db", "zeta.db"}));
     // Directories stay whatever the wildcard; files follow it.
     EXPECT_EQ(
-        labels(listDirectory(tree.root(), "*.db")),
+        labels(listDirectory(tree.path().string(), "*.db")),
         (std::vector<std::string>{"../", ".config/", "alpha/", "Beta/", "sigs.db", "zeta.db"}));
 }
 
 TEST_F(DirListing, EntriesCarrySizeAndDate) {
-    const auto entries = listDirectory(tree.root(), "zeta.db");
+    const auto entries = listDirectory(tree.path().string(), "zeta.db");
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries.back().name, "zeta.db");
     EXPECT_EQ(entries.back().size, 5u);
@@ -52,10 +52,10 @@ TEST_F(DirListing, EntriesCarrySizeAndDate) {
 }
 
 TEST_F(DirListing, SymbolicLinks) {
-    std::filesystem::create_directory_symlink(tree.path("alpha"), tree.path("link-dir"));
-    std::filesystem::create_symlink(tree.path("nowhere"), tree.path("dangling"));
+    std::filesystem::create_directory_symlink(tree.file("alpha"), tree.file("link-dir"));
+    std::filesystem::create_symlink(tree.file("nowhere"), tree.file("dangling"));
     EXPECT_EQ(
-        labels(listDirectory(tree.root(), "[dl]*")),
+        labels(listDirectory(tree.path().string(), "[dl]*")),
         (std::vector<std::string>{"../", ".config/", "alpha/", "Beta/", "link-dir/", "dangling"}));
 }
 
@@ -81,11 +81,11 @@ bool listsAsUnprivileged(const std::string& dir, const std::vector<std::string>&
 }
 
 TEST(DirListingEdges, UnreadableDirectoryIsEmpty) {
-    testing::TempTree tree;
-    tree.dir("locked");
-    tree.file("locked/secret");
-    std::filesystem::permissions(tree.path("locked"), std::filesystem::perms::none);
-    EXPECT_TRUE(listsAsUnprivileged(tree.path("locked"), {"../"}));
+    wren_test::TempDir tree;
+    tree.makeDirs("locked");
+    tree.put("locked/secret");
+    std::filesystem::permissions(tree.file("locked"), std::filesystem::perms::none);
+    EXPECT_TRUE(listsAsUnprivileged(tree.file("locked"), {"../"}));
 }
 
 TEST(DirListingEdges, SortOrder) {

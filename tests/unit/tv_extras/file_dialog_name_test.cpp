@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_tree.h"
+#include "support/temp_dir.h"
 
 namespace tv {
 namespace {
@@ -10,12 +10,12 @@ namespace {
 using Kind = TypedName::Kind;
 
 TEST(FileDialogName, WhatATypedNameAsksFor) {
-    testing::TempTree tree;
-    tree.dir("sub/deeper");
-    tree.file("sub/old.db");
-    tree.file("plain");
-    const std::string root = tree.root();
-    const std::string here = tree.path("sub");
+    wren_test::TempDir tree;
+    tree.makeDirs("sub/deeper");
+    tree.put("sub/old.db");
+    tree.put("plain");
+    const std::string root = tree.path().string();
+    const std::string here = tree.file("sub");
 
     struct Case {
         std::string typed;
