@@ -12,14 +12,12 @@ bool TMenuItem::Disabled() const {
 
 TMenuItem* NewItem(std::string_view name, std::string_view param, std::uint16_t keyCode,
                    std::uint16_t command, std::uint16_t helpCtx, TMenuItem* next) {
-    auto* item = new TMenuItem;
-    item->next = next;
-    item->name = name;
-    item->command = command;
-    item->keyCode = keyCode;
-    item->helpCtx = helpCtx;
-    item->param = param;
-    return item;
+    return new TMenuItem{.next = next,
+                         .name = std::string(name),
+                         .command = command,
+                         .keyCode = keyCode,
+                         .helpCtx = helpCtx,
+                         .param = std::string(param)};
 }
 
 TMenuItem* NewLine(TMenuItem* next) {

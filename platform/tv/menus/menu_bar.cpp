@@ -128,13 +128,7 @@ TMenuView::Outcome TMenuBar::runBar(bool open) {
             }
             continue;
         }
-        TEvent e;
-        if (pending) {
-            e = *pending;
-            pending.reset();
-        } else {
-            GetEvent(e);
-        }
+        const TEvent e = nextEvent(pending);
         std::optional<Outcome> end;
         if (e.what & (evMouseDown | evMouseMove | evMouseUp)) {
             end = followMouse(e);

@@ -120,13 +120,7 @@ TMenuView::Outcome TMenuBox::RunLevel(bool byMouse) {
     Current = byMouse ? nullptr : firstSelectable();
     std::optional<TEvent> pending;  // an event a nested box left to this level
     for (;;) {
-        TEvent e;
-        if (pending) {
-            e = *pending;
-            pending.reset();
-        } else {
-            GetEvent(e);
-        }
+        const TEvent e = nextEvent(pending);
         if (e.what & (evMouseDown | evMouseMove | evMouseUp)) {
             if (MouseInView(e.mouse.where)) {
                 TMenuItem* under = ItemAt(MakeLocal(e.mouse.where));

@@ -110,6 +110,17 @@ void closeSubMenu(TMenuBox* box) {
 
 }  // namespace
 
+TEvent TMenuView::nextEvent(std::optional<TEvent>& pending) {
+    TEvent e;
+    if (pending) {
+        e = *pending;
+        pending.reset();
+    } else {
+        GetEvent(e);
+    }
+    return e;
+}
+
 TMenuView::Outcome TMenuView::runSubMenu(TMenuItem* item, bool byMouse) {
     auto* box = new TMenuBox(SubMenuOrigin(GetItemRect(item)), item->subMenu, this);
     const std::unique_ptr<TMenuBox, void (*)(TMenuBox*)> shown(box, closeSubMenu);

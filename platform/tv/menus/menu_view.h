@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "tv/core/view.h"
 #include "tv/menus/menu.h"
 
@@ -52,6 +54,8 @@ class TMenuView : public TView {
     TMenuItem* step(TMenuItem* from, bool forwards) const;
     // True when the point lies on this level or an outer one.
     bool onMenuChain(TPoint global) const;
+    // The event a nested level left to this one, if any, or else the program's next event.
+    TEvent nextEvent(std::optional<TEvent>& pending);
     // Opens the item's submenu, runs it and takes it off the screen again, however its run ends.
     Outcome runSubMenu(TMenuItem* item, bool byMouse);
 

@@ -6,22 +6,13 @@ namespace tv {
 
 TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items,
                          TStatusDef* next) {
-    auto* def = new TStatusDef;
-    def->next = next;
-    def->min = min;
-    def->max = max;
-    def->items = items;
-    return def;
+    return new TStatusDef{.next = next, .min = min, .max = max, .items = items};
 }
 
 TStatusItem* NewStatusKey(std::string_view text, std::uint16_t keyCode, std::uint16_t command,
                           TStatusItem* next) {
-    auto* item = new TStatusItem;
-    item->next = next;
-    item->text = text;
-    item->keyCode = keyCode;
-    item->command = command;
-    return item;
+    return new TStatusItem{
+        .next = next, .text = std::string(text), .keyCode = keyCode, .command = command};
 }
 
 TStatusItem* StdStatusKeys(TStatusItem* next) {
