@@ -32,6 +32,16 @@ class LocationsInTmux : public ::testing::Test {
         return wren_e2e::waitForBytes(file(name), expected);
     }
 
+    // With no SIGSDB.CFG: its warning, then one for each location, each closed by Enter.
+    static void closeStartUpWarnings(TmuxSession& tmux) {
+        for (const char* box : {"Error opening config file - the", "Sigs DB file not found",
+                                "Active sig file not found", "e-mail info file not found"}) {
+            ASSERT_TRUE(tmux.waitFor({"Warning", box})) << tmux.screen();
+            tmux.keys("Enter");
+            ASSERT_TRUE(tmux.waitForGone({box})) << tmux.screen();
+        }
+    }
+
     // Opens a file dialog with the key, types the name over "*.*" and accepts it.
     static void chooseByTyping(TmuxSession& tmux, const std::string& key, const std::string& title,
                                const std::string& name) {
@@ -53,12 +63,7 @@ TEST_F(LocationsInTmux, SetUpFromNothingByTypingThenKeptOverARestart) {
         path("SIGS.DB") + "\r\n" + path("ACTIVE.SIG") + "\r\n" + path("EMAIL.INF") + "\r\n";
     {
         TmuxSession tmux(dir.path(), wrenlist(1));
-        for (const char* box : {"Error opening config file - the", "Sigs DB file not found",
-                                "Active sig file not found", "e-mail info file not found"}) {
-            ASSERT_TRUE(tmux.waitFor({"Warning", box})) << tmux.screen();
-            tmux.keys("Enter");
-            ASSERT_TRUE(tmux.waitForGone({box})) << tmux.screen();
-        }
+        ASSERT_NO_FATAL_FAILURE(closeStartUpWarnings(tmux));
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F3", "Select SigsBase File", "SIGS.DB"));
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F4", "Select Active Sig File", "ACTIVE.SIG"));
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F5", "Select E-mail Info File", "EMAIL.INF"));
@@ -107,12 +112,7 @@ TEST_F(LocationsInTmux, AFolderWithALongPathStoresThePathsOfItsFilesRelativeToIt
     const std::string config = "SIGS.DB\r\nACTIVE.SIG\r\ninfo/EMAIL.INF\r\n";
 
     TmuxSession tmux(deep, wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt"));
-    for (const char* box : {"Error opening config file - the", "Sigs DB file not found",
-                            "Active sig file not found", "e-mail info file not found"}) {
-        ASSERT_TRUE(tmux.waitFor({"Warning", box})) << tmux.screen();
-        tmux.keys("Enter");
-        ASSERT_TRUE(tmux.waitForGone({box})) << tmux.screen();
-    }
+    ASSERT_NO_FATAL_FAILURE(closeStartUpWarnings(tmux));
     ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F3", "Select SigsBase File", "SIGS.DB"));
     ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F4", "Select Active Sig File", "ACTIVE.SIG"));
     ASSERT_NO_FATAL_FAILURE(
