@@ -188,8 +188,7 @@ void CursesBackend::start() {
             "cannot start the screen: input and output must be a terminal (TERM=" + termName +
             ") - run it in a terminal window, not through a pipe or from a file");
     }
-    const std::string unknownType = "cannot start the screen: unknown terminal type \"" +
-                                    termName +
+    const std::string unknownType = "cannot start the screen: unknown terminal type \"" + termName +
                                     "\" - set TERM to a type this machine knows (for example "
                                     "TERM=xterm-256color), or install ncurses-term";
     if (!gScreen) {

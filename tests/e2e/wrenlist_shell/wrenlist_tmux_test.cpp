@@ -113,8 +113,9 @@ TEST_F(WrenlistInTmux, ARunTimeStopGivesTheTerminalBackBeforeItsOneLineReport) {
     ASSERT_NE(report, std::string::npos) << screen;
     std::string shown = screen.substr(report, screen.find("AFTER-WRENLIST") - report);
     std::erase(shown, '\n');
-    EXPECT_EQ(shown, "wrenlist: run-time stop 3 (Path not be found): creating the active sig file "
-                     "\"NO-DIR/ACTIVE.SIG\"")
+    EXPECT_EQ(shown,
+              "wrenlist: run-time stop 3 (Path not be found): creating the active sig file "
+              "\"NO-DIR/ACTIVE.SIG\"")
         << screen;
 }
 
