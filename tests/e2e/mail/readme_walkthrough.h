@@ -1,7 +1,10 @@
 #pragma once
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wren_e2e {
@@ -28,7 +31,76 @@ inline int countWord(const std::string& word) {
     return 1;
 }
 
-// The numbered steps of the section that begins with `heading`, up to the next section.
+inline bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// Where "type" or "Type" stands as a word from `from` on, or npos.
+inline std::size_t findTypeWord(const std::string& text, std::size_t from) {
+    for (std::size_t at = from; at + 4 <= text.size(); ++at) {
+        if ((text[at] != 't' && text[at] != 'T') || text.compare(at + 1, 3, "ype") != 0) continue;
+        const bool before = at > 0 && isWordChar(text[at - 1]);
+        const bool after = at + 4 < text.size() && isWordChar(text[at + 4]);
+        if (!before && !after) return at;
+    }
+    return std::string::npos;
+}
+
+// The actions of one step's text, in their order.
+inline std::vector<WalkthroughAction> stepActions(const std::string& text) {
+    std::vector<WalkthroughAction> actions;
+    int warnings = 1;  // "shows four warnings"
+    if (const std::size_t at = text.find("shows "); at != std::string::npos) {
+        const std::size_t word = at + 6;
+        const std::size_t blank = text.find(' ', word);
+        if (blank != std::string::npos && text.compare(blank, 9, " warnings") == 0) {
+            warnings = countWord(text.substr(word, blank - word));
+        }
+    }
+    const std::string shell = "```sh\n", start = "Start `", bold = "**";
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t next[] = {text.find(shell, at), text.find(start, at), text.find(bold, at),
+                                    findTypeWord(text, at)};
+        const std::size_t* first = std::min_element(std::begin(next), std::end(next));
+        if (*first == std::string::npos) break;
+        const std::size_t pos = *first;
+        if (first == &next[0]) {
+            const std::size_t from = pos + shell.size(), to = text.find("```", from);
+            if (to == std::string::npos) break;
+            std::string block = text.substr(from, to - from);
+            // The block is indented under its step.
+            for (std::size_t nl; (nl = block.find("\n   ")) != std::string::npos;)
+                block.erase(nl + 1, 3);
+            actions.push_back({WalkthroughAction::Shell, block});
+            at = to + 3;
+        } else if (first == &next[1]) {
+            const std::size_t from = pos + start.size(), to = text.find('`', from);
+            if (to == std::string::npos) break;
+            actions.push_back({WalkthroughAction::Start, text.substr(from, to - from)});
+            at = to + 1;
+        } else if (first == &next[2]) {
+            const std::size_t from = pos + bold.size(), to = text.find(bold, from);
+            if (to == std::string::npos) break;
+            WalkthroughAction key{WalkthroughAction::Key, text.substr(from, to - from)};
+            if (text.compare(to + bold.size(), 14, " to close each") == 0) key.times = warnings;
+            actions.push_back(key);
+            at = to + bold.size();
+        } else {
+            // The text in the first backticks after "type", in the same sentence.
+            const std::size_t from = text.find('`', pos);
+            const std::size_t to = from == std::string::npos ? from : text.find('`', from + 1);
+            at = pos + 4;
+            if (to == std::string::npos || text.find('.', pos) < from) continue;
+            actions.push_back({WalkthroughAction::Text, text.substr(from + 1, to - from - 1)});
+            at = to + 1;
+        }
+    }
+    return actions;
+}
+
+// The numbered steps ("1. ", "2. " at the start of a line) of the section that begins with
+// `heading`, up to the next section.
 inline std::vector<WalkthroughStep> walkthroughSteps(const std::string& readme,
                                                      const std::string& heading) {
     const std::size_t begin = readme.find("\n" + heading + "\n");
@@ -36,51 +108,21 @@ inline std::vector<WalkthroughStep> walkthroughSteps(const std::string& readme,
     const std::size_t end = readme.find("\n## ", begin + 1);
     const std::string section = readme.substr(begin, end - begin);
 
-    std::vector<WalkthroughStep> steps;
-    const std::regex stepStart(R"(\n(\d+)\. )");
-    std::vector<std::smatch> starts;
-    for (std::sregex_iterator it(section.begin(), section.end(), stepStart), last; it != last;
-         ++it) {
-        starts.push_back(*it);
-    }
-    const std::regex action(
-        "```sh\\n([\\s\\S]*?)```"          // 1: a shell block
-        "|Start `([^`]+)`"                 // 2: a program to start
-        "|\\*\\*([^*]+)\\*\\*"             // 3: a key
-        "|\\b[Tt]ype\\b[^`.]*?`([^`]+)`",  // 4: a text to type
-        std::regex::ECMAScript);
-    const std::regex each(R"(shows (\w+) warnings)");
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const auto from = static_cast<std::size_t>(starts[i].position(0)) + 1;
-        const std::size_t to = i + 1 < starts.size()
-                                   ? static_cast<std::size_t>(starts[i + 1].position(0))
-                                   : section.size();
-        WalkthroughStep step{std::stoi(starts[i][1].str()), section.substr(from, to - from), {}};
-        for (std::sregex_iterator it(step.text.begin(), step.text.end(), action), last; it != last;
-             ++it) {
-            const std::smatch& m = *it;
-            if (m[1].matched) {
-                // The block is indented under its step.
-                const std::string block =
-                    std::regex_replace(m[1].str(), std::regex("\\n   "), "\n");
-                step.actions.push_back({WalkthroughAction::Shell, block});
-            } else if (m[2].matched) {
-                step.actions.push_back({WalkthroughAction::Start, m[2].str()});
-            } else if (m[3].matched) {
-                WalkthroughAction key{WalkthroughAction::Key, m[3].str()};
-                const std::string after =
-                    step.text.substr(static_cast<std::size_t>(m.position(0) + m.length(0)), 20);
-                std::smatch count;
-                if (after.starts_with(" to close each") &&
-                    std::regex_search(step.text, count, each)) {
-                    key.times = countWord(count[1].str());
-                }
-                step.actions.push_back(key);
-            } else {
-                step.actions.push_back({WalkthroughAction::Text, m[4].str()});
-            }
+    std::vector<std::pair<std::size_t, int>> starts;  // where a step begins, its number
+    for (std::size_t nl = section.find('\n'); nl != std::string::npos;
+         nl = section.find('\n', nl + 1)) {
+        std::size_t digits = nl + 1;
+        while (digits < section.size() && std::isdigit(static_cast<unsigned char>(section[digits])))
+            ++digits;
+        if (digits > nl + 1 && section.compare(digits, 2, ". ") == 0) {
+            starts.emplace_back(nl + 1, std::stoi(section.substr(nl + 1, digits - nl - 1)));
         }
-        steps.push_back(step);
+    }
+    std::vector<WalkthroughStep> steps;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t to = i + 1 < starts.size() ? starts[i + 1].first : section.size();
+        const std::string text = section.substr(starts[i].first, to - starts[i].first);
+        steps.push_back({starts[i].second, text, stepActions(text)});
     }
     return steps;
 }
