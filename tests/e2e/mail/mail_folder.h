@@ -43,8 +43,11 @@ class MailHome {
         std::filesystem::create_directory(outbox());
         wren_test::writeBytes(file("inbox"), "");
         const std::string stub = file("sendmail");
-        wren_test::writeBytes(stub, "#!/bin/sh\nn=$(ls " + outbox().string() + " | wc -l)\ncat > " +
-                                        outbox().string() + "/$n.eml\n");
+        // Whole messages only: a test may read the folder while a message is being written.
+        const std::string out = outbox().string();
+        wren_test::writeBytes(stub, "#!/bin/sh\nn=$(ls " + out + " | wc -l)\ncat > " + out +
+                                        "/.part.$$ && mv " + out + "/.part.$$ " + out +
+                                        "/$n.eml\n");
         std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
     }
 
