@@ -8,7 +8,7 @@
 #include "platform/files/run_time_stop.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/stop_report.h"
-#include "tv/screen.h"
+#include "tv/core/screen.h"
 
 namespace wrenlist {
 namespace {

@@ -1,6 +1,8 @@
 // The terminal backend: ncurses sets the terminal up and writes the cells; input is read as raw
 // bytes and decoded by DecodeInput. With terminal_type.cpp, the only files that include <curses.h>.
 
+#include "tv/backend/curses_backend.h"
+
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -16,12 +18,11 @@
 #include <cstring>
 #include <string>
 
-#include "tv/backend/backend.h"
 #include "tv/backend/input_decoder.h"
 #include "tv/backend/row_diff.h"
 #include "tv/backend/terminal_palette.h"
 #include "tv/backend/terminal_type.h"
-#include "tv/screen.h"
+#include "tv/core/screen.h"
 
 namespace tv {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "tmux_pane.h"
+#include "support/tmux_pane.h"
 
 namespace wren_e2e {
 namespace {

@@ -1,15 +1,15 @@
 // Dialogs and buttons: modal runs and their results, Esc, Enter and the default button,
 // disabled buttons, mouse presses, data transfer through ExecuteDialog.
 
-#include "tv/dialog.h"
+#include "tv/widgets/dialog.h"
 
 #include <cstring>
 
 #include "support/test_names.h"
-#include "tv/button.h"
-#include "tv/input_line.h"
-#include "tv/label.h"
-#include "tv_test_app.h"
+#include "support/tv_test_app.h"
+#include "tv/widgets/button.h"
+#include "tv/widgets/input_line.h"
+#include "tv/widgets/label.h"
 
 namespace tvtest {
 namespace {

@@ -2,7 +2,7 @@
 // codes; disabled items.
 
 #include "support/test_names.h"
-#include "tv_test_app.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

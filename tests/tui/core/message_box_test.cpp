@@ -1,9 +1,9 @@
 // Message boxes: size and place, titles, buttons, results, the text's centring and wrapping,
 // and boxes shown from an application's constructor before Run().
 
-#include "tv/message_box.h"
+#include "tv/app/message_box.h"
 
-#include "tv_test_app.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "support/test_names.h"
-#include "tv/cell_buffer.h"
-#include "tv/draw_buffer.h"
-#include "tv/format_str.h"
-#include "tv/text_layout.h"
-#include "tv/utf8.h"
+#include "tv/core/cell_buffer.h"
+#include "tv/core/draw_buffer.h"
+#include "tv/core/format_str.h"
+#include "tv/core/text_layout.h"
+#include "tv/core/utf8.h"
 
 namespace {
 

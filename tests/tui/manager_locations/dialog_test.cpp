@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "locations_fixture.h"
 #include "manager/location_choice.h"
-#include "support/locations_fixture.h"
 #include "support/test_names.h"
 
 namespace wrenlist_test {

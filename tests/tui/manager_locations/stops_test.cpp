@@ -7,7 +7,7 @@
 
 #include "platform/files/run_time_stop.h"
 #include "platform/files/sys_calls.h"
-#include "support/locations_fixture.h"
+#include "locations_fixture.h"
 
 namespace wrenlist_test {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/sig_app_harness.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
 
 namespace wrenlist_test {
 namespace {
