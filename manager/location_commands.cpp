@@ -54,7 +54,7 @@ void SetSigbase(TSigApp& app) {
     // An open sig window lets go of the old list before any box of the load can redraw it.
     SigCurrentChanged(app);
     sigdata::LoadSigs();
-    TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs});
+    TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
     enableChoosingWhenReady();
     SigCurrentChanged(app);
 }
