@@ -23,8 +23,9 @@ void reportIoError(Console& console, int code) {
     console.waitForEnter();
 }
 
-Hooks consoleHooks(Console& console) {
+Hooks consoleHooks(Console& console, const RunOptions& options) {
     Hooks h;
+    h.randomSeed = options.randomSeed;
     h.loadVariant = LoadSigsVariant::CommandLine;
     h.reportIoError = [&console](int code) { reportIoError(console, code); };
     h.reportEmailInfoNotOpened = [&console] {
@@ -44,11 +45,13 @@ Hooks consoleHooks(Console& console) {
 
 // The hooks refer to this run's console; they must not outlive it.
 struct HooksForRun {
-    explicit HooksForRun(Console& console) { setHooks(consoleHooks(console)); }
+    HooksForRun(Console& console, const RunOptions& options) {
+        setHooks(consoleHooks(console, options));
+    }
     ~HooksForRun() { setHooks(Hooks{}); }
 };
 
-int runSteps(Console& console) {
+int runSteps(Console& console, const RunOptions& options) {
     console.line(kBannerLine);
     ReadConfig();
     if (!ConfigFound) {
@@ -66,7 +69,8 @@ int runSteps(Console& console) {
         console.waitForEnter();
         return 0;
     }
-    if (!LoadSigs()) return 0;
+    // Only the chosen sig is read; the whole list is built only when a test asks for it.
+    if (!(options.wholeLoad ? LoadSigs() : CountSigs())) return 0;
     if (ActiveSigPath.empty()) {
         console.line("Active sig file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
@@ -78,19 +82,19 @@ int runSteps(Console& console) {
         console.line("e-mail info file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
     }
-    if (!ChooseRandomSig()) return 0;
+    if (!(options.wholeLoad ? ChooseRandomSig() : ChooseCountedSig())) return 0;
     console.line("Finished writing sig file.");
     return 0;
 }
 
 }  // namespace
 
-int run(std::ostream& out, std::ostream& err, std::istream& in) {
+int run(std::ostream& out, std::ostream& err, std::istream& in, const RunOptions& options) {
     Console console(out, in);
-    HooksForRun hooksForRun(console);
+    HooksForRun hooksForRun(console, options);
     int status = 0;
     try {
-        status = runSteps(console);
+        status = runSteps(console, options);
     } catch (const files::RunTimeStop& stop) {
         status = sigdata::reportRunTimeStop(err, kProgramName, stop);
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_import.h"
 #include "sigdata/sig_list.h"
+#include "sigdata/sig_pick.h"
 #include "sigdata/sig_position.h"
 #include "sigdata/sig_search.h"
 #include "sigdata/state.h"

@@ -31,6 +31,7 @@ struct SysCalls {
     void* (*mmap)(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
     int (*munmap)(void* addr, size_t length);
     int (*madvise)(void* addr, size_t length, int advice);
+    ssize_t (*pread)(int fd, void* buf, size_t count, off_t offset);
 };
 
 SysCalls& sysCalls();

@@ -248,15 +248,16 @@ const BadInputCase kCases[] = {
      "*",
      {"F8", "F9"}},
 
+    // Two thousand million empty sigs: wrenpick counts them without keeping them and writes one.
     {"SparseDatabaseOf2GB",
      [](const fs::path& w) {
          standard(w);
          fs::resize_file(w / "SIGS.DB", 2L << 30);
      },
      Program::Pick,
-     203,
-     "",
-     "",
+     0,
+     "Finished writing sig file.",
+     "-- \r\n\r\n\r\nA. Writer\r\n",
      {},
      nullptr,
      true},

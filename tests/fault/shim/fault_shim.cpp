@@ -168,7 +168,8 @@ bool belowRoot(int dirfd, const char* path) {
 // Counts a call on a file below the root; true when this one must fail (errno is then set).
 bool fails(Kind kind, char cls) {
     Config& c = cfg();
-    long n = ++c.calls[kind];
+    long n =
+        __atomic_add_fetch(&c.calls[kind], 1, __ATOMIC_RELAXED);  // loader threads read at once
     if (kind != c.kind || c.at <= 0) return false;
     if (n != c.at && !(c.persist && n > c.at)) return false;
     logLine(kKindNames[kind], n, cls);
@@ -267,6 +268,19 @@ ssize_t read(int fd, void* buf, size_t count) {
 
 ssize_t __read_chk(int fd, void* buf, size_t count, size_t) {
     return read(fd, buf, count);
+}
+
+// Reads at an offset count as reads.
+ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
+    if (fdFails(kRead, fd)) return -1;
+    static auto realPread = real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    return realPread(fd, buf, count, offset);
+}
+
+ssize_t pread64(int fd, void* buf, size_t count, off_t offset) {
+    if (fdFails(kRead, fd)) return -1;
+    static auto realPread64 = real<ssize_t (*)(int, void*, size_t, off_t)>("pread64");
+    return realPread64(fd, buf, count, offset);
 }
 
 ssize_t write(int fd, const void* buf, size_t count) {
