@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "manager/messages.h"
 #include "manager/sig_app.h"
 #include "sigdata/state.h"
 #include "tv/app/message_box.h"
