@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "manager/location_roles.h"
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "tv/app/message_box.h"
@@ -44,6 +45,7 @@ void InstallManagerHooks() {
     hooks.reportIoError = [](int code) { ReportIoError(code); };
     hooks.reportEmailInfoNotOpened = [] { ReportEmailInfoNotOpened(); };
     hooks.reportNoSigs = [] { ReportNoSigs(); };
+    hooks.reportActiveSigShared = [](sigdata::FileRole other) { ReportActiveSigShared(other); };
     // The manager prints no progress lines.
     sigdata::setHooks(std::move(hooks));
 }
