@@ -9,6 +9,7 @@
 #include "manager/location_roles.h"
 #include "manager/location_sigbase.h"
 #include "manager/locations_window.h"
+#include "manager/messages.h"
 #include "manager/sig_app.h"
 #include "manager/sig_window_openings.h"
 #include "sigdata/config_file.h"
@@ -45,7 +46,7 @@ void chooseWritingLocation(TSigApp& app, std::string_view title, sigdata::FileRo
                            std::string& location) {
     if (!storeChosenLocation(app, title, role, location)) return;
     enableChoosingWhenReady();
-    SigCurrentChanged(app);
+    SigCurrentChanged();
 }
 
 }  // namespace
@@ -57,11 +58,11 @@ void SetSigbase(TSigApp& app) {
     CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
     // An open sig window lets go of the old list before any box of the load can redraw it.
-    SigCurrentChanged(app);
+    SigCurrentChanged();
     sigdata::LoadSigs();
     TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
     enableChoosingWhenReady();
-    SigCurrentChanged(app);
+    SigCurrentChanged();
 }
 
 void ChooseActiveSig(TSigApp& app) {
