@@ -38,12 +38,25 @@ void ReportNoSigs() {
         tv::mfWarning | tv::mfOKButton);
 }
 
+void ReportDatabaseReloaded() {
+    tv::MessageBox(
+        "\x03"
+        "Corvanel\n\x03"
+        "The sig database was changed by\n\x03"
+        "another program: it was reloaded\n\x03"
+        "and your change made again.  Vorbo",
+        tv::mfWarning | tv::mfOKButton);
+}
+
 void InstallManagerHooks() {
     sigdata::Hooks hooks;
     hooks.loadVariant = sigdata::LoadSigsVariant::Manager;
     hooks.reportIoError = [](int code) { ReportIoError(code); };
     hooks.reportEmailInfoNotOpened = [] { ReportEmailInfoNotOpened(); };
     hooks.reportNoSigs = [] { ReportNoSigs(); };
+    hooks.reportDatabaseReloaded = [] { ReportDatabaseReloaded(); };
+    // A failed save is a box: the program goes on with the change in memory.
+    hooks.activeSigFailures = sigdata::ActiveSigFailures::Report;
     // The manager prints no progress lines.
     sigdata::setHooks(std::move(hooks));
 }

@@ -5,6 +5,7 @@
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "sigdata/sig_database.h"
+#include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/state.h"
 #include "sigdata/version.h"

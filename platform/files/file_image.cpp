@@ -67,6 +67,7 @@ int FileImage::open(const std::string& path, Mode mode) {
         return kAccessDenied;
     }
     fd_ = fd;
+    stamp_ = stampOf(st);
     mode_ = mode;
     regular_ = S_ISREG(st.st_mode);
     sizeHint_ = regular_ && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;

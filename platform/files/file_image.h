@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/files/file_stamp.h"
+
 namespace files {
 
 // The whole content of a file in memory, for readers that scan it in one pass. A regular file may
@@ -30,6 +32,8 @@ class FileImage {
     std::size_t size() const { return size_; }
     bool contains(const char* p) const { return data_ && p >= data_ && p < data_ + capacity_; }
     bool mapped() const { return mapped_; }
+    // The opened file's stamp, as it was when open() succeeded.
+    const FileStamp& stamp() const { return stamp_; }
 
   private:
     int tryMap();
@@ -46,6 +50,7 @@ class FileImage {
     void* mapBase_ = nullptr;
     std::size_t mapLength_ = 0;
     bool mapped_ = false;
+    FileStamp stamp_;
 };
 
 }  // namespace files

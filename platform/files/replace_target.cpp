@@ -9,6 +9,7 @@
 #include <ctime>
 #include <random>
 
+#include "platform/files/pending_temp_files.h"
 #include "platform/files/result_code.h"
 #include "platform/files/sys_calls.h"
 
@@ -160,6 +161,7 @@ int openReplaceTarget(const std::string& path, ReplaceTarget& target) {
             sysCalls().fchmod(fd, keptMode);  // best effort: some file systems have fixed modes
         target.fd = fd;
         target.tempPath = std::move(temp);
+        registerPendingTemp(target.tempPath);
         return kOk;
     }
     return codeFromErrno(EEXIST, Access::Write);
@@ -191,6 +193,7 @@ int commitReplaceTarget(ReplaceTarget& target) {
         abandonReplaceTarget(target);
         return code;
     }
+    forgetPendingTemp(target.tempPath);
     target.tempPath.clear();
     return syncDirectory(dirName(target.finalPath));
 }
@@ -198,7 +201,10 @@ int commitReplaceTarget(ReplaceTarget& target) {
 void abandonReplaceTarget(ReplaceTarget& target) {
     if (target.fd >= 0) sysCalls().close(target.fd);
     target.fd = -1;
-    if (!target.tempPath.empty()) sysCalls().unlink(target.tempPath.c_str());
+    if (!target.tempPath.empty()) {
+        sysCalls().unlink(target.tempPath.c_str());
+        forgetPendingTemp(target.tempPath);
+    }
     target.tempPath.clear();
 }
 

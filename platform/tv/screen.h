@@ -24,6 +24,12 @@ std::shared_ptr<Backend> CurrentBackend();
 // printing a fatal error; the application's destruction calls it too.
 void ShutdownScreen();
 
+// Work for a program that ends by SIGINT, SIGTERM or SIGHUP: run after the terminal has been
+// restored and before the signal ends the process (e.g. removing the temporary files of a save
+// in progress). It is not run inside a signal handler. nullptr: nothing.
+void SetSignalEndHook(void (*hook)());
+void RunSignalEndHook();
+
 // The terminal backend, for InstallBackend (TProgram::Init() makes one when none is installed).
 std::shared_ptr<Backend> MakeTerminalBackend();
 
