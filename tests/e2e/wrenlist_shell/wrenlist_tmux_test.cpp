@@ -98,20 +98,28 @@ TEST_F(WrenlistInTmux, F9WritesTheActiveSigFileAndAltXLeavesACleanTerminal) {
 }
 
 TEST_F(WrenlistInTmux, ARunTimeStopGivesTheTerminalBackBeforeItsOneLineReport) {
-    // The active sig file's directory is missing: creating it is a run-time stop (code 3).
-    writeLocations("NO-DIR/ACTIVE.SIG", "");
-    TmuxSession tmux(dir.path(), wrenlistThenReport());
-    ASSERT_TRUE(tmux.waitFor({"Choose Sig", "Alt-X Exit"})) << tmux.screen();
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#else
+    // Loading a 2 GB (sparse) database under a 400 MB address-space limit runs out of memory:
+    // a run-time stop (203) once the screen is up.
+    writeLocations("ACTIVE.SIG", "");
+    std::filesystem::resize_file(file("SIGS.DB"), std::uintmax_t{2} << 30);
+    writeBytes(file("limited.sh"), std::string("ulimit -v 400000\nexec ") + WRENLIST_PATH + "\n");
+    std::filesystem::permissions(file("limited.sh"), std::filesystem::perms::owner_all);
+    TmuxSession tmux(dir.path(),
+                     wren_e2e::runNotingStatus(file("limited.sh"), "status.txt",
+                                               "stty -a > stty.txt; echo AFTER-WRENLIST"));
 
-    tmux.keys("F9");
-    EXPECT_EQ(waitForStatus(), "3\n");
+    EXPECT_EQ(waitForStatus(), "203\n");
     ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.screen();
     expectTerminalRestored(tmux);
     // The report stands on the normal screen, as one line, just above the shell's.
     const std::string screen = tmux.screen();
-    const auto report = screen.find("wrenlist: run-time stop 3: ");
+    const auto report = screen.find("wrenlist: run-time stop 203: ");
     ASSERT_NE(report, std::string::npos) << screen;
     EXPECT_EQ(screen.find('\n', report) + 1, screen.find("AFTER-WRENLIST")) << screen;
+#endif
 }
 
 // The process ids of the children of pid (from /proc).
