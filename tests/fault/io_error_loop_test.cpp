@@ -12,6 +12,7 @@
 
 #include "support/child_process.h"
 #include "support/fault_support.h"
+#include "support/io_fault_loop.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,25 +21,6 @@ using namespace wren_fault;
 using wren_test::escaped;
 using wren_test::readBytes;
 using wren_test::writeBytes;
-
-const char* const kKinds[] = {"open",   "read",    "write",   "fsync", "close",  "rename",
-                              "unlink", "stat",    "lstat",   "fstat", "access", "readlink",
-                              "fchmod", "opendir", "readdir", "mmap",  "madvise"};
-
-struct Errno {
-    int value;
-    const char* name;
-};
-const Errno kErrnos[] = {{ENOSPC, "ENOSPC"}, {EIO, "EIO"}, {EACCES, "EACCES"}};
-// The long form adds the other errors a full, limited or locked file system gives.
-const Errno kMoreErrnos[] = {
-    {EDQUOT, "EDQUOT"}, {EFBIG, "EFBIG"}, {EROFS, "EROFS"}, {EPERM, "EPERM"}};
-
-std::vector<Errno> errnosToInject() {
-    std::vector<Errno> list(std::begin(kErrnos), std::end(kErrnos));
-    if (longTests()) list.insert(list.end(), std::begin(kMoreErrnos), std::end(kMoreErrnos));
-    return list;
-}
 
 // One file a program writes, and how to make it write it.
 struct Scenario {
@@ -110,64 +92,6 @@ std::vector<Scenario> scenarios() {
         [](const std::string&) { return std::string("NEW.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n"); },
         ""});
     return list;
-}
-
-// The faults a run met, by the class of file each hit: r (read), w (written), d (its directory).
-struct Injection {
-    bool hit = false;
-    std::string classes;
-
-    bool has(char cls) const { return classes.find(cls) != std::string::npos; }
-};
-
-Injection readLog(const fs::path& log) {
-    Injection inj;
-    auto text = readBytes(log.string());
-    if (!text) return inj;
-    std::istringstream lines(*text);
-    std::string word, call;
-    long n = 0;
-    char cls = 0;
-    while (lines >> word >> call >> n >> cls) {
-        inj.hit = true;
-        if (!inj.has(cls)) inj.classes += cls;
-    }
-    return inj;
-}
-
-// The result code of a fault: a denial is 5 wherever it happens; other errors are read or write
-// errors by the file they hit.
-std::vector<int> expectedCodes(const Errno& err, const Injection& inj) {
-    if (err.value == EACCES || err.value == EPERM || err.value == EROFS) return {5};
-    std::vector<int> codes;
-    if (inj.has('r')) codes.push_back(100);
-    if (inj.has('w') || inj.has('d')) codes.push_back(101);
-    return codes;
-}
-
-// The codes of every "ERROR:<code>" report in the output.
-std::vector<int> reportedCodes(const std::string& out) {
-    static const std::string kError = "ERROR:";
-    std::vector<int> codes;
-    for (auto at = out.find(kError); at != std::string::npos; at = out.find(kError, at + 1))
-        codes.push_back(std::atoi(out.c_str() + at + kError.size()));
-    return codes;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-// Failures of this call kind must never pass in silence: the data would not be where the program
-// says it is.
-bool mustBeReported(const std::string& kind, const Errno& err, const Injection& inj) {
-    // fsync(2) gives EROFS or EINVAL for a file that cannot be synced, as some directories.
-    if (kind == "fsync" && inj.classes == "d" && (err.value == EROFS || err.value == EINVAL))
-        return false;
-    if (kind == "write" || kind == "fsync" || kind == "rename") return true;
-    if (kind == "open") return inj.has('w') || inj.has('d');
-    if (kind == "close") return inj.has('w');
-    return false;
 }
 
 // Checks one faulty run and the fault-free run after it; an empty result means both were right.
@@ -244,13 +168,7 @@ TEST_P(IoErrorLoop, TargetIsOldOrNewAndTheFaultIsReported) {
                 s.setup(work);
                 RunOptions options;
                 options.cwd = work.string();
-                options.env = preloadEnv(kShim);
-                options.env.push_back("WREN_FAULT_ROOT=" + work.string());
-                options.env.push_back("WREN_FAULT_CALL=" + kind);
-                options.env.push_back("WREN_FAULT_AT=" + std::to_string(n));
-                options.env.push_back("WREN_FAULT_ERRNO=" + std::to_string(err.value));
-                options.env.push_back(std::string("WREN_FAULT_PERSIST=") + (persist ? "1" : "0"));
-                options.env.push_back("WREN_FAULT_LOG=" + (dir / "faults.log").string());
+                options.env = faultEnv(work, kind, n, err, persist, dir / "faults.log");
                 RunResult run = runProgram(s.argv, options);
                 const Injection inj = readLog(dir / "faults.log");
                 ++fig.runs;
