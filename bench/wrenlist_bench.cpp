@@ -17,10 +17,10 @@
 #include "manager/sig_window.h"
 #include "sigdata/sigdata.h"
 #include "tv/backend/headless_backend.h"
-#include "tv/cell_buffer.h"
-#include "tv/event.h"
-#include "tv/key_codes.h"
-#include "tv/memo.h"
+#include "tv/core/cell_buffer.h"
+#include "tv/core/event.h"
+#include "tv/core/key_codes.h"
+#include "tv/editor/memo.h"
 
 namespace {
 

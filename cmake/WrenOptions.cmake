@@ -19,9 +19,13 @@ function(wren_set_options target)
   endif()
 endfunction()
 
-# Adds a module folder when it exists and has a CMakeLists.txt.
-function(wren_add_module dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
+# Gives a target an include root that holds one folder of the tree and nothing else, seen as
+# PREFIX: its users write #include "PREFIX/x.h", and no other folder is reachable through it.
+# The root is a directory in the build tree with one link, PREFIX -> FOLDER.
+function(wren_include_root target prefix folder)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${prefix} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${folder} ${root}/${prefix} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
 endfunction()

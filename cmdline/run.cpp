@@ -92,9 +92,9 @@ int run(std::ostream& out, std::ostream& err, std::istream& in) {
     try {
         status = runSteps(console);
     } catch (const files::RunTimeStop& stop) {
-        status = files::reportRunTimeStop(err, kProgramName, stop);
+        status = sigdata::reportRunTimeStop(err, kProgramName, stop);
     } catch (const std::bad_alloc&) {
-        status = files::reportRunTimeStop(err, kProgramName, files::outOfMemoryStop());
+        status = sigdata::reportRunTimeStop(err, kProgramName, files::outOfMemoryStop());
     }
     FreeSigs();
     return status;

@@ -21,10 +21,10 @@
 #include "manager/sig_app.h"
 #include "manager/sig_window.h"
 #include "sigdata/sigdata.h"
+#include "tv/app/desktop.h"
 #include "tv/backend/headless_backend.h"
-#include "tv/desktop.h"
-#include "tv/key_codes.h"
-#include "tv/view.h"
+#include "tv/core/key_codes.h"
+#include "tv/core/view.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "manager/about_box.h"
 
 #include "sigdata/version.h"
-#include "tv/message_box.h"
+#include "tv/app/message_box.h"
 
 namespace wrenlist {
 

@@ -2,8 +2,8 @@
 
 #include "manager/sig_app.h"
 #include "sigdata/state.h"
-#include "tv/file_dialog.h"
-#include "tv/message_box.h"
+#include "tv/app/message_box.h"
+#include "tv/file_dialog/file_dialog.h"
 
 namespace wrenlist {
 

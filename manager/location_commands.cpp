@@ -13,7 +13,7 @@
 #include "sigdata/config_file.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/state.h"
-#include "tv/desktop.h"
+#include "tv/app/desktop.h"
 
 namespace wrenlist {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "manager/commands.h"
 #include "sigdata/state.h"
-#include "tv/input_line.h"
-#include "tv/label.h"
+#include "tv/widgets/input_line.h"
+#include "tv/widgets/label.h"
 
 namespace wrenlist {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tv/dialog.h"
+#include "tv/widgets/dialog.h"
 
 // The window that shows the three file locations, one input line each, or a warning where a
 // location is not set. Its texts are taken when it is built; the lines can be edited, but nothing

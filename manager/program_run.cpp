@@ -8,7 +8,8 @@
 #include "platform/files/pending_temp_files.h"
 #include "platform/files/run_time_stop.h"
 #include "sigdata/sig_database.h"
-#include "tv/screen.h"
+#include "sigdata/stop_report.h"
+#include "tv/core/screen.h"
 
 namespace wrenlist {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 int reportStop(std::ostream& err, const files::RunTimeStop& stop) {
     // The report must land on a normal terminal, not under the full-screen view.
     tv::ShutdownScreen();
-    return files::reportRunTimeStop(err, kProgramName, stop);
+    return sigdata::reportRunTimeStop(err, kProgramName, stop);
 }
 
 }  // namespace

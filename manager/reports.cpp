@@ -5,7 +5,7 @@
 
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
-#include "tv/message_box.h"
+#include "tv/app/message_box.h"
 
 namespace wrenlist {
 

@@ -8,12 +8,12 @@
 #include "manager/sig_menu.h"
 #include "manager/sig_window_openings.h"
 #include "sigdata/sigdata.h"
-#include "tv/clipboard.h"
-#include "tv/desktop.h"
-#include "tv/edit_window.h"
-#include "tv/editor_dialog.h"
-#include "tv/menu_bar.h"
-#include "tv/message_box.h"
+#include "tv/app/desktop.h"
+#include "tv/app/message_box.h"
+#include "tv/editor/clipboard.h"
+#include "tv/editor/edit_window.h"
+#include "tv/editor/editor_dialog.h"
+#include "tv/menus/menu_bar.h"
 
 namespace wrenlist {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/application.h"
+#include "tv/app/application.h"
 
 namespace tv {
 class TEditWindow;

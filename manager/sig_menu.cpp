@@ -1,9 +1,9 @@
 #include "manager/sig_menu.h"
 
 #include "manager/commands.h"
-#include "tv/commands.h"
-#include "tv/key_codes.h"
-#include "tv/menu.h"
+#include "tv/core/commands.h"
+#include "tv/core/key_codes.h"
+#include "tv/menus/menu.h"
 
 namespace wrenlist {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "manager/commands.h"
 #include "sigdata/state.h"
-#include "tv/button.h"
-#include "tv/memo.h"
+#include "tv/editor/memo.h"
+#include "tv/widgets/button.h"
 
 namespace wrenlist {
 

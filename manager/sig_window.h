@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/dialog.h"
+#include "tv/widgets/dialog.h"
 
 namespace tv {
 class TMemo;

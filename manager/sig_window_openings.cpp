@@ -4,7 +4,7 @@
 #include "manager/sig_app.h"
 #include "manager/sig_window.h"
 #include "sigdata/state.h"
-#include "tv/desktop.h"
+#include "tv/app/desktop.h"
 
 namespace wrenlist {
 

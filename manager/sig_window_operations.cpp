@@ -8,8 +8,8 @@
 #include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/state.h"
-#include "tv/memo.h"
-#include "tv/message_box.h"
+#include "tv/app/message_box.h"
+#include "tv/editor/memo.h"
 
 // The operations of the sig window's buttons. Each one checks that it has a node to act on, so a
 // press that arrives after an outside change of the list does nothing instead of following a

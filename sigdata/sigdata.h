@@ -8,4 +8,5 @@
 #include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/state.h"
+#include "sigdata/stop_report.h"
 #include "sigdata/version.h"

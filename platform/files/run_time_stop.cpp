@@ -26,17 +26,24 @@ RunTimeStop outOfMemoryStop() {
     return RunTimeStop(kOutOfMemory, "out of memory");
 }
 
-std::string runTimeStopLine(std::string_view program, const RunTimeStop& stop) {
+std::string runTimeStopLine(std::string_view program, const RunTimeStop& stop,
+                            std::string_view codeText) {
     std::string line(program);
     line += ": run-time stop ";
     line += std::to_string(stop.code());
+    if (!codeText.empty()) {
+        line += " (";
+        line += codeText;
+        line += ')';
+    }
     line += ": ";
     line += stop.whatFailed();
     return line;
 }
 
-int reportRunTimeStop(std::ostream& err, std::string_view program, const RunTimeStop& stop) {
-    err << runTimeStopLine(program, stop) << '\n';
+int reportRunTimeStop(std::ostream& err, std::string_view program, const RunTimeStop& stop,
+                      std::string_view codeText) {
+    err << runTimeStopLine(program, stop, codeText) << '\n';
     err.flush();
     return stop.code();
 }

@@ -30,11 +30,15 @@ void stopOnError(int code, std::string_view action, std::string_view path);
 // The stop for std::bad_alloc: code 203.
 RunTimeStop outOfMemoryStop();
 
-// The one report line, without its line end: "<program>: run-time stop <code>: <what failed>".
-std::string runTimeStopLine(std::string_view program, const RunTimeStop& stop);
+// The one report line, without its line end:
+// "<program>: run-time stop <code> (<code text>): <what failed>", or without the parenthesis when
+// codeText is empty.
+std::string runTimeStopLine(std::string_view program, const RunTimeStop& stop,
+                            std::string_view codeText = {});
 
 // Writes the report line and a line end to `err`, flushes it and returns the exit status (the
 // code).
-int reportRunTimeStop(std::ostream& err, std::string_view program, const RunTimeStop& stop);
+int reportRunTimeStop(std::ostream& err, std::string_view program, const RunTimeStop& stop,
+                      std::string_view codeText = {});
 
 }  // namespace files

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "support/child_process.h"
-#include "support/fault_support.h"
+#include "fault_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -69,8 +69,6 @@ class BadInput : public ::testing::TestWithParam<BadInputCase> {};
 TEST_P(BadInput, EndsWithAClearReport) {
     const BadInputCase& c = GetParam();
     if (c.known) GTEST_SKIP() << "known: " << c.known;
-    if (c.program == Program::List && kHeadlessWrenlist.empty())
-        GTEST_SKIP() << "wrenlist is not built";
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
     c.setup(work);
@@ -294,8 +292,6 @@ class OddPaths : public ::testing::TestWithParam<std::tuple<OddNames, Program>> 
 
 TEST_P(OddPaths, AreOpenedAsGiven) {
     const auto& [n, program] = GetParam();
-    if (program == Program::List && kHeadlessWrenlist.empty())
-        GTEST_SKIP() << "wrenlist is not built";
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
     fs::create_directory(work / "sub dir");

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "support/child_process.h"
-#include "support/fault_support.h"
+#include "fault_support.h"
 #include "support/temp_dir.h"
 
 namespace {

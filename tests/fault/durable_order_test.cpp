@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "support/child_process.h"
-#include "support/fault_support.h"
+#include "fault_support.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
-#include "support/fault_support.h"
+#include "fault_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -41,7 +41,6 @@ const SessionStep kSession[] = {
 };
 
 TEST(LeakSession, AWholeSessionEndsCleanlyWithNothingLeaked) {
-    if (kHeadlessWrenlist.empty()) GTEST_SKIP() << "wrenlist is not built";
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
     const std::string oldDb = std::string("one\0two\r\nlines\0three\0", 21);

@@ -2,7 +2,7 @@
 // limit, a read-only mount, and files and directories that another user may not read or write.
 // Each run reports with the right code, keeps the old file and leaves no temporary file.
 
-#include "support/limits_fixture.h"
+#include "limits_fixture.h"
 
 namespace {
 

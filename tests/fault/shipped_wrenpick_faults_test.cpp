@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
-#include "support/fault_support.h"
+#include "fault_support.h"
 #include "support/temp_dir.h"
 
 namespace {

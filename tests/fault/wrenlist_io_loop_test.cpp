@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "support/child_process.h"
-#include "support/fault_support.h"
-#include "support/io_fault_loop.h"
+#include "fault_support.h"
+#include "io_fault_loop.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // The terminal backend: ncurses sets the terminal up and writes the cells; input is read as raw
-// bytes and decoded by DecodeInput. The only file that includes <curses.h>.
+// bytes and decoded by DecodeInput. With terminal_type.cpp, the only files that include <curses.h>.
+
+#include "tv/backend/curses_backend.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -16,11 +18,11 @@
 #include <cstring>
 #include <string>
 
-#include "tv/backend/backend.h"
 #include "tv/backend/input_decoder.h"
 #include "tv/backend/row_diff.h"
 #include "tv/backend/terminal_palette.h"
-#include "tv/screen.h"
+#include "tv/backend/terminal_type.h"
+#include "tv/core/screen.h"
 
 namespace tv {
 namespace {
@@ -198,14 +200,28 @@ void CursesBackend::start() {
             "cannot start the screen: input and output must be a terminal (TERM=" + termName +
             ") - run it in a terminal window, not through a pipe or from a file");
     }
+    const std::string unknownType = "cannot start the screen: unknown terminal type \"" + termName +
+                                    "\" - set TERM to a type this machine knows (for example "
+                                    "TERM=xterm-256color), or install ncurses-term";
+    if (!gScreen) {
+        // ncurses would start on a terminal that cannot move the cursor and draw rubbish there.
+        switch (CheckTerminalType(termName, STDOUT_FILENO)) {
+            case TerminalType::Usable:
+                break;
+            case TerminalType::Unknown:
+                throw ScreenStartError(unknownType);
+            case TerminalType::CannotMoveCursor:
+                throw ScreenStartError("cannot start the screen: terminal type \"" + termName +
+                                       "\" cannot move the cursor - set TERM to the type of "
+                                       "your terminal (for example TERM=xterm-256color)");
+        }
+    }
     setUpLocale();
     setUpSignals();
     if (!gScreen) gScreen = newterm(nullptr, stdout, stdin);
     if (!gScreen) {
         restoreSignals();
-        throw ScreenStartError("cannot start the screen: unknown terminal type \"" + termName +
-                               "\" - set TERM to a type this machine knows (for example "
-                               "TERM=xterm-256color), or install ncurses-term");
+        throw ScreenStartError(unknownType);
     }
     set_term(gScreen);
     raw();

@@ -1,9 +1,9 @@
 #include "tv/backend/headless_backend.h"
 
 #include "tv/backend/row_diff.h"
-#include "tv/commands.h"
-#include "tv/screen.h"
-#include "tv/utf8.h"
+#include "tv/core/commands.h"
+#include "tv/core/screen.h"
+#include "tv/core/utf8.h"
 
 namespace tv {
 namespace {

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "tv/backend/backend.h"
+#include "tv/core/backend.h"
 
 // A screen for tests: input is a queue of scripted events, and every flush is kept as text rows
 // (UTF-8) and rows of attribute letters (see attributes.h).

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tv/utf8.h"
+#include "tv/core/utf8.h"
 
 namespace tv {
 namespace {

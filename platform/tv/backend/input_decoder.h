@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "tv/event.h"
+#include "tv/core/event.h"
 
 // Turns raw terminal input into events: control keys, UTF-8 characters, Alt as an ESC prefix,
 // the escape sequences of xterm, tmux, screen, rxvt and the Linux console (with their modifier

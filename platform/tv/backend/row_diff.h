@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tv/cell_buffer.h"
+#include "tv/core/cell_buffer.h"
 
 // Which cells differ between the last flushed grid and the new one, row by row, as runs of
 // columns; a flush sends only those.

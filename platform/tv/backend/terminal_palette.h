@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tv/attributes.h"
+#include "tv/core/attributes.h"
 
 // The colours of each role on a colour terminal (the classic 16-colour palette of text-mode
 // programs: blue desktop, grey menus and dialogs, green buttons), and the attributes that stand

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "tmux_pane.h"
+#include "support/tmux_pane.h"
 
 namespace wren_e2e {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "tmux_pane.h"
+#include "support/tmux_pane.h"
 
 namespace wren_e2e {
 namespace {
@@ -59,6 +59,9 @@ TEST_P(StartThatCannotWork, PrintsOneLineThatSaysWhatToDo) {
     for (const std::string& needle : GetParam().needles) {
         EXPECT_NE(err.find(needle), std::string::npos) << needle << " not in: " << err;
     }
+    // Nothing was drawn before giving up.
+    const std::string screen = pane.capture();
+    EXPECT_EQ(screen.find_first_not_of(" \n"), std::string::npos) << screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "TERM=no-such-terminal WRENLIST",
                     {"\"no-such-terminal\"", "TERM=xterm-256color", "ncurses-term"}},
         FailedStart{"NoTerm", "env -u TERM WRENLIST", {"TERM is not set", "TERM=xterm-256color"}},
+        // Known types that cannot address the cursor: plain, and hard-copy.
+        FailedStart{"DumbTerm",
+                    "TERM=dumb WRENLIST",
+                    {"\"dumb\" cannot move the cursor", "TERM=xterm-256color"}},
+        FailedStart{"HardCopyTerm",
+                    "TERM=tty33 WRENLIST",
+                    {"\"tty33\" cannot move the cursor", "TERM=xterm-256color"}},
         FailedStart{"NoTerminal",
                     "WRENLIST </dev/null >/dev/null",
                     {"TERM=xterm-256color", "run it in a terminal"}}),

@@ -10,7 +10,7 @@
 
 #include "screen_cells.h"
 #include "support/temp_dir.h"
-#include "tmux_pane.h"
+#include "support/tmux_pane.h"
 
 namespace wren_e2e {
 namespace {

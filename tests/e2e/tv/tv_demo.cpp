@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "tv/application.h"
-#include "tv/button.h"
-#include "tv/dialog.h"
-#include "tv/input_line.h"
-#include "tv/label.h"
-#include "tv/menu.h"
-#include "tv/menu_bar.h"
-#include "tv/message_box.h"
-#include "tv/screen.h"
+#include "tv/app/application.h"
+#include "tv/app/message_box.h"
+#include "tv/core/screen.h"
+#include "tv/menus/menu.h"
+#include "tv/menus/menu_bar.h"
+#include "tv/widgets/button.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/input_line.h"
+#include "tv/widgets/label.h"
 
 namespace {
 

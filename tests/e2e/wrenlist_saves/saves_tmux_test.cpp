@@ -159,7 +159,7 @@ TEST_F(SavesInTmux, ASignalInsideASaveLeavesNoTemporaryFile) {
     EXPECT_EQ(readBytes(file("ACTIVE.SIG")), "old active sig");
 }
 
-#ifdef WREN_FAULT_SHIM
+
 // A signal that comes while a save is busy ends the program once the save is done, before the
 // keys typed in the meantime are handled: here a second press of "Add sig" that would add an
 // empty sig.
@@ -192,6 +192,5 @@ TEST_F(SavesInTmux, ASignalWhileBusyEndsTheProgramOnceTheWorkIsDone) {
     EXPECT_EQ(database(), escaped(records({"first", "busy"})));
     EXPECT_EQ(debris(), std::vector<std::string>{});
 }
-#endif
 
 }  // namespace

@@ -184,9 +184,11 @@ TEST_F(WrenpickProcess, ARunTimeStopExitsWithItsCodeAndOneLineOnStderr) {
     };
     const std::vector<Case> cases = {
         {"no-dir/ACTIVE.SIG", 3,
-         "wrenpick: run-time stop 3: creating the active sig file \"no-dir/ACTIVE.SIG\"\n"},
+         "wrenpick: run-time stop 3 (Path not be found): creating the active sig file "
+         "\"no-dir/ACTIVE.SIG\"\n"},
         {"/dev/full", 101,
-         "wrenpick: run-time stop 101: writing the active sig file \"/dev/full\"\n"},
+         "wrenpick: run-time stop 101 (Disk write error): writing the active sig file "
+         "\"/dev/full\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.activePath);

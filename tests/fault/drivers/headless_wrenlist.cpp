@@ -21,9 +21,9 @@
 
 #include "manager/program_run.h"
 #include "tv/backend/headless_backend.h"
-#include "tv/dialog.h"
-#include "tv/key_codes.h"
-#include "tv/static_text.h"
+#include "tv/core/key_codes.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/static_text.h"
 
 namespace {
 

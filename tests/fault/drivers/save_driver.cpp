@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
     try {
         status = runMode(argc, argv);
     } catch (const files::RunTimeStop& stop) {
-        status = files::reportRunTimeStop(std::cerr, kProgram, stop);
+        status = sigdata::reportRunTimeStop(std::cerr, kProgram, stop);
     } catch (const std::bad_alloc&) {
-        status = files::reportRunTimeStop(std::cerr, kProgram, files::outOfMemoryStop());
+        status = sigdata::reportRunTimeStop(std::cerr, kProgram, files::outOfMemoryStop());
     }
     FreeSigs();
     setHooks({});

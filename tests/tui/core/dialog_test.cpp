@@ -1,14 +1,15 @@
 // Dialogs and buttons: modal runs and their results, Esc, Enter and the default button,
 // disabled buttons, mouse presses, data transfer through ExecuteDialog.
 
-#include "tv/dialog.h"
+#include "tv/widgets/dialog.h"
 
 #include <cstring>
 
-#include "tv/button.h"
-#include "tv/input_line.h"
-#include "tv/label.h"
-#include "tv_test_app.h"
+#include "support/test_names.h"
+#include "support/tv_test_app.h"
+#include "tv/widgets/button.h"
+#include "tv/widgets/input_line.h"
+#include "tv/widgets/label.h"
 
 namespace tvtest {
 namespace {
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {MakeMouseEvent(evMouseDown, {kX + 3, kY}),
                                  MakeMouseEvent(evMouseUp, {kX + 3, kY})},
                                 cmCancel},
-                      ModalCase{"nothing more: the closing command", {}, cmCancel}));
+                      ModalCase{"nothing more: the closing command", {}, cmCancel}),
+    [](const auto& info) { return wren_test::wordsName(info.param.name); });
 
 TEST_F(DialogTest, ButtonsShowTheirStateAndCastShadows) {
     auto* form = new FormDialog;

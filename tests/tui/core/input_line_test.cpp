@@ -1,12 +1,12 @@
 // The input line: editing by character over UTF-8, the byte limit, selection, and sideways
 // scrolling so that a long text is all there.
 
-#include "tv/input_line.h"
+#include "tv/widgets/input_line.h"
 
 #include <cstring>
 
-#include "tv/dialog.h"
-#include "tv_test_app.h"
+#include "tv/widgets/dialog.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

@@ -1,7 +1,8 @@
 // The menu bar: opening by F10, Alt+letter and the mouse; moving inside; hot letters; key
 // codes; disabled items.
 
-#include "tv_test_app.h"
+#include "support/test_names.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {
@@ -79,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyPath{"hot letter on the bar", {kbF10, 'h', kbEnter}, {cmAbout}},
         KeyPath{"Alt of another entry switches", {kbAltF, kbAltH, kbEnter}, {cmAbout}},
         KeyPath{"Esc closes the dropdown, then the bar", {kbAltF, kbEsc, kbEsc, kbF3}, {cmOpen}},
-        KeyPath{"key code of an item",
-                {kbF3, kbF2, kbF9, kbAltA},
-                {cmOpen, cmSave, cmChoose, cmAbout}},
+        KeyPath{
+            "key code of an item", {kbF3, kbF2, kbF9, kbAltA}, {cmOpen, cmSave, cmChoose, cmAbout}},
         KeyPath{"key code while the bar is active", {kbF10, kbF2}, {cmSave}},
         KeyPath{"key code of the open dropdown", {kbAltF, kbF2}, {cmSave}},
         KeyPath{"key code of a bar item while a dropdown is open", {kbAltF, kbF9}, {cmChoose}},
-        KeyPath{"key code after Esc left the dropdown", {kbAltF, kbEsc, kbF3}, {cmOpen}}));
+        KeyPath{"key code after Esc left the dropdown", {kbAltF, kbEsc, kbF3}, {cmOpen}}),
+    [](const auto& info) { return wren_test::wordsName(info.param.name); });
 
 TEST_F(MenuTest, ExitItemQuitsTheLoop) {
     screen->pushKey(kbAltF);

@@ -1,9 +1,9 @@
 // Message boxes: size and place, titles, buttons, results, the text's centring and wrapping,
 // and boxes shown from an application's constructor before Run().
 
-#include "tv/message_box.h"
+#include "tv/app/message_box.h"
 
-#include "tv_test_app.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {
@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Types, MessageBoxTitles,
                          ::testing::Values(TypeCase{mfWarning, "Warning"},
                                            TypeCase{mfError, "Error"},
                                            TypeCase{mfInformation, "Information"},
-                                           TypeCase{mfConfirmation, "Confirm"}));
+                                           TypeCase{mfConfirmation, "Confirm"}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 TEST_F(MessageBoxTest, ConfirmationWithYesAndNo) {
     EXPECT_EQ(show("\x03"

@@ -1,12 +1,12 @@
 // Which view gets a key: the status line first, then the menu bar (pre-process), then the
 // focused chain, then the post-process views; broadcasts and the window commands.
 
-#include "tv/button.h"
-#include "tv/dialog.h"
-#include "tv/input_line.h"
-#include "tv/label.h"
-#include "tv/window.h"
-#include "tv_test_app.h"
+#include "tv/widgets/button.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/input_line.h"
+#include "tv/widgets/label.h"
+#include "tv/widgets/window.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

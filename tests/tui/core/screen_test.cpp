@@ -3,12 +3,12 @@
 
 #include <stdexcept>
 
-#include "tv/button.h"
-#include "tv/dialog.h"
-#include "tv/input_line.h"
-#include "tv/message_box.h"
-#include "tv/window.h"
-#include "tv_test_app.h"
+#include "tv/app/message_box.h"
+#include "tv/widgets/button.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/input_line.h"
+#include "tv/widgets/window.h"
+#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tv/cell_buffer.h"
-#include "tv/draw_buffer.h"
-#include "tv/format_str.h"
-#include "tv/text_layout.h"
-#include "tv/utf8.h"
+#include "support/test_names.h"
+#include "tv/core/cell_buffer.h"
+#include "tv/core/draw_buffer.h"
+#include "tv/core/format_str.h"
+#include "tv/core/text_layout.h"
+#include "tv/core/utf8.h"
 
 namespace {
 
@@ -150,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "日本語 テスト",
                    7,
                    {{"日本語", false}, {"テスト", false}}},
-        LayoutCase{"no width at all still ends", "ab", 0, {{"a", false}, {"b", false}}}));
+        LayoutCase{"no width at all still ends", "ab", 0, {{"a", false}, {"b", false}}}),
+    [](const auto& info) { return wren_test::wordsName(info.param.name); });
 
 TEST(FormatStr, ReplacesDirectivesInOrder) {
     EXPECT_EQ(FormatStr("ERROR:%d", {std::int32_t{-5}}), "ERROR:-5");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "memo_dialog.h"
-#include "tv/menu.h"
-#include "tv/menu_bar.h"
+#include "tv/menus/menu.h"
+#include "tv/menus/menu_bar.h"
 
 namespace tv::testing {
 namespace {

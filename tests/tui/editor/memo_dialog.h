@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "tui_app.h"
-#include "tv/button.h"
-#include "tv/desktop.h"
-#include "tv/dialog.h"
-#include "tv/edit_window.h"
-#include "tv/memo.h"
+#include "support/tui_app.h"
+#include "tv/app/desktop.h"
+#include "tv/editor/edit_window.h"
+#include "tv/editor/memo.h"
+#include "tv/widgets/button.h"
+#include "tv/widgets/dialog.h"
 
 namespace tv::testing {
 

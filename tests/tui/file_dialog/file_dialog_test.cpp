@@ -1,4 +1,4 @@
-#include "tv/file_dialog.h"
+#include "tv/file_dialog/file_dialog.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "temp_tree.h"
-#include "tui_app.h"
-#include "tv/history_list.h"
+#include "support/temp_tree.h"
+#include "support/tui_app.h"
+#include "tv/widgets/history_list.h"
 
 namespace tv::testing {
 namespace {

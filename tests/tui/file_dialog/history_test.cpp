@@ -1,14 +1,14 @@
-#include "tv/history.h"
+#include "tv/widgets/history.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "tui_app.h"
-#include "tv/button.h"
-#include "tv/dialog.h"
-#include "tv/history_list.h"
-#include "tv/input_line.h"
+#include "support/tui_app.h"
+#include "tv/widgets/button.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/history_list.h"
+#include "tv/widgets/input_line.h"
 
 namespace tv::testing {
 namespace {

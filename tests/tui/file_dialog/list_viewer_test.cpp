@@ -1,12 +1,12 @@
-#include "tv/list_viewer.h"
+#include "tv/widgets/list_viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tui_app.h"
-#include "tv/dialog.h"
+#include "support/tui_app.h"
+#include "tv/widgets/dialog.h"
 
 namespace tv::testing {
 namespace {

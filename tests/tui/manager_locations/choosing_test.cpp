@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/locations_fixture.h"
+#include "locations_fixture.h"
 
 namespace wrenlist_test {
 namespace {

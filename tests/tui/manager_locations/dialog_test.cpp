@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "locations_fixture.h"
 #include "manager/location_choice.h"
-#include "support/locations_fixture.h"
+#include "support/test_names.h"
 
 namespace wrenlist_test {
 namespace {
@@ -54,7 +55,8 @@ TEST_P(FileDialogOfEachCommand, StartsAtTheWildcardWithTheSharedHistory) {
     EXPECT_GE(titleRow, 0) << harness.screen().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, FileDialogOfEachCommand, ::testing::ValuesIn(kDialogCases));
+INSTANTIATE_TEST_SUITE_P(Commands, FileDialogOfEachCommand, ::testing::ValuesIn(kDialogCases),
+                         [](const auto& info) { return wren_test::wordsName(info.param.title); });
 
 // How a dialog is left without a choice.
 enum class Leave { Esc, CancelButton, EscAfterTypingAName };

@@ -10,7 +10,7 @@
 
 #include "manager/commands.h"
 #include "platform/files/sys_calls.h"
-#include "support/locations_fixture.h"
+#include "locations_fixture.h"
 
 namespace wrenlist_test {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "manager/sig_window.h"
-#include "support/locations_fixture.h"
-#include "tv/desktop.h"
-#include "tv/input_line.h"
-#include "tv/label.h"
-#include "tv/memo.h"
-#include "tv/window.h"
+#include "locations_fixture.h"
+#include "tv/app/desktop.h"
+#include "tv/editor/memo.h"
+#include "tv/widgets/input_line.h"
+#include "tv/widgets/label.h"
+#include "tv/widgets/window.h"
 
 namespace wrenlist_test {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "manager/locations_window.h"
-#include "support/locations_fixture.h"
-#include "tv/desktop.h"
-#include "tv/input_line.h"
+#include "locations_fixture.h"
+#include "tv/app/desktop.h"
+#include "tv/widgets/input_line.h"
 
 namespace wrenlist_test {
 namespace {

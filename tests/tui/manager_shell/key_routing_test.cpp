@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "manager/commands.h"
-#include "support/recording_sig_app.h"
+#include "recording_sig_app.h"
 #include "support/sig_app_harness.h"
-#include "tv/desktop.h"
-#include "tv/window.h"
+#include "tv/app/desktop.h"
+#include "tv/widgets/window.h"
 
 namespace wrenlist_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tv/menu.h"
+#include "tv/menus/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "manager/commands.h"
 #include "manager/sig_menu.h"
 #include "support/sig_app_harness.h"
-#include "tv/menu_bar.h"
+#include "tv/menus/menu_bar.h"
 
 namespace wrenlist_test {
 namespace {

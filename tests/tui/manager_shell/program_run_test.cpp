@@ -14,7 +14,7 @@
 
 #include "platform/files/sys_calls.h"
 #include "support/sig_app_harness.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
 
 namespace wrenlist_test {
 namespace {
@@ -117,7 +117,7 @@ TEST_F(ProgramRun, ARunTimeStopEndsTheRunWithItsCodeAndOneLine) {
 
     EXPECT_EQ(wrenlist::RunWrenlist(err), 100);
     const std::string report = err.str();
-    EXPECT_EQ(report.rfind("wrenlist: run-time stop 100: ", 0), 0u) << report;
+    EXPECT_EQ(report.rfind("wrenlist: run-time stop 100 (Disk read error): ", 0), 0u) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
     EXPECT_EQ(tv::Application, nullptr);
     EXPECT_EQ(sigdata::SigHead, nullptr);

@@ -8,9 +8,9 @@
 
 #include "manager/commands.h"
 #include "support/sig_app_harness.h"
-#include "tv/clipboard.h"
-#include "tv/desktop.h"
-#include "tv/edit_window.h"
+#include "tv/app/desktop.h"
+#include "tv/editor/clipboard.h"
+#include "tv/editor/edit_window.h"
 
 namespace wrenlist_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sig_window_fixture.h"
-#include "tv/editor_dialog.h"
+#include "tv/editor/editor_dialog.h"
 
 // The window worked through the event loop, with the mouse and with the keyboard, as a user
 // works it.

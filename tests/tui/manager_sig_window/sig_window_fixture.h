@@ -12,9 +12,9 @@
 #include "manager/sig_window_openings.h"
 #include "sigdata/sigdata.h"
 #include "support/sig_app_harness.h"
-#include "tv/button.h"
-#include "tv/desktop.h"
-#include "tv/memo.h"
+#include "tv/app/desktop.h"
+#include "tv/editor/memo.h"
+#include "tv/widgets/button.h"
 
 namespace wrenlist_test {
 

@@ -1,4 +1,4 @@
-#include "tv/window.h"
+#include "tv/widgets/window.h"
 
 #include <gtest/gtest.h>
 

@@ -150,7 +150,8 @@ TEST_F(WrenpickRun, ARunTimeStopEndsTheRunWithItsCode) {
     EXPECT_EQ(runWith(out, err, waits), 3);
     EXPECT_EQ(splitLines(out), (V{kBanner, "Reading sigs...", "Writing random chosen sig..."}));
     EXPECT_EQ(err,
-              "wrenpick: run-time stop 3: creating the active sig file \"no-dir/ACTIVE.SIG\"\n");
+              "wrenpick: run-time stop 3 (Path not be found): creating the active sig file "
+              "\"no-dir/ACTIVE.SIG\"\n");
 }
 
 // A stream buffer whose reads or writes fail like a broken console.
@@ -167,11 +168,13 @@ TEST_F(WrenpickRun, AFailedConsoleWriteOrReadIsARunTimeStop) {
     std::ostringstream out, err;
     std::istringstream noInput;
     EXPECT_EQ(wrenpick::run(brokenOut, err, noInput), 101);
-    EXPECT_EQ(err.str(), "wrenpick: run-time stop 101: writing to the console\n");
+    EXPECT_EQ(err.str(),
+              "wrenpick: run-time stop 101 (Disk write error): writing to the console\n");
 
     err.str("");
     EXPECT_EQ(wrenpick::run(out, err, brokenIn), 100);  // no SIGSDB.CFG: it waits for Enter
-    EXPECT_EQ(err.str(), "wrenpick: run-time stop 100: reading from the console\n");
+    EXPECT_EQ(err.str(),
+              "wrenpick: run-time stop 100 (Disk read error): reading from the console\n");
 }
 
 TEST_F(WrenpickRun, TheEndOfTheInputCountsAsEnter) {

@@ -26,6 +26,11 @@ TEST(RunTimeStop, ReportsOneLineAndReturnsTheCodeAsStatus) {
     EXPECT_EQ(status, 101);
     EXPECT_EQ(err.str(), "wrenpick: run-time stop 101: writing \"A\"\n");
     EXPECT_EQ(files::outOfMemoryStop().code(), 203);
+
+    err.str("");
+    files::reportRunTimeStop(err, "wrenlist", files::RunTimeStop(5, "creating \"A\""),
+                             "File access denied");
+    EXPECT_EQ(err.str(), "wrenlist: run-time stop 5 (File access denied): creating \"A\"\n");
 }
 
 }  // namespace

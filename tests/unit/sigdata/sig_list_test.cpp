@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "sigdata/stop_report.h"
 #include "sigdata_fixture.h"
 
 namespace {
@@ -99,6 +101,27 @@ TEST(IoErrorText, HoldsTheKnownTextsAndUnknownForTheRest) {
     sigdata::IoErrorText[7] = "overwritten";
     sigdata::FillIoErrorText();
     EXPECT_EQ(sigdata::IoErrorText[7], "unknown, no message");
+}
+
+TEST(RunTimeStopReport, NamesTheCodesTextWhereTheTableHasOne) {
+    struct Case {
+        files::RunTimeStop stop;
+        const char* line;
+    };
+    const Case cases[] = {
+        {files::RunTimeStop(5, "creating \"A\""),
+         "wrenlist: run-time stop 5 (File access denied): creating \"A\"\n"},
+        {files::RunTimeStop(101, "writing \"A\""),
+         "wrenlist: run-time stop 101 (Disk write error): writing \"A\"\n"},
+        // The table has no text for these: the number alone.
+        {files::outOfMemoryStop(), "wrenlist: run-time stop 203: out of memory\n"},
+        {files::RunTimeStop(7, "x"), "wrenlist: run-time stop 7: x\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream err;
+        EXPECT_EQ(sigdata::reportRunTimeStop(err, "wrenlist", c.stop), c.stop.code());
+        EXPECT_EQ(err.str(), c.line);
+    }
 }
 
 TEST(Version, TheBannerIsTheVersionLineAndTheNotice) {

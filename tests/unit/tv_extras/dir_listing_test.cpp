@@ -1,4 +1,4 @@
-#include "tv/dir_listing.h"
+#include "tv/file_dialog/dir_listing.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace tv {
 namespace {

@@ -1,4 +1,4 @@
-#include "tv/editor_buffer.h"
+#include "tv/editor/editor_buffer.h"
 
 #include <gtest/gtest.h>
 

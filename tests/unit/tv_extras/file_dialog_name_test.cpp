@@ -1,8 +1,8 @@
-#include "tv/file_dialog_name.h"
+#include "tv/file_dialog/file_dialog_name.h"
 
 #include <gtest/gtest.h>
 
-#include "temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace tv {
 namespace {

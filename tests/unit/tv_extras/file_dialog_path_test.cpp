@@ -1,4 +1,4 @@
-#include "tv/file_dialog_path.h"
+#include "tv/file_dialog/file_dialog_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tv/history_list.h"
+#include "tv/widgets/history_list.h"
 
 #include <gtest/gtest.h>
 

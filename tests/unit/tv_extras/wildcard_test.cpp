@@ -1,4 +1,4 @@
-#include "tv/wildcard.h"
+#include "tv/file_dialog/wildcard.h"
 
 #include <gtest/gtest.h>
 

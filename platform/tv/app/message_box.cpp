@@ -1,0 +1,63 @@
+#include "tv/app/message_box.h"
+
+#include <memory>
+#include <vector>
+
+#include "tv/app/desktop.h"
+#include "tv/app/program.h"
+#include "tv/widgets/button.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/static_text.h"
+
+namespace tv {
+namespace {
+
+struct BoxButton {
+    std::uint16_t flag;
+    const char* title;
+    std::uint16_t command;
+};
+
+constexpr BoxButton kButtons[] = {
+    {mfYesButton, "~Y~es", cmYes},
+    {mfNoButton, "~N~o", cmNo},
+    {mfOKButton, "O~K~", cmOK},
+    {mfCancelButton, "Cancel", cmCancel},
+};
+
+constexpr const char* kTitles[] = {"Warning", "Error", "Information", "Confirm"};
+
+constexpr int kWidth = 40;
+constexpr int kHeight = 9;
+constexpr int kButtonWidth = 10;
+constexpr int kButtonGap = 2;
+
+}  // namespace
+
+std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
+                         std::initializer_list<FormatArg> params) {
+    if (!Desktop) return cmCancel;
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), kTitles[flags & 0x3]);
+    dialog->Options |= ofCentered;
+    dialog->Insert(new TStaticText(TRect(3, 2, kWidth - 2, 6), FormatStr(text, params)));
+
+    std::vector<TButton*> buttons;
+    int x = 0;
+    for (const BoxButton& kind : kButtons) {
+        if (!(flags & kind.flag)) continue;
+        buttons.push_back(new TButton(TRect(x, 6, x + kButtonWidth, 8), kind.title, kind.command,
+                                      buttons.empty() ? bfDefault : bfNormal));
+        x += kButtonWidth + kButtonGap;
+    }
+    // The row of buttons is centred.
+    const int total = buttons.empty() ? 0 : x - kButtonGap;
+    const int shift = (kWidth - total) / 2;
+    for (TButton* b : buttons) {
+        b->Origin.x += shift;
+        dialog->Insert(b);
+    }
+
+    return Desktop->ExecView(dialog.get());
+}
+
+}  // namespace tv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "tv/core/format_str.h"
+
+// Modal message boxes: 40 by 9, centred on the desktop, titled by their type, with a text area
+// of 35 by 4 (see TStaticText for line breaks, centring and wrapping) and a row of buttons.
+
+namespace tv {
+
+// Types.
+inline constexpr std::uint16_t mfWarning = 0x0000;
+inline constexpr std::uint16_t mfError = 0x0001;
+inline constexpr std::uint16_t mfInformation = 0x0002;
+inline constexpr std::uint16_t mfConfirmation = 0x0003;
+// Buttons, shown in this order; the first is the default.
+inline constexpr std::uint16_t mfYesButton = 0x0100;     // "~Y~es", cmYes
+inline constexpr std::uint16_t mfNoButton = 0x0200;      // "~N~o", cmNo
+inline constexpr std::uint16_t mfOKButton = 0x0400;      // "O~K~", cmOK
+inline constexpr std::uint16_t mfCancelButton = 0x0800;  // "Cancel", cmCancel
+inline constexpr std::uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
+inline constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
+
+// Shows the box and returns the command of the button pressed (cmCancel for Esc, or when there
+// is no desktop).
+std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
+                         std::initializer_list<FormatArg> params = {});
+
+}  // namespace tv

@@ -1,7 +1,0 @@
-#include "tv/clipboard.h"
-
-namespace tv {
-
-TEditor* Clipboard = nullptr;
-
-}  // namespace tv

@@ -1,0 +1,7 @@
+#include "tv/editor/clipboard.h"
+
+namespace tv {
+
+TEditor* Clipboard = nullptr;
+
+}  // namespace tv

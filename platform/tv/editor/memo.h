@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tv/editor/editor.h"
+
+// An editor for a dialog: Tab moves on to the next control, and the text moves in and out as
+// a TMemoData record.
+
+namespace tv {
+
+inline constexpr std::size_t kMemoDataCapacity = 65520;
+
+// A 16-bit byte count and the bytes (no terminator). A record for a memo needs room for
+// the memo's buffer size only; the full record holds the largest text any memo can have.
+struct TMemoData {
+    std::uint16_t length;
+    char buffer[kMemoDataCapacity];
+};
+
+class TMemo : public TEditor {
+  public:
+    TMemo(const TRect& bounds, std::size_t bufSize);
+
+    void HandleEvent(TEvent& event) override;
+
+    // Writes the length and the bytes of the text.
+    void GetData(void* rec) override;
+    // Replaces the whole text by the record's bytes (the first BufSize() of them when there
+    // are more): cursor at the start, nothing selected, not modified.
+    void SetData(const void* rec) override;
+    // The count and room for BufSize() bytes.
+    std::size_t DataSize() override;
+
+  protected:
+    Attr normalAttr() const override { return Attr::MemoNormal; }
+    Attr selectedAttr() const override { return Attr::MemoSelected; }
+};
+
+}  // namespace tv

@@ -1,0 +1,13 @@
+#include "sigdata/stop_report.h"
+
+#include "sigdata/io_error_text.h"
+
+namespace sigdata {
+
+int reportRunTimeStop(std::ostream& err, std::string_view program, const files::RunTimeStop& stop) {
+    std::string_view text = ioErrorText(stop.code());
+    if (text == kUnknownIoError) text = {};
+    return files::reportRunTimeStop(err, program, stop, text);
+}
+
+}  // namespace sigdata
