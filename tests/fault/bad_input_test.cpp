@@ -156,7 +156,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "ACTIVE.SIG");
          fs::create_directory(w / "ACTIVE.SIG");
      },
-     Program::List, 5, "", "", kF9},
+     Program::List, 0, "ERROR:5", "", kF9},
     {"EmailInfoIsADirectory",
      [](const fs::path& w) {
          standard(w);

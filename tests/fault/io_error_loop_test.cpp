@@ -10,9 +10,9 @@
 #include <functional>
 #include <sstream>
 
-#include "support/child_process.h"
 #include "fault_support.h"
 #include "io_fault_loop.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 // What the I/O-error loops share: the calls and errors injected, the shim's environment for one

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
 #include "fault_support.h"
 #include "io_fault_loop.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -159,7 +159,6 @@ TEST_F(SavesInTmux, ASignalInsideASaveLeavesNoTemporaryFile) {
     EXPECT_EQ(readBytes(file("ACTIVE.SIG")), "old active sig");
 }
 
-
 // A signal that comes while a save is busy ends the program once the save is done, before the
 // keys typed in the meantime are handled: here a second press of "Add sig" that would add an
 // empty sig.

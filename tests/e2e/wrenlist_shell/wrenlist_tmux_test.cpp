@@ -116,12 +116,11 @@ TEST_F(WrenlistInTmux, ARunTimeStopGivesTheTerminalBackBeforeItsOneLineReport) {
     expectTerminalRestored(tmux);
     // The report stands on the normal screen just above the shell's line (wrapped at 80 columns).
     const std::string screen = tmux.screen();
-    const auto report = screen.find("wrenlist: run-time stop 203 (");
+    const auto report = screen.find("wrenlist: run-time stop 203");
     ASSERT_NE(report, std::string::npos) << screen;
     std::string shown = screen.substr(report, screen.find("AFTER-WRENLIST") - report);
     std::erase(shown, '\n');
-    EXPECT_EQ(shown.find("wrenlist: run-time stop 203 ("), 0u) << screen;
-    EXPECT_NE(shown.find("SIGS.DB"), std::string::npos) << screen;
+    EXPECT_EQ(shown, "wrenlist: run-time stop 203: out of memory") << screen;
 #endif
 }
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "locations_fixture.h"
 #include "manager/commands.h"
 #include "platform/files/sys_calls.h"
-#include "locations_fixture.h"
 
 namespace wrenlist_test {
 namespace {
