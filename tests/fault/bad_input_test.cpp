@@ -9,8 +9,8 @@
 #include <functional>
 #include <random>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {

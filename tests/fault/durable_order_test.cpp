@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {

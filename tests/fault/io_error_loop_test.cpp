@@ -34,29 +34,12 @@ struct Scenario {
     std::string withoutInfo;  // a legal result without the e-mail info lines (wrenpick only)
 };
 
-std::string emailInfo() {
-    // More than one write buffer and several read buffers of e-mail info lines.
-    std::string info;
-    for (int i = 0; i < 600; ++i)
-        info += "Line " + std::to_string(i) + " " + std::string(140, 'a' + i % 26) + "\r\n";
-    return info;
-}
-
-std::string bigDatabase() {
-    std::string db;
-    for (int i = 0; i < 2000; ++i) {
-        db += "Sig " + std::to_string(i) + ": " + std::string(90, 'A' + i % 26) + "\r\n";
-        db += '\0';
-    }
-    return db;
-}
-
 const std::string kAddedRecord = std::string("New sig, added by the driver\r\n") + '\0';
 
 std::vector<Scenario> scenarios() {
     std::vector<Scenario> list;
 
-    const std::string info = emailInfo();
+    const std::string info = loopEmailInfo();
     const std::string sigPart = "-- \r\nCarpe diem\r\n\r\n";
     list.push_back(Scenario{
         "ActiveSigFile",
@@ -72,7 +55,7 @@ std::vector<Scenario> scenarios() {
         [full = sigPart + info](const std::string&) { return full; },
         sigPart});
 
-    const std::string db = bigDatabase();
+    const std::string db = loopDatabase();
     list.push_back(
         Scenario{"SigDatabase",
                  [db](const fs::path& dir) { writeBytes((dir / "SIGS.DB").string(), db); },
@@ -147,46 +130,21 @@ std::string checkRun(const Scenario& s, const std::string& kind, const Errno& er
     return {};
 }
 
-struct LoopFigures {
-    int runs = 0, injected = 0, survived = 0;
-};
-
 class IoErrorLoop : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
 
 TEST_P(IoErrorLoop, TargetIsOldOrNewAndTheFaultIsReported) {
     const Scenario s = scenarios()[static_cast<std::size_t>(std::get<0>(GetParam()))];
     const std::string kind = std::get<1>(GetParam());
-    LoopFigures fig;
-    std::vector<std::string> failures;
-    for (const Errno& err : errnosToInject()) {
-        for (bool persist : {false, true}) {
-            for (int n = 1; n <= 1000; ++n) {
-                wren_test::TempDir temp;
-                const fs::path dir = fs::canonical(temp.path());
-                const fs::path work = dir / "work";
-                fs::create_directory(work);
-                s.setup(work);
-                RunOptions options;
-                options.cwd = work.string();
-                options.env = faultEnv(work, kind, n, err, persist, dir / "faults.log");
-                RunResult run = runProgram(s.argv, options);
-                const Injection inj = readLog(dir / "faults.log");
-                ++fig.runs;
-                std::string failure = checkRun(s, kind, err, inj, run, work);
-                if (inj.hit) ++fig.injected;
-                if (inj.hit && failure.empty()) ++fig.survived;
-                if (!failure.empty())
-                    failures.push_back(std::string(err.name) + (persist ? " from" : " at") +
-                                       " call " + std::to_string(n) + ": " + failure);
-                if (!inj.hit) break;
-            }
-        }
-    }
-    recordFigure("io-loop " + s.name + " " + kind + " runs=" + std::to_string(fig.runs) +
-                 " injected=" + std::to_string(fig.injected) +
-                 " survived=" + std::to_string(fig.survived));
-    EXPECT_TRUE(failures.empty()) << failures.size() << " failed runs; the first:\n"
-                                  << (failures.empty() ? "" : failures.front());
+    const LoopFigures fig = runFaultLoop([&](const FaultRun& f) {
+        s.setup(f.work);
+        RunOptions options;
+        options.cwd = f.work.string();
+        options.env = faultEnv(f.work, kind, f.n, f.err, f.persist, f.log);
+        const RunResult run = runProgram(s.argv, options);
+        const Injection inj = readLog(f.log);
+        return RunVerdict{inj.hit, checkRun(s, kind, f.err, inj, run, f.work)};
+    });
+    reportLoop("io-loop " + s.name + " " + kind, fig);
 }
 
 std::string paramName(const ::testing::TestParamInfo<IoErrorLoop::ParamType>& info) {

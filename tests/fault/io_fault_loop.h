@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +107,79 @@ inline bool mustBeReported(const std::string& kind, const Errno& err, const Inje
     if (kind == "open") return inj.has('w') || inj.has('d');
     if (kind == "close") return inj.has('w');
     return false;
+}
+
+// More than one write buffer and several read buffers of e-mail info lines.
+inline std::string loopEmailInfo() {
+    std::string info;
+    for (int i = 0; i < 600; ++i)
+        info += "Line " + std::to_string(i) + " " + std::string(140, 'a' + i % 26) + "\r\n";
+    return info;
+}
+
+// A database of 2,000 sigs: a save of it needs several write buffers.
+inline std::string loopDatabase() {
+    std::string db;
+    for (int i = 0; i < 2000; ++i) {
+        db += "Sig " + std::to_string(i) + ": " + std::string(90, 'A' + i % 26) + "\r\n";
+        db += '\0';
+    }
+    return db;
+}
+
+// One faulty run: the program works in `work` (the only folder the shim fails calls in), in a
+// fresh folder that also holds the shim's log.
+struct FaultRun {
+    const Errno& err;
+    bool persist;
+    int n;
+    fs::path work;
+    fs::path log;
+};
+
+// What a run met, and what was wrong with it (empty when it was right).
+struct RunVerdict {
+    bool hit = false;
+    std::string failure;
+};
+
+struct LoopFigures {
+    int runs = 0, injected = 0, survived = 0;
+    std::vector<std::string> failures;
+};
+
+// Every fault of one kind: each errno, once and from then on, at call 1, 2, ... until a run meets
+// no fault. runOne sets up fault.work, runs the program and checks it.
+template <typename RunOne>
+LoopFigures runFaultLoop(RunOne runOne) {
+    LoopFigures fig;
+    for (const Errno& err : errnosToInject()) {
+        for (bool persist : {false, true}) {
+            for (int n = 1; n <= 1000; ++n) {
+                wren_test::TempDir temp;
+                const fs::path dir = fs::canonical(temp.path());
+                const FaultRun fault{err, persist, n, dir / "work", dir / "faults.log"};
+                fs::create_directory(fault.work);
+                const RunVerdict v = runOne(fault);
+                ++fig.runs;
+                if (v.hit) ++fig.injected;
+                if (v.hit && v.failure.empty()) ++fig.survived;
+                if (!v.failure.empty())
+                    fig.failures.push_back(std::string(err.name) + (persist ? " from" : " at") +
+                                           " call " + std::to_string(n) + ": " + v.failure);
+                if (!v.hit) break;
+            }
+        }
+    }
+    return fig;
+}
+
+// The loop's figures for the reliability note, and a failure naming the first failed run.
+inline void reportLoop(const std::string& figure, const LoopFigures& fig) {
+    recordFigure(figure + " runs=" + std::to_string(fig.runs) + " injected=" +
+                 std::to_string(fig.injected) + " survived=" + std::to_string(fig.survived));
+    EXPECT_TRUE(fig.failures.empty()) << fig.failures.size() << " failed runs; the first:\n"
+                                      << (fig.failures.empty() ? "" : fig.failures.front());
 }
 
 }  // namespace wren_fault

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace wren_fault {

@@ -40,23 +40,6 @@ struct Save {
     std::string withoutInfo;  // a legal first result without the e-mail info lines (F9 only)
 };
 
-std::string emailInfo() {
-    // More than one write buffer and several read buffers of e-mail info lines.
-    std::string info;
-    for (int i = 0; i < 600; ++i)
-        info += "Line " + std::to_string(i) + " " + std::string(140, 'a' + i % 26) + "\r\n";
-    return info;
-}
-
-std::string bigDatabase() {
-    std::string db;
-    for (int i = 0; i < 2000; ++i) {
-        db += "Sig " + std::to_string(i) + ": " + std::string(90, 'A' + i % 26) + "\r\n";
-        db += '\0';
-    }
-    return db;
-}
-
 const std::string kConfig = "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
 const std::string kOldActive = "-- \r\nThe old sig\r\n\r\nold info\r\n";
 
@@ -78,7 +61,7 @@ const char* const kMemo = "Click:3,6";
 const char* const kAddButton = "Click:6,18";
 
 std::vector<Save> saves() {
-    const std::string db = bigDatabase();
+    const std::string db = loopDatabase();
     const std::string chosen = "-- \r\nCarpe diem\r\n\r\n";
     return {
         {"SigDatabase",
@@ -98,8 +81,8 @@ std::vector<Save> saves() {
          {"F9"},
          "ACTIVE.SIG",
          kOldActive,
-         is(chosen + emailInfo()),
-         is(chosen + emailInfo()),
+         is(chosen + loopEmailInfo()),
+         is(chosen + loopEmailInfo()),
          chosen},
         {"ConfigFile",
          db,
@@ -117,7 +100,7 @@ std::vector<Save> saves() {
 void setUpFiles(const fs::path& dir, const Save& s) {
     writeBytes((dir / "SIGSDB.CFG").string(), kConfig);
     writeBytes((dir / "SIGS.DB").string(), s.database);
-    writeBytes((dir / "EMAIL.INF").string(), emailInfo());
+    writeBytes((dir / "EMAIL.INF").string(), loopEmailInfo());
     writeBytes((dir / "OTHER.INF").string(), "other\r\n");
     writeBytes((dir / "ACTIVE.SIG").string(), kOldActive);
 }
@@ -185,47 +168,26 @@ std::string checkRun(const Save& s, const std::string& kind, const Errno& err, c
 class WrenlistIoLoop : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
 
 TEST_P(WrenlistIoLoop, OneBoxTheFileOldOrNewAndTheProgramGoesOn) {
-    if (kHeadlessWrenlist.empty()) GTEST_SKIP() << "wrenlist is not built";
     const Save s = saves()[static_cast<std::size_t>(std::get<0>(GetParam()))];
     const std::string kind = std::get<1>(GetParam());
-    int runs = 0, injected = 0, survived = 0;
-    std::vector<std::string> failures;
-    for (const Errno& err : errnosToInject()) {
-        for (bool persist : {false, true}) {
-            for (int n = 1; n <= 1000; ++n) {
-                wren_test::TempDir temp;
-                const fs::path dir = fs::canonical(temp.path());
-                const fs::path work = dir / "work";
-                fs::create_directory(work);
-                setUpFiles(work, s);
-                RunOptions options;
-                options.cwd = work.string();
-                options.env = faultEnv(work, kind, n, err, persist, dir / "faults.log");
-                options.env.push_back("WREN_FAULT_ARMED=0");
-                std::vector<std::string> argv = {kHeadlessWrenlist};
-                argv.insert(argv.end(), s.before.begin(), s.before.end());
-                argv.push_back("Arm");
-                argv.insert(argv.end(), s.command.begin(), s.command.end());
-                argv.push_back("Disarm");
-                argv.push_back("Snapshot:" + s.target);
-                argv.insert(argv.end(), s.again.begin(), s.again.end());
-                const RunResult run = runProgram(argv, options);
-                const Injection inj = readLog(dir / "faults.log");
-                ++runs;
-                const std::string failure = checkRun(s, kind, err, inj, run, work);
-                if (inj.hit) ++injected;
-                if (inj.hit && failure.empty()) ++survived;
-                if (!failure.empty())
-                    failures.push_back(std::string(err.name) + (persist ? " from" : " at") +
-                                       " call " + std::to_string(n) + ": " + failure);
-                if (!inj.hit) break;
-            }
-        }
-    }
-    recordFigure("wrenlist-io-loop " + s.name + " " + kind + " runs=" + std::to_string(runs) +
-                 " injected=" + std::to_string(injected) + " survived=" + std::to_string(survived));
-    EXPECT_TRUE(failures.empty()) << failures.size() << " failed runs; the first:\n"
-                                  << (failures.empty() ? "" : failures.front());
+    const LoopFigures fig = runFaultLoop([&](const FaultRun& f) {
+        setUpFiles(f.work, s);
+        RunOptions options;
+        options.cwd = f.work.string();
+        options.env = faultEnv(f.work, kind, f.n, f.err, f.persist, f.log);
+        options.env.push_back("WREN_FAULT_ARMED=0");
+        std::vector<std::string> argv = {kHeadlessWrenlist};
+        argv.insert(argv.end(), s.before.begin(), s.before.end());
+        argv.push_back("Arm");
+        argv.insert(argv.end(), s.command.begin(), s.command.end());
+        argv.push_back("Disarm");
+        argv.push_back("Snapshot:" + s.target);
+        argv.insert(argv.end(), s.again.begin(), s.again.end());
+        const RunResult run = runProgram(argv, options);
+        const Injection inj = readLog(f.log);
+        return RunVerdict{inj.hit, checkRun(s, kind, f.err, inj, run, f.work)};
+    });
+    reportLoop("wrenlist-io-loop " + s.name + " " + kind, fig);
 }
 
 std::string paramName(const ::testing::TestParamInfo<WrenlistIoLoop::ParamType>& info) {
