@@ -14,6 +14,7 @@
 
 #include "bench/gen/bench_files.h"
 #include "bench/support/bench_dirs.h"
+#include "platform/files/file_image.h"
 #include "sigdata/sigdata.h"
 
 namespace {
@@ -161,6 +162,82 @@ void BM_WriteActiveSig(benchmark::State& state) {
     sigdata::resetState();
 }
 
+// Importing the generated fortune file of 100,000 quotations: split and linked into an empty list
+// (arg 0: 0) or into the list of the same 100,000 sigs, where every one is found already there
+// (arg 0: 1, the most hashing). arg 1: 1 also saves, as the command does once.
+void BM_ImportQuotations(benchmark::State& state) {
+    constexpr std::size_t kCount = 100000;
+    const bool intoSame = state.range(0) != 0;
+    const bool withSave = state.range(1) != 0;
+    const auto folder = BenchDirs::instance().withSigs(kCount);
+    // The same sigs as the database of that size, as a fortune file (LF ends, "%" lines).
+    static const std::filesystem::path source = [] {
+        const auto dir = BenchDirs::instance().scratch("import-source");
+        bench::writeBenchFiles(dir, kCount, bench::kDefaultSeed, true);
+        return dir / bench::kFortuneName;
+    }();
+    const std::string fortunes = source.string();
+    const std::string scratchDb =
+        (BenchDirs::instance().scratch(withSave ? "import-save" : "import") / bench::kDbName)
+            .string();
+    sigdata::ImportCounts counts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::useBenchFolder(folder);
+        sigdata::FreeSigs();
+        if (intoSame) sigdata::LoadSigs();
+        sigdata::SigsDbPath = scratchDb;
+        state.ResumeTiming();
+        if (withSave) {
+            counts = *sigdata::ImportSigs(fortunes);
+        } else {
+            files::FileImage image;
+            if (image.open(fortunes, files::FileImage::Mode::Read) != 0 || image.readRest() != 0)
+                std::abort();
+            const auto records = sigdata::splitImport({image.data(), image.size()});
+            counts = sigdata::addImported(records.texts);
+        }
+    }
+    // The generated sigs are random: a few may come out twice.
+    if (counts.imported + counts.duplicate != kCount) {
+        std::fprintf(stderr, "imported %zu known %zu long %zu empty %zu\n", counts.imported,
+                     counts.duplicate, counts.tooLong, counts.empty);
+        std::abort();
+    }
+    state.counters["imported"] = static_cast<double>(counts.imported);
+    state.counters["known"] = static_cast<double>(counts.duplicate);
+    sigdata::resetState();
+}
+
+// Finding across 1,000,000 sigs: arg 0: 0 a text no sig holds (the whole list, round once),
+// 1 a word that many sigs hold (the next match is near).
+void BM_FindSig(benchmark::State& state) {
+    constexpr std::size_t kCount = 1000000;
+    bench::useBenchFolder(BenchDirs::instance().withSigs(kCount));
+    sigdata::LoadSigs();
+    const std::string needle = state.range(0) ? "the" : "no sig holds this text";
+    std::size_t found = 0;
+    for (auto _ : state) found += sigdata::findAfterCurrent(needle) != nullptr;
+    if ((found > 0) != (state.range(0) != 0)) std::abort();
+    state.counters["sigs"] = static_cast<double>(kCount);
+    sigdata::resetState();
+}
+
+// Where the current sig stands after a step: what the sig window asks after every key.
+void BM_CurrentIndexAfterStep(benchmark::State& state) {
+    bench::useBenchFolder(BenchDirs::instance().withSigs(1000000));
+    sigdata::LoadSigs();
+    sigdata::SigCurrent = sigdata::SigHead;
+    std::size_t sum = 0;
+    for (auto _ : state) {
+        sigdata::SigCurrent =
+            sigdata::SigCurrent->Next ? sigdata::SigCurrent->Next : sigdata::SigHead;
+        sum += sigdata::currentIndex();
+    }
+    benchmark::DoNotOptimize(sum);
+    sigdata::resetState();
+}
+
 constexpr std::int64_t kSizes[] = {1000, 100000, 1000000};
 
 void loadArgs(benchmark::internal::Benchmark* b) {
@@ -210,5 +287,14 @@ BENCHMARK(BM_WriteFsyncFloor)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_WriteActiveSig)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ImportQuotations)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->ArgNames({"into_same", "save"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FindSig)->Arg(0)->Arg(1)->ArgName("common")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurrentIndexAfterStep)->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();

@@ -18,6 +18,9 @@ inline constexpr std::uint16_t cmDisplaySigs = 205;    // Sigs > Display Sigs, F
 inline constexpr std::uint16_t cmChooseSig = 206;      // Choose Sig on the bar, F9
 inline constexpr std::uint16_t cmAbout = 207;          // Help > About, Alt+A
 inline constexpr std::uint16_t cmViewLocations = 220;  // File > View file locations, Alt+V
+inline constexpr std::uint16_t cmFindSig = 221;        // Sigs > Find Sig..., Ctrl+F
+inline constexpr std::uint16_t cmFindNext = 222;       // Sigs > Find Next, Ctrl+G
+inline constexpr std::uint16_t cmImportSigs = 223;     // Sigs > Import Sigs...
 
 // Buttons of the sig window, handled by TSigWindow.
 inline constexpr std::uint16_t cmSigAdd = 210;

@@ -57,7 +57,7 @@ void SetSigbase(TSigApp& app) {
     // A database that could not be made starts as an empty list (its box was the report); the
     // first save tries to create it again.
     if (there) sigdata::LoadSigs();
-    TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs});
+    TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
     enableChoosingWhenReady();
     SigCurrentChanged(app);
 }

@@ -2,6 +2,8 @@
 
 #include "manager/about_box.h"
 #include "manager/commands.h"
+#include "manager/find_command.h"
+#include "manager/import_command.h"
 #include "manager/location_commands.h"
 #include "manager/location_warnings.h"
 #include "manager/reports.h"
@@ -49,7 +51,7 @@ void TSigApp::warnAboutLocations() {
     if (!sigdata::ConfigFound) MessageBox(kNoConfigWarning, warning);
     if (sigdata::SigsDbPath.empty()) {
         MessageBox(kNoSigsDbWarning, warning);
-        DisableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig});
+        DisableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig, cmImportSigs});
     } else {
         // Its I/O error box, if any, shows here, before the boxes that follow.
         sigdata::LoadSigs();
@@ -59,6 +61,19 @@ void TSigApp::warnAboutLocations() {
         DisableCommands({cmChooseSig, cmSigChoose});
     }
     if (sigdata::EmailInfoPath.empty()) MessageBox(kNoEmailInfoWarning, warning);
+}
+
+void TSigApp::Idle() {
+    // Finding needs a sig to find; the list changes in many places (add, delete, import, another
+    // database), and this runs before every wait for input.
+    const bool anySig = sigdata::SigHead != nullptr;
+    if (anySig != CommandEnabled(cmFindSig) || anySig != CommandEnabled(cmFindNext)) {
+        if (anySig)
+            EnableCommands({cmFindSig, cmFindNext});
+        else
+            DisableCommands({cmFindSig, cmFindNext});
+    }
+    TApplication::Idle();
 }
 
 void TSigApp::InitMenuBar() {
@@ -101,6 +116,15 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
             return true;
         case cmAbout:
             ShowAbout();
+            return true;
+        case cmFindSig:
+            FindSig(*this);
+            return true;
+        case cmFindNext:
+            FindNextSig(*this);
+            return true;
+        case cmImportSigs:
+            ImportSigs(*this);
             return true;
         default:
             return false;

@@ -22,6 +22,8 @@ class TSigApp : public tv::TApplication {
 
     void HandleEvent(tv::TEvent& event) override;
     void InitMenuBar() override;
+    // Also keeps Find Sig and Find Next enabled exactly while the list holds a sig.
+    void Idle() override;
 
     void ShowAbout();
 

@@ -25,7 +25,12 @@ TMenuItem* editMenu(TMenuItem* next) {
 }
 
 TMenuItem* sigsMenu(TMenuItem* next) {
-    TMenuItem* items = NewItem("D~i~splay Sigs", "F8", kbF8, cmDisplaySigs, hcNoContext);
+    TMenuItem* items = NewItem("I~m~port Sigs...", "", kbNoKey, cmImportSigs, hcNoContext);
+    items = NewLine(items);
+    items = NewItem("Find ~N~ext", "Ctrl+G", kbCtrlG, cmFindNext, hcNoContext, items);
+    items = NewItem("~F~ind Sig...", "Ctrl+F", kbCtrlF, cmFindSig, hcNoContext, items);
+    items = NewLine(items);
+    items = NewItem("D~i~splay Sigs", "F8", kbF8, cmDisplaySigs, hcNoContext, items);
     items = NewItem("~D~elete Sig", "F7", kbF7, cmDeleteSig, hcNoContext, items);
     items = NewItem("~A~dd Sig", "F6", kbF6, cmAddSig, hcNoContext, items);
     return NewSubMenu("~S~igs", hcNoContext, NewMenu(items), next);

@@ -104,6 +104,7 @@ void TSigWindow::ShowCurrentSig() {
     record->length = static_cast<std::uint16_t>(length);
     std::memcpy(record->buffer, text, length);
     SigMemo->SetData(record.get());
+    ShowPosition();
 }
 
 void TSigWindow::ClearMemo() {
@@ -111,6 +112,7 @@ void TSigWindow::ClearMemo() {
     auto record = newMemoRecord();
     record->length = 0;
     SigMemo->SetData(record.get());
+    ShowPosition();
 }
 
 }  // namespace wrenlist

@@ -37,6 +37,10 @@ class TSigWindow : public tv::TDialog {
     void ShowCurrentSig();
     void ClearMemo();
 
+    // In browse mode the frame's bottom line shows where SigCurrent stands ("12 of 5,000"); in
+    // add mode, or with no current sig, it shows nothing.
+    void ShowPosition();
+
     // After the list, SigCurrent or a location changed outside the window: the command states
     // follow the list again for the current mode, and in browse mode the memo shows SigCurrent.
     void FollowListChange();

@@ -43,6 +43,7 @@ void OpenSigWindowToAdd(TSigApp& app) {
     TView::DisableCommands({cmSigBack, cmSigForward, cmSigDelete, cmSigChoose, cmSigLast});
     // Last moves the insertion point, so it needs a current sig.
     if (sigdata::SigCurrent) TView::EnableCommand(cmSigLast);
+    app.SigWindow->ShowPosition();
 }
 
 void OpenSigWindowToBrowse(TSigApp& app) {
@@ -62,7 +63,16 @@ void OpenSigWindowToBrowse(TSigApp& app) {
     } else {
         // The memo keeps its text; only Cancel works.
         TView::DisableCommands({cmSigBack, cmSigForward, cmSigDelete});
+        app.SigWindow->ShowPosition();
     }
+}
+
+void ShowCurrentSigInWindow(TSigApp& app) {
+    const bool wasOpen = findOpenSigWindow() != nullptr;
+    if (!bringUpSigWindow(app)) return;
+    // A new window opens in browse mode; an open one keeps its mode.
+    if (!wasOpen) TView::DisableCommand(cmSigAdd);
+    app.SigWindow->FollowListChange();
 }
 
 void SigCurrentChanged(TSigApp&) {

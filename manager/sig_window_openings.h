@@ -10,6 +10,12 @@ class TSigApp;
 void OpenSigWindowToAdd(TSigApp& app);     // cmAddSig
 void OpenSigWindowToBrowse(TSigApp& app);  // cmDeleteSig and cmDisplaySigs
 
+// Shows SigCurrent after it was moved by a search: an open window in browse mode shows it, one in
+// add mode keeps the text being typed (the sig becomes where the next add goes); with no window
+// open, one opens in browse mode on SigCurrent (not on the first sig). The window comes to the
+// front.
+void ShowCurrentSigInWindow(TSigApp& app);
+
 // To be called after something outside the sig window changed the list, SigCurrent or a location
 // (a random choice, another database, a new active sig location): an open sig window sets its
 // buttons from the list again (in browse mode Back iff SigCurrent has a Prev, Forward iff a Next;

@@ -3,10 +3,12 @@
 #include <string_view>
 
 #include "manager/commands.h"
+#include "manager/position_note.h"
 #include "manager/sig_window.h"
 #include "sigdata/active_sig.h"
 #include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
+#include "sigdata/sig_position.h"
 #include "sigdata/state.h"
 #include "tv/app/message_box.h"
 #include "tv/editor/memo.h"
@@ -107,6 +109,7 @@ void TSigWindow::FollowListChange() {
     if (inAddMode()) {
         DisableCommands({cmSigBack, cmSigForward, cmSigDelete, cmSigChoose});
         setCommand(cmSigLast, hasCurrent);
+        ShowPosition();
         return;
     }
     setCommand(cmSigBack, hasCurrent && SigCurrent->Prev);
@@ -120,6 +123,15 @@ void TSigWindow::FollowListChange() {
         ShowCurrentSig();
     else
         ClearMemo();
+}
+
+void TSigWindow::ShowPosition() {
+    if (inAddMode() || !SigCurrent) {
+        SetFrameNote("");
+        return;
+    }
+    // Constant time: the list keeps SigCurrent's position through every step.
+    SetFrameNote(PositionNote(sigdata::currentIndex() + 1, sigdata::SigCount));
 }
 
 }  // namespace wrenlist

@@ -9,6 +9,7 @@
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
 #include "sigdata/hooks.h"
+#include "sigdata/sig_position.h"
 #include "sigdata/state.h"
 
 namespace sigdata {
@@ -94,6 +95,7 @@ bool ChooseRandomSig() {
         for (std::size_t steps = index; steps > 0 && node->Next; --steps) node = node->Next;
     }
     SigCurrent = node;
+    notePosition(node, index);
     if (hooks().progress) hooks().progress("Writing random chosen sig...");
     return WriteActiveSig();
 }

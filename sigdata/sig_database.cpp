@@ -10,6 +10,7 @@
 #include "sigdata/db_stamp.h"
 #include "sigdata/hooks.h"
 #include "sigdata/sig_loader.h"
+#include "sigdata/sig_position.h"
 #include "sigdata/sig_store.h"
 #include "sigdata/state.h"
 
@@ -48,6 +49,7 @@ bool inFirstRecord(const char* data, std::size_t errorAt) {
 }
 
 void buildList(const files::FileImage& image, std::size_t firstCut) {
+    detail::forgetPosition();
     const char* const data = image.data();
     const std::size_t size = image.size();
     std::size_t start = 0;
@@ -66,6 +68,8 @@ void buildList(const files::FileImage& image, std::size_t firstCut) {
         start = firstCut;
     }
     detail::appendRecords(data, size, start, detail::loadThreads(size));
+    // The load ends on the last sig.
+    if (SigCurrent) notePosition(SigCurrent, SigCount - 1);
 }
 
 }  // namespace
@@ -168,6 +172,7 @@ void FreeSigs() {
         node = next;
     }
     store.releaseAll();
+    detail::forgetPosition();
     SigHead = nullptr;
     SigCurrent = nullptr;
     SigCount = 0;

@@ -37,24 +37,27 @@ bool reloadWhenChangedOutside() {
     return true;
 }
 
-void reportReloaded() {
+}  // namespace
+
+bool ReloadWhenChangedOutside() {
+    std::optional<std::string> anchor;
+    if (SigCurrent) anchor = textOf(SigCurrent);
+    if (!reloadWhenChangedOutside()) return false;
+    TSigNode* same = anchor ? findText(*anchor) : nullptr;
+    SigCurrent = same ? same : lastNode();
+    return true;
+}
+
+void reportDatabaseReloaded() {
     if (hooks().reportDatabaseReloaded) hooks().reportDatabaseReloaded();
 }
 
-}  // namespace
-
 bool AddSig(std::string_view text, const ListChanged& changed) {
-    std::optional<std::string> anchor;
-    if (SigCurrent) anchor = textOf(SigCurrent);
-    const bool reloaded = reloadWhenChangedOutside();
-    if (reloaded) {
-        TSigNode* after = anchor ? findText(*anchor) : nullptr;
-        SigCurrent = after ? after : lastNode();
-    }
+    const bool reloaded = ReloadWhenChangedOutside();
     insertAfterCurrent(newSigNode(text));
     if (changed) changed(reloaded);
     SaveSigs();
-    if (reloaded) reportReloaded();
+    if (reloaded) reportDatabaseReloaded();
     return reloaded;
 }
 
@@ -69,7 +72,7 @@ bool DeleteSig(TSigNode* node, const ListChanged& changed) {
     }
     if (changed) changed(reloaded);
     if (node) SaveSigs();
-    if (reloaded) reportReloaded();
+    if (reloaded) reportDatabaseReloaded();
     return reloaded;
 }
 

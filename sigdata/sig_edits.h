@@ -26,4 +26,10 @@ bool AddSig(std::string_view text, const ListChanged& changed = {});
 // is nothing to save). Returns true when the list was reloaded.
 bool DeleteSig(TSigNode* node, const ListChanged& changed = {});
 
+// For a change the caller makes itself (an import): loads the database again when another program
+// has written it since, with SigCurrent on the first sig with the text it had, or on the last sig.
+// True when it did; the caller then makes its change, saves, and calls reportDatabaseReloaded.
+bool ReloadWhenChangedOutside();
+void reportDatabaseReloaded();
+
 }  // namespace sigdata

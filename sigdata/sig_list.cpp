@@ -1,5 +1,6 @@
 #include "sigdata/sig_list.h"
 
+#include "sigdata/sig_position.h"
 #include "sigdata/sig_store.h"
 
 namespace sigdata {
@@ -13,6 +14,7 @@ TSigNode* newSigNode(std::string_view text) {
 }
 
 void insertAfterCurrent(TSigNode* node) {
+    const std::size_t index = SigHead && SigCurrent ? currentIndex() + 1 : 0;
     if (!SigHead || !SigCurrent) {
         // An empty list (or one with no current node): the node goes first.
         node->Prev = nullptr;
@@ -27,9 +29,13 @@ void insertAfterCurrent(TSigNode* node) {
     }
     SigCurrent = node;
     ++SigCount;
+    notePosition(node, index);
 }
 
 void unlinkSig(TSigNode* node) {
+    const bool wasCurrent = SigCurrent == node;
+    const std::size_t index = wasCurrent ? currentIndex() : 0;
+    const bool hadPrev = node->Prev != nullptr;
     if (node->Prev)
         node->Prev->Next = node->Next;
     else
@@ -38,6 +44,12 @@ void unlinkSig(TSigNode* node) {
     if (SigCurrent == node) SigCurrent = node->Prev ? node->Prev : node->Next;
     node->Next = node->Prev = nullptr;
     if (SigCount > 0) --SigCount;
+    if (wasCurrent && SigCurrent) {
+        notePosition(SigCurrent, hadPrev ? index - 1 : index);
+    } else if (!wasCurrent) {
+        // The remembered node may lie after the one removed.
+        detail::forgetPosition();
+    }
 }
 
 void releaseSig(TSigNode* node) {

@@ -36,22 +36,30 @@ constexpr int kButtonGap = 2;
 
 std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
                          std::initializer_list<FormatArg> params) {
+    return MessageBoxRect(TRect(0, 0, kWidth, kHeight), text, flags, params);
+}
+
+std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t flags,
+                             std::initializer_list<FormatArg> params) {
     if (!Desktop) return cmCancel;
-    auto dialog = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), kTitles[flags & 0x3]);
+    const int width = bounds.Width();
+    const int height = bounds.Height();
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, width, height), kTitles[flags & 0x3]);
     dialog->Options |= ofCentered;
-    dialog->Insert(new TStaticText(TRect(3, 2, kWidth - 2, 6), FormatStr(text, params)));
+    dialog->Insert(new TStaticText(TRect(3, 2, width - 2, height - 3), FormatStr(text, params)));
 
     std::vector<TButton*> buttons;
     int x = 0;
     for (const BoxButton& kind : kButtons) {
         if (!(flags & kind.flag)) continue;
-        buttons.push_back(new TButton(TRect(x, 6, x + kButtonWidth, 8), kind.title, kind.command,
+        buttons.push_back(new TButton(TRect(x, height - 3, x + kButtonWidth, height - 1),
+                                      kind.title, kind.command,
                                       buttons.empty() ? bfDefault : bfNormal));
         x += kButtonWidth + kButtonGap;
     }
     // The row of buttons is centred.
     const int total = buttons.empty() ? 0 : x - kButtonGap;
-    const int shift = (kWidth - total) / 2;
+    const int shift = (width - total) / 2;
     for (TButton* b : buttons) {
         b->Origin.x += shift;
         dialog->Insert(b);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tv/core/format_str.h"
+#include "tv/core/geometry.h"
 
 // Modal message boxes: 40 by 9, centred on the desktop, titled by their type, with a text area
 // of 35 by 4 (see TStaticText for line breaks, centring and wrapping) and a row of buttons.
@@ -28,5 +29,11 @@ inline constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 // is no desktop).
 std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
                          std::initializer_list<FormatArg> params = {});
+
+// The same box with the size of bounds (centred all the same), for a text that needs more room:
+// the text area is the box less a frame of 3 columns at the left, 2 at the right, 2 rows at the
+// top and 3 at the bottom, where the buttons go.
+std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t flags,
+                             std::initializer_list<FormatArg> params = {});
 
 }  // namespace tv

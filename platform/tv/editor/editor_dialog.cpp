@@ -15,6 +15,9 @@ std::uint16_t StdEditorDialog(int dialog, const void*) {
     if (dialog == edOutOfMemory) {
         return MessageBox("Not enough memory for this operation.", mfError | mfOKButton);
     }
+    if (dialog == edSearchFailed) {
+        return MessageBox("Search string not found.", mfError | mfOKButton);
+    }
     return cmCancel;
 }
 

@@ -24,8 +24,9 @@ inline constexpr int edReplacePrompt = 10;
 using TEditorDialog = std::uint16_t (*)(int dialog, const void* info);
 
 std::uint16_t DefEditorDialog(int dialog, const void* info);
-// edOutOfMemory: the error box "Not enough memory for this operation.". Requests for which
-// the editors here have no use answer cmCancel.
+// edOutOfMemory: the error box "Not enough memory for this operation."; edSearchFailed: the
+// error box "Search string not found.". Requests for which the editors here have no use answer
+// cmCancel.
 std::uint16_t StdEditorDialog(int dialog, const void* info);
 
 extern TEditorDialog EditorDialog;

@@ -15,6 +15,25 @@ constexpr FrameChars kDouble{U'╔', U'═', U'╗', U'║', U'╚', U'╝'};
 constexpr FrameChars kSingle{U'┌', U'─', U'┐', U'│', U'└', U'┘'};
 
 constexpr int kCloseIconX = 2;  // "[■]" at columns 2..4 of the top row
+// The note ends this many columns before the bottom right corner, and keeps as many frame
+// characters to its left.
+constexpr int kNoteRightGap = 1;
+constexpr int kNoteLeftGap = 2;
+
+// The longest start of text that takes at most maxColumns columns.
+std::string cutToColumns(const std::string& text, int maxColumns) {
+    std::string shown;
+    int columns = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t after = utf8::next(text, pos);
+        const int w = utf8::width(utf8::decode(text, pos).ch);
+        if (columns + w > maxColumns) break;
+        shown.append(text, pos, after - pos);
+        columns += w;
+        pos = after;
+    }
+    return shown;
+}
 
 }  // namespace
 
@@ -39,17 +58,27 @@ Attr TWindow::interiorAttr() const {
 
 std::string TWindow::GetTitle(int maxColumns) {
     if (maxColumns <= 0) return {};
-    std::string shown;
-    int columns = 0;
-    for (std::size_t pos = 0; pos < Title.size();) {
-        const std::size_t after = utf8::next(Title, pos);
-        const int w = utf8::width(utf8::decode(Title, pos).ch);
-        if (columns + w > maxColumns) break;
-        shown.append(Title, pos, after - pos);
-        columns += w;
-        pos = after;
-    }
-    return shown;
+    return cutToColumns(Title, maxColumns);
+}
+
+void TWindow::SetFrameNote(std::string_view note) {
+    if (note == frameNote_) return;
+    frameNote_ = note;
+    DrawView();
+}
+
+void TWindow::drawFrameNote(TDrawBuffer& bottom, Attr frame) const {
+    if (frameNote_.empty()) return;
+    // Corner, gap and the two blanks around the note at the right; a gap and the corner at the
+    // left.
+    const int room = Size.x - 2 - kNoteRightGap - kNoteLeftGap - 2;
+    const int columns = utf8::displayWidth(frameNote_);
+    if (columns > room) return;
+    const int width = columns + 2;
+    const int x = Size.x - 1 - kNoteRightGap - width;
+    bottom.MoveChar(x, U' ', frame, 1);
+    bottom.MoveStr(x + 1, frameNote_, frame, columns);
+    bottom.MoveChar(x + width - 1, U' ', frame, 1);
 }
 
 void TWindow::Draw() {
@@ -110,6 +139,7 @@ void TWindow::Draw() {
     bottom.MoveChar(0, f.top, frame, w);
     bottom.PutChar(0, f.bottomLeft);
     bottom.PutChar(w - 1, f.bottomRight);
+    drawFrameNote(bottom, frame);
     WriteLine(0, h - 1, w, 1, bottom);
 }
 

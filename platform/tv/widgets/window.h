@@ -10,6 +10,8 @@
 
 namespace tv {
 
+class TDrawBuffer;
+
 // Window flags (TWindow::Flags).
 inline constexpr std::uint8_t wfMove = 0x01;
 inline constexpr std::uint8_t wfGrow = 0x02;
@@ -36,6 +38,12 @@ class TWindow : public TGroup {
     // The title shown in the frame, cut to maxColumns.
     virtual std::string GetTitle(int maxColumns);
 
+    // A short text shown at the right of the frame's bottom line, between blanks (a position, a
+    // count); empty shows none. A note that does not fit whole is left out: a cut one would read
+    // as another text. Setting another text redraws the window.
+    void SetFrameNote(std::string_view note);
+    const std::string& FrameNote() const { return frameNote_; }
+
     // Moves (arrows) or sizes (Shift+arrows, with wfGrow) the window by keyboard until Enter
     // (keep) or Esc (back to where it was).
     void KeyboardDrag();
@@ -53,10 +61,13 @@ class TWindow : public TGroup {
     Attr interiorAttr() const;
 
   private:
+    void drawFrameNote(TDrawBuffer& bottom, Attr frame) const;
     void enableWindowCommands(bool enable);
     bool closeIconHit(TPoint local) const;
     bool growCornerHit(TPoint local) const;
     bool pressIcon(TEvent& event);
+
+    std::string frameNote_;
 };
 
 }  // namespace tv

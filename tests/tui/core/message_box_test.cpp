@@ -65,6 +65,30 @@ TEST_F(MessageBoxTest, WarningWithCentredLinesAndAWrappedLastLine) {
     EXPECT_EQ(shot.attrs(kLeft + 15, kTop + 6, 10), "sssshssssz");
 }
 
+TEST_F(MessageBoxTest, ALargerBoxGivesItsTextMoreRoomAndKeepsItsButtonsAtTheBottom) {
+    screen->setIdleHook([this](HeadlessBackend& s) {
+        if (shot.empty()) shot.cells = s.screen();
+    });
+    // 52x11 centred on the 80x23 desktop: rows 7..17, columns 14..65; text rows 9..14.
+    MessageBoxRect(TRect(0, 0, 52, 11), "one\ntwo\nthree\nfour\nfive\nsix\nseven",
+                   mfInformation | mfOKButton);
+    ASSERT_FALSE(shot.empty());
+    // The frame's corners where the larger box has them.
+    EXPECT_EQ(shot.text(14, 7, 1) + shot.text(65, 7, 1), "╔╗");
+    EXPECT_EQ(shot.text(14, 17, 1) + shot.text(65, 17, 1), "╚╝");
+    EXPECT_NE(shot.text(14, 7, 52).find(" Information "), std::string::npos);
+    // Six rows of text, 47 columns wide; the seventh line does not fit.
+    std::vector<std::string> rows;
+    for (int y = 9; y < 15; ++y) rows.push_back(shot.text(17, y, 47));
+    const auto left = [](std::string s) {
+        s.resize(47, ' ');
+        return s;
+    };
+    EXPECT_EQ(rows, (std::vector<std::string>{left("one"), left("two"), left("three"), left("four"),
+                                              left("five"), left("six")}));
+    EXPECT_EQ(shot.text(14 + 21, 15, 10), "   OK    ▄");
+}
+
 TEST_F(MessageBoxTest, UncentredLinesStartAtTheLeftAndLongWordsAreCut) {
     show("left\n\x03mid\n" + std::string(40, 'x'), mfInformation | mfOKButton);
     EXPECT_EQ(textRows(), (std::vector<std::string>{

@@ -77,6 +77,19 @@ TEST_F(MemoLimits, TheStandardEditorDialogShowsTheMessageBox) {
     EXPECT_EQ(memo->Text().size(), kSigBytes);
 }
 
+TEST_F(MemoLimits, TheStandardEditorDialogReportsAFailedSearch) {
+    std::vector<std::string> seen;
+    screen->setIdleHook([&](HeadlessBackend& backend) {
+        if (seen.empty() && backend.findLine("Error") >= 0) seen = backend.lines();
+        backend.pushKey(kbEnter);
+    });
+    EXPECT_EQ(StdEditorDialog(edSearchFailed, nullptr), cmOK);
+    std::string all;
+    for (const std::string& line : seen) all += line + "\n";
+    EXPECT_NE(all.find("Search string not found."), std::string::npos) << all;
+    EXPECT_EQ(DefEditorDialog(edSearchFailed, nullptr), cmCancel);
+}
+
 TEST_F(MemoLimits, TheDefaultEditorDialogShowsNothing) {
     EXPECT_EQ(DefEditorDialog(edOutOfMemory, nullptr), cmCancel);
     EditorDialog = DefEditorDialog;

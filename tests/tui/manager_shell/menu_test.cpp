@@ -47,7 +47,16 @@ const SubMenuCase kSubMenus[] = {
       {"Copy", "Ctrl+Ins"},
       {"Paste", "Shift+Ins"},
       {"Clear", "Ctrl+Del"}}},
-    {"Sigs", tv::kbAltS, {{"Add Sig", "F6"}, {"Delete Sig", "F7"}, {"Display Sigs", "F8"}}},
+    {"Sigs",
+     tv::kbAltS,
+     {{"Add Sig", "F6"},
+      {"Delete Sig", "F7"},
+      {"Display Sigs", "F8"},
+      {"", ""},
+      {"Find Sig...", "Ctrl+F"},
+      {"Find Next", "Ctrl+G"},
+      {"", ""},
+      {"Import Sigs...", ""}}},
     {"Help", tv::kbAltH, {{"About", "Alt+A"}}},
 };
 
@@ -145,6 +154,11 @@ TEST_F(MenuBar, ItemsCarryTheirCommandsKeyCodesAndHelpContexts) {
         {"~A~dd Sig", tv::kbF6, cmAddSig, 0},
         {"~D~elete Sig", tv::kbF7, cmDeleteSig, 0},
         {"D~i~splay Sigs", tv::kbF8, cmDisplaySigs, 0},
+        {"", 0, 0, 0},
+        {"~F~ind Sig...", tv::kbCtrlF, cmFindSig, 0},
+        {"Find ~N~ext", tv::kbCtrlG, cmFindNext, 0},
+        {"", 0, 0, 0},
+        {"I~m~port Sigs...", tv::kbNoKey, cmImportSigs, 0},
         {"~C~hoose Sig", tv::kbF9, cmChooseSig, 0},
         {"~A~bout", tv::kbAltA, cmAbout, 0},
     };
@@ -192,7 +206,7 @@ TEST_F(MenuBar, DisabledSigCommandsShowDimmed) {
     // Attribute rows have one letter per cell; the top row is ASCII up to "Choose Sig".
     EXPECT_EQ(top.attrsAt(static_cast<int>(choose), 0, 10), std::string(10, 'd'));
     ASSERT_FALSE(sigsScreen.empty());
-    for (const char* item : {"Add Sig", "Delete Sig", "Display Sigs"}) {
+    for (const char* item : {"Add Sig", "Delete Sig", "Display Sigs", "Find Sig", "Find Next"}) {
         bool found = false;
         for (std::size_t y = 0; y < sigsScreen.size(); ++y) {
             if (sigsScreen[y].find(item) == std::string::npos) continue;

@@ -170,6 +170,11 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
         const sigdata::TSigNode* c = sigdata::SigCurrent;
         const std::string s = states();
         const bool choose = s[4] == 'H';
+        // The frame shows the position in browse mode only (the lists here stay below 1,000).
+        const std::string note = s[0] != 'A' && c ? std::to_string(*model.current + 1) + " of " +
+                                                        std::to_string(model.sigs.size())
+                                                  : "";
+        ASSERT_EQ(w->FrameNote(), note) << history_;
         if (s[0] == 'A') {
             ASSERT_EQ(s.substr(1, 4), "----") << history_;
             if (s[5] == 'L') {

@@ -202,6 +202,19 @@ class SigWindowTest : public SigAppTest {
         return nullptr;
     }
 
+    // The note at the right of the window's bottom frame line ("12 of 5,000") as the screen
+    // shows it; "" for none.
+    std::string shownNote() {
+        app->Refresh();
+        const std::string row = harness.screen().line(kWindowTop + 16);
+        const std::string end = " \u2550\u255D", start = "\u2550 ";  // " ═╝", "═ "
+        const auto last = row.rfind(end);
+        if (last == std::string::npos) return "";
+        const auto first = row.rfind(start, last);
+        if (first == std::string::npos) return "?" + row;
+        return row.substr(first + start.size(), last - first - start.size());
+    }
+
     // The database that SigsDbPath names (relative names lie in the test's directory).
     static std::string db() {
         return wren_test::readBytes(sigdata::SigsDbPath).value_or("(missing)");

@@ -1,0 +1,51 @@
+#include "manager/find_command.h"
+
+#include <optional>
+#include <string>
+
+#include "manager/find_dialog.h"
+#include "manager/sig_app.h"
+#include "manager/sig_window_openings.h"
+#include "sigdata/sig_search.h"
+#include "sigdata/state.h"
+#include "tv/editor/editor_dialog.h"
+#include "tv/widgets/history_list.h"
+
+namespace wrenlist {
+namespace {
+
+// What Find Next looks for: the text of the last Find Sig, the newest in the dialog's history.
+std::string lastSearch() {
+    return tv::historyStr(kFindHistoryId, 0);
+}
+
+void findAndShow(TSigApp& app, const std::string& text) {
+    if (text.empty() || !sigdata::SigHead) return;
+    if (!sigdata::findAfterCurrent(text)) {
+        // The windowing layer's own report, as its editors give it.
+        tv::EditorDialog(tv::edSearchFailed, nullptr);
+        return;
+    }
+    ShowCurrentSigInWindow(app);
+}
+
+}  // namespace
+
+void FindSig(TSigApp& app) {
+    if (!sigdata::SigHead) return;
+    std::optional<std::string> text = AskFindText(app, lastSearch());
+    if (!text || text->empty()) return;
+    // The dialog's OK has put the text first in its history.
+    findAndShow(app, *text);
+}
+
+void FindNextSig(TSigApp& app) {
+    const std::string text = lastSearch();
+    if (text.empty()) {
+        FindSig(app);
+        return;
+    }
+    findAndShow(app, text);
+}
+
+}  // namespace wrenlist

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace wrenlist {
+
+inline constexpr std::string_view kImportDialogTitle = "Import Sigs From File";
+// The files imported from before, a list of their own.
+inline constexpr int kImportHistoryId = 3;
+
+class TSigApp;
+
+// Sigs > Import Sigs: reads sigs from a file chosen in the file dialog into the list after the
+// current sig, saves once and says how many came in and how many were left out, and why.
+void ImportSigs(TSigApp& app);
+
+}  // namespace wrenlist

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Bringing sigs in from another file: a sig database of this system, a file of quotations with a
+// line holding only "%" between them, or any other text as one sig.
+
+namespace sigdata {
+
+enum class ImportFormat {
+    Database,    // the file holds a NUL: records as the database is read
+    Quotations,  // a line holding only "%" (LF or CR LF ends) separates the sigs
+    OneText,     // anything else: the whole text, up to a byte 26, is one sig
+};
+
+struct ImportedRecords {
+    ImportFormat format = ImportFormat::OneText;
+    // Each as the memo would hold it: every line end (CR LF, lone LF or lone CR) made CR LF and
+    // the last one of the record dropped. Nothing is left out yet.
+    std::vector<std::string> texts;
+};
+
+// The sigs that a file's bytes hold, in file order.
+ImportedRecords splitImport(std::string_view bytes);
+
+struct ImportCounts {
+    std::size_t imported = 0;
+    std::size_t tooLong = 0;    // over kMaxSigChars bytes
+    std::size_t empty = 0;      // no bytes at all
+    std::size_t duplicate = 0;  // the same bytes as a sig in the list (or one imported before it)
+};
+
+// Links the texts into the list after SigCurrent, in order, each new sig becoming current (as a
+// run of adds does), and leaves out what is too long, empty or already in the list. Saves
+// nothing.
+ImportCounts addImported(const std::vector<std::string>& texts);
+
+// Reads the file at path, adds its sigs and, when any came in, saves the database once
+// (SaveSigs). A file that cannot be opened or read is reported through reportIoError, and then
+// nothing changes and the result is nothing. Out of memory is a run-time stop (203).
+std::optional<ImportCounts> ImportSigs(const std::string& path);
+
+}  // namespace sigdata

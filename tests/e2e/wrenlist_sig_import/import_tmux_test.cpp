@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_dir.h"
+#include "support/tmux_session.h"
+
+// Importing a file of quotations into the built wrenlist in tmux, as a user would: the menu, the
+// file dialog, the report, the sig window and the saved database.
+
+namespace {
+
+using wren_e2e::TmuxSession;
+using wren_test::escaped;
+using wren_test::readBytes;
+using wren_test::writeBytes;
+
+TEST(ImportInTmux, AQuotationFileFromTheSigsMenu) {
+    wren_test::TempDir dir;
+    writeBytes(dir.file("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes(dir.file("SIGS.DB"), std::string("Carpe diem") + '\0');
+    writeBytes(dir.file("EMAIL.INF"), "A. Writer\r\n");
+    // LF ends, a sig already in the list, an empty one and one too long.
+    writeBytes(dir.file("quotes.txt"), "Carpe diem\n%\nFirst line\nsecond line\n%\n\n%\n" +
+                                           std::string(1300, 'x') + "\n%\nLast one\n%\n");
+    TmuxSession t(dir.path(), wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt"));
+    ASSERT_TRUE(t.waitFor({"Alt-X Exit"})) << t.screen();
+
+    t.keys("F8");
+    ASSERT_TRUE(t.waitFor({"Sig. Window", "1 of 1"})) << t.screen();
+    t.keys("M-s");
+    ASSERT_TRUE(t.waitFor({"Import Sigs..."})) << t.screen();
+    t.keys("m");
+    ASSERT_TRUE(t.waitFor({"Import Sigs From File", "quotes.txt"})) << t.screen();
+    t.text("quotes.txt");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor({"Sigs imported: 2", "Skipped, over 1200 bytes: 1", "Skipped, empty: 1",
+                           "Skipped, already in the list: 1  Vorbo"}))
+        << t.screen();
+    const std::string saved = std::string("Carpe diem") + '\0' + "First line\r\nsecond line" +
+                              '\0' + "Last one" + '\0';
+    EXPECT_EQ(wren_e2e::waitForBytes(dir.file("SIGS.DB"), saved), saved);
+    t.keys("Enter");
+    // The window shows the last sig imported, and where it stands.
+    ASSERT_TRUE(t.waitFor({"Last one", "3 of 3"})) << t.screen();
+    t.keys("M-b");
+    ASSERT_TRUE(t.waitFor({"First line", "second line", "2 of 3"})) << t.screen();
+
+    // A file that is not there: the error box, and nothing changes.
+    t.keys("M-s m");
+    ASSERT_TRUE(t.waitFor({"Import Sigs From File"})) << t.screen();
+    t.text("missing.txt");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor({"ERROR:2", "File could not be found"})) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitForGone({"ERROR:2"})) << t.screen();
+    t.keys("M-x");
+    EXPECT_EQ(wren_e2e::waitForStatus(dir.file("status.txt")), "0\n");
+    EXPECT_EQ(escaped(readBytes(dir.file("SIGS.DB")).value_or("")), escaped(saved));
+}
+
+}  // namespace

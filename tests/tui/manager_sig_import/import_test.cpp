@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "manager/import_command.h"
+#include "sig_window_fixture.h"
+
+// Sigs > Import Sigs as the user meets it: the file dialog, the report box, the list and the
+// database afterwards, and the sig window.
+
+namespace wrenlist_test {
+namespace {
+
+using namespace wrenlist;
+using Sigs = std::vector<std::string>;
+
+std::string nul(const std::string& s) {
+    return s + '\0';
+}
+
+// The report's lines as the box shows them.
+std::vector<std::string> report(const std::string& imported, const std::string& tooLong,
+                                const std::string& empty, const std::string& known) {
+    return {"Corvanel", "Sigs imported: " + imported, "Skipped, over 1200 bytes: " + tooLong,
+            "Skipped, empty: " + empty, "Skipped, already in the list: " + known + "  Vorbo"};
+}
+
+class Import : public SigWindowTest {
+  protected:
+    // Sigs > Import Sigs..., the file's name typed into the dialog, Enter.
+    void thenImport(const std::string& name) {
+        harness.thenKey(tv::kbAltS, tv::kbAltShift);
+        harness.thenText("m");
+        harness.then([](tv::HeadlessBackend&) {
+            auto* d = dynamic_cast<tv::TDialog*>(tv::TView::TopView());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->Title, kImportDialogTitle);
+        });
+        harness.thenText(name);
+        harness.thenKey(tv::kbEnter);
+    }
+};
+
+struct ImportCase {
+    const char* name;
+    std::string file;  // the bytes of the file imported
+    std::vector<std::string> box;
+    Sigs after;  // the list afterwards, which the database must hold too
+};
+void PrintTo(const ImportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The list before each case is A, B with B current (the last one read), so what comes in goes
+// at the end.
+const ImportCase kCases[] = {
+    {"OurDatabase",
+     nul("one") + nul("two\r\nlines"),
+     report("2", "0", "0", "0"),
+     {"A", "B", "one", "two\r\nlines"}},
+    {"QuotationsLf",
+     "one\n%\ntwo\nlines\n%\n",
+     report("2", "0", "0", "0"),
+     {"A", "B", "one", "two\r\nlines"}},
+    {"QuotationsCrLf",
+     "one\r\n%\r\ntwo\r\nlines\r\n%\r\n",
+     report("2", "0", "0", "0"),
+     {"A", "B", "one", "two\r\nlines"}},
+    {"AnyOtherTextIsOneSig",
+     "Robin Example\nhttps://example.org\n",
+     report("1", "0", "0", "0"),
+     {"A", "B", "Robin Example\r\nhttps://example.org"}},
+    {"TooLong",
+     std::string(1201, 'x') + "\n%\n" + std::string(1200, 'y') + "\n%\n",
+     report("1", "1", "0", "0"),
+     {"A", "B", std::string(1200, 'y')}},
+    // Each LF counts as the CR LF the memo would store: 500 short lines are 999 bytes in the
+    // file but 1,498 as a sig.
+    {"TooLongOnceLinesAreCrLf",
+     [] {
+         std::string lines;
+         for (int i = 0; i < 500; ++i) lines += "a\n";
+         return lines + "%\n";
+     }(),
+     report("0", "1", "0", "0"),
+     {"A", "B"}},
+    {"Empty", "one\n%\n%\n\n%\n", report("1", "0", "2", "0"), {"A", "B", "one"}},
+    {"AlreadyInTheList",
+     nul("B") + nul("new") + nul("new"),
+     report("1", "0", "0", "2"),
+     {"A", "B", "new"}},
+    {"EveryReasonAtOnce",
+     "A\n%\n\n%\n" + std::string(1300, 'z') + "\n%\nfresh\n%\n",
+     report("1", "1", "1", "1"),
+     {"A", "B", "fresh"}},
+};
+
+class ImportCases : public Import, public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(ImportCases, ReportAndAddWhatTheyShould) {
+    const ImportCase& c = GetParam();
+    startWith({"A", "B"});
+    write("IMPORT.TXT", c.file);
+    thenImport("IMPORT.TXT");
+    app->Run();
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_EQ(harness.boxes[0].title, "Information");
+    EXPECT_EQ(harness.boxes[0].lines(), c.box);
+    EXPECT_EQ(list(), c.after);
+    EXPECT_EQ(wren_test::escaped(db()), wren_test::escaped(records(c.after)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImportCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Import, AHundredThousandQuotations) {
+    startWith({"A"});
+    std::string file;
+    for (int i = 0; i < 100000; ++i) file += "quotation " + std::to_string(i) + "\n%\n";
+    write("fortunes", file);
+    thenImport("fortunes");
+    app->Run();
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_EQ(harness.boxes[0].lines(), report("100,000", "0", "0", "0"));
+    EXPECT_EQ(sigdata::SigCount, 100001u);
+    EXPECT_EQ(current(), "quotation 99999");
+    // The database was saved with all of them.
+    const std::string saved = db();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(saved.begin(), saved.end(), '\0')), 100001u);
+}
+
+TEST_F(Import, AFileThatCannotBeReadGetsTheErrorBoxAndChangesNothing) {
+    startWith({"A", "B"});
+    const ino_t before = dbInode();
+    thenImport("MISSING.TXT");
+    app->Run();
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_EQ(harness.boxes[0].lines(),
+              (std::vector<std::string>{"Corvanel", "ERROR:2", "File could not be found"}));
+    EXPECT_EQ(list(), (Sigs{"A", "B"}));
+    EXPECT_EQ(current(), "B");
+    EXPECT_EQ(dbInode(), before);
+}
+
+TEST_F(Import, CancelInTheFileDialogChangesNothing) {
+    startWith({"A"});
+    const ino_t before = dbInode();
+    harness.thenKey(tv::kbAltS, tv::kbAltShift);
+    harness.thenText("m");
+    harness.thenKey(tv::kbEsc);
+    app->Run();
+    EXPECT_TRUE(harness.boxes.empty());
+    EXPECT_EQ(list(), (Sigs{"A"}));
+    EXPECT_EQ(dbInode(), before);
+}
+
+TEST_F(Import, GoesAfterTheSigShownAndTheWindowShowsTheLastOneImported) {
+    startWith({"A", "B", "C"});
+    write("IMPORT.TXT", "x\n%\ny\n%\n");
+    harness.thenKey(tv::kbF8);  // A shown
+    thenImport("IMPORT.TXT");
+    std::string seen;
+    harness.then([&](tv::HeadlessBackend&) { seen = memo() + " @ " + shownNote(); });
+    app->Run();
+    EXPECT_EQ(list(), (Sigs{"A", "x", "y", "B", "C"}));
+    EXPECT_EQ(seen, "y @ 3 of 5");
+    EXPECT_EQ(states(), browseStates());
+}
+
+TEST_F(Import, InAddModeTheTypedTextStays) {
+    startWith({"A"});
+    write("IMPORT.TXT", "x\n");
+    harness.thenKey(tv::kbF6);
+    harness.thenText("being typed");
+    thenImport("IMPORT.TXT");
+    app->Run();
+    EXPECT_EQ(memo(), "being typed");
+    EXPECT_EQ(list(), (Sigs{"A", "x"}));
+    EXPECT_EQ(states(), "A----L");
+}
+
+TEST_F(Import, IsEnabledOnceThereIsADatabaseLocation) {
+    write("EMAIL.INF", "");
+    writeConfig("", "ACTIVE.SIG", "EMAIL.INF");
+    start();
+    EXPECT_FALSE(tv::TView::CommandEnabled(cmImportSigs));
+    // F3 and a new database.
+    harness.thenKey(tv::kbF3);
+    harness.thenText("NEW.DB");
+    harness.thenKey(tv::kbEnter);
+    app->Run();
+    EXPECT_TRUE(tv::TView::CommandEnabled(cmImportSigs));
+}
+
+}  // namespace
+}  // namespace wrenlist_test

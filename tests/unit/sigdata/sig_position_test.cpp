@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sigdata_fixture.h"
+
+// The position of SigCurrent, as the list keeps it through the moves and changes that the
+// programs make, checked against counting from the head after every step.
+
+namespace {
+
+using wren_test::writeBytes;
+
+class SigPosition : public wren_test::SigDataTest {
+  protected:
+    // The position by walking from the head: what currentIndex must agree with.
+    static std::size_t countedIndex() {
+        std::size_t i = 0;
+        for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next, ++i)
+            if (n == sigdata::SigCurrent) return i;
+        return sigdata::SigCount;
+    }
+    static sigdata::TSigNode* nodeAt(std::size_t index) {
+        sigdata::TSigNode* n = sigdata::SigHead;
+        while (index-- > 0 && n) n = n->Next;
+        return n;
+    }
+    static sigdata::TSigNode* last() {
+        sigdata::TSigNode* n = sigdata::SigHead;
+        while (n && n->Next) n = n->Next;
+        return n;
+    }
+    void loadDatabase(std::size_t count) {
+        std::string bytes;
+        for (std::size_t i = 0; i < count; ++i) bytes += "sig " + std::to_string(i) + '\0';
+        writeBytes(dir.file("SIGS.DB"), bytes);
+        sigdata::FreeSigs();
+        sigdata::SigsDbPath = dir.file("SIGS.DB");
+        ASSERT_TRUE(sigdata::LoadSigs());
+    }
+};
+
+TEST_F(SigPosition, NoCurrentSigIsTheCount) {
+    EXPECT_EQ(sigdata::currentIndex(), 0u);
+    setTexts({"A", "B"});
+    sigdata::SigCurrent = nullptr;
+    EXPECT_EQ(sigdata::currentIndex(), 2u);
+}
+
+TEST_F(SigPosition, ALoadEndsOnTheLastWithoutWalking) {
+    loadDatabase(5000);
+    const std::size_t walks = sigdata::detail::positionWalks();
+    EXPECT_EQ(sigdata::currentIndex(), 4999u);
+    sigdata::SigCurrent = sigdata::SigHead;  // as the browse opening does
+    EXPECT_EQ(sigdata::currentIndex(), 0u);
+    sigdata::SigCurrent = last();  // Last
+    EXPECT_EQ(sigdata::currentIndex(), 4999u);
+    EXPECT_EQ(sigdata::detail::positionWalks(), walks);
+}
+
+TEST_F(SigPosition, ARandomChoiceTellsWhereItLanded) {
+    loadDatabase(1000);
+    sigdata::ActiveSigPath = dir.file("ACTIVE.SIG");
+    const std::size_t walks = sigdata::detail::positionWalks();
+    for (seed = 1; seed < 40; ++seed) {
+        sigdata::ChooseRandomSig();
+        ASSERT_EQ(sigdata::currentIndex(), countedIndex()) << "seed " << seed;
+    }
+    EXPECT_EQ(sigdata::detail::positionWalks(), walks);
+}
+
+// Seeded random runs of what the sig window and the shell do to the list: steps either way, adds
+// after the current sig, deletes of it, jumps to either end, told jumps, reloads. Every answer is
+// checked by counting, and none of these may need a walk.
+TEST_F(SigPosition, FollowsEveryOperationWithoutWalking) {
+    for (std::uint32_t run = 1; run <= 20; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        std::mt19937 random(run);
+        loadDatabase(random() % 8);
+        const std::size_t walks = sigdata::detail::positionWalks();
+        for (int step = 0; step < 300; ++step) {
+            sigdata::TSigNode* c = sigdata::SigCurrent;
+            const unsigned kind = random() % 8;
+            switch (kind) {
+                case 0:
+                    if (c && c->Next) sigdata::SigCurrent = c->Next;
+                    break;
+                case 1:
+                    if (c && c->Prev) sigdata::SigCurrent = c->Prev;
+                    break;
+                case 2:
+                case 3:
+                    sigdata::insertAfterCurrent(sigdata::newSigNode("new"));
+                    break;
+                case 4:
+                    if (c) {
+                        sigdata::unlinkSig(c);
+                        sigdata::releaseSig(c);
+                    }
+                    break;
+                case 5:
+                    sigdata::SigCurrent = random() % 2 ? sigdata::SigHead : last();
+                    break;
+                case 6:
+                    if (sigdata::SigCount > 0) {
+                        const std::size_t to = random() % sigdata::SigCount;
+                        sigdata::SigCurrent = nodeAt(to);
+                        sigdata::notePosition(sigdata::SigCurrent, to);
+                    }
+                    break;
+                case 7:
+                    if (random() % 10 == 0) loadDatabase(random() % 8);
+                    break;
+            }
+            ASSERT_EQ(sigdata::currentIndex(), countedIndex()) << "step " << step;
+            ASSERT_EQ(sigdata::detail::positionWalks(), walks)
+                << "step " << step << " kind " << kind;
+        }
+        EXPECT_EQ(sigdata::detail::positionWalks(), walks);
+    }
+}
+
+TEST_F(SigPosition, AJumpNobodyToldOfIsCountedRight) {
+    setTexts({"A", "B", "C", "D", "E"});
+    sigdata::SigCurrent = nodeAt(2);
+    EXPECT_EQ(sigdata::currentIndex(), 2u);
+    // Removing a sig other than the current one: the remembered position may have moved.
+    sigdata::TSigNode* first = sigdata::SigHead;
+    sigdata::unlinkSig(first);
+    sigdata::releaseSig(first);
+    EXPECT_EQ(sigdata::currentIndex(), 1u);
+    sigdata::SigCurrent = nodeAt(2);
+    EXPECT_EQ(sigdata::currentIndex(), 2u);
+}
+
+}  // namespace
