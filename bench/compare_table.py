@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns the figures that bench/compare left in its folder into the markdown of bench/RESULTS.md.
 
-Each size folder holds times.json (hyperfine's export) and rss.<name> (median peak RSS in KiB).
+Each size folder holds times.json (hyperfine's export), interleaved.json (wren_bench_interleave:
+each program's times round by round) and rss.<name> (median peak RSS in KiB).
 """
 
 import argparse
@@ -9,21 +10,21 @@ import datetime
 import json
 import os
 import platform
+import statistics
 import sys
 
 PROGRAMS = ["wrenpick", "cat", "shuf", "fortune"]
 
-# (size, peer, largest allowed ratio wrenpick / peer); a ratio of 1 means "below".
+# (size, peer, largest allowed ratio wrenpick / peer, strictly below).
 TIME_TARGETS = [
-    (1000, "cat", 1.5),
-    (1000, "shuf", 1.0),
-    (1000, "fortune", 1.0),
-    (100000, "fortune", 1.0),
-    (100000, "shuf", 0.1),
-    (100000, "cat", 1.5),
-    (1000000, "shuf", 0.1),
-    (1000000, "cat", 1.5),
+    (1000, "cat", 1.3, False),
+    (100000, "cat", 1.0, False),
+    (100000, "fortune", 1.0, True),
+    (1000000, "cat", 0.6, False),
+    (1000000, "shuf", 0.07, False),
 ]
+RSS_TARGET_MIB = 4.0
+FOLDER_TARGET = 1.1
 
 
 def cpu_model():
@@ -46,7 +47,19 @@ def load_size(folder):
         with open(os.path.join(folder, "rss." + name), encoding="utf-8") as f:
             rss[name] = int(f.read().strip()) / 1024.0
     db_bytes = os.path.getsize(os.path.join(folder, "SIGS.DB"))
-    return medians, rss, db_bytes
+    interleaved = load_interleaved(os.path.join(folder, "interleaved.json"))
+    return medians, rss, db_bytes, interleaved
+
+
+def load_interleaved(path):
+    """Times in ms, round by round, keyed by program."""
+    with open(path, encoding="utf-8") as f:
+        return {r["name"]: r["ms"] for r in json.load(f)["results"]}
+
+
+def round_ratio(series, a, b):
+    """The median of a / b taken round by round (each round ran both, in a random order)."""
+    return statistics.median(x / y for x, y in zip(series[a], series[b]))
 
 
 def ms(value):
@@ -125,6 +138,9 @@ def wrenlist_section(startup, saves):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--fs", default="unknown")
+    parser.add_argument("--active-fs", help="file system of the active sig files")
+    parser.add_argument("--load", help="load averages while it ran")
+    parser.add_argument("--crowded", help="interleaved times in a crowded and an empty folder")
     parser.add_argument("--startup", help="output of wren_bench_startup")
     parser.add_argument("--saves", help="Google Benchmark JSON of the save benchmarks")
     parser.add_argument("folder")
@@ -136,45 +152,90 @@ def main():
     today = datetime.date.today().isoformat()
     out.append("## Benchmarks: wrenpick against shuf, fortune and cat")
     out.append("")
+    where = f"databases on {args.fs}"
+    if args.active_fs and args.active_fs != args.fs:
+        where += f", active sig files on {args.active_fs}"
     out.append(
         f"Last run {today} on {os.cpu_count()} cores ({cpu_model()}), Linux "
-        f"{platform.release()}, databases on {args.fs}. Medians of `hyperfine -N` (warm cache, "
-        "no shell) from one run; only the ratios count, since absolute times drift on shared "
-        "machines. Peak RSS is the median of five runs under GNU time."
+        f"{platform.release()}, {where}, load average {args.load or 'not recorded'}. Warm "
+        "cache, no shell; only the ratios count, since absolute times drift on shared machines. "
+        "Two ways of timing, in the same run: `hyperfine -N` (each program's runs back to back; "
+        "medians) and the programs interleaved in a new random order each round (medians, and "
+        "ratios taken round by round). Peak RSS is the median of five runs under GNU time."
     )
     out.append("")
     out.append(
-        "| sigs | database | wrenpick | cat (floor) | shuf -z -n 1 | fortune | "
-        "wrenpick / cat | wrenpick / shuf | wrenpick / fortune | wrenpick peak RSS | "
-        "RSS budget |"
+        "| sigs | database | timing | wrenpick | cat (floor) | shuf -z -n 1 | fortune | "
+        "wrenpick / cat | wrenpick / shuf | wrenpick / fortune |"
     )
-    out.append("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    out.append("|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|")
     for n in args.sizes:
-        t, rss, db = figures[n]
+        t, _, db, il = figures[n]
         mb = db / 1e6
-        budget = 1.3 * db / 2**20 + 4
         out.append(
-            f"| {n:,} | {mb:.1f} MB | {ms(t['wrenpick'])} | {ms(t['cat'])} | {ms(t['shuf'])} | "
-            f"{ms(t['fortune'])} | {t['wrenpick'] / t['cat']:.2f} | "
-            f"{t['wrenpick'] / t['shuf']:.3f} | {t['wrenpick'] / t['fortune']:.2f} | "
-            f"{rss['wrenpick']:.1f} MiB | {budget:.1f} MiB |"
+            f"| {n:,} | {mb:.1f} MB | hyperfine | {ms(t['wrenpick'])} | {ms(t['cat'])} | "
+            f"{ms(t['shuf'])} | {ms(t['fortune'])} | {t['wrenpick'] / t['cat']:.2f} | "
+            f"{t['wrenpick'] / t['shuf']:.3f} | {t['wrenpick'] / t['fortune']:.2f} |"
+        )
+        med = {k: statistics.median(v) for k, v in il.items()}
+        out.append(
+            f"| | | interleaved, {len(il['wrenpick'])} rounds | {ms(med['wrenpick'])} | "
+            f"{ms(med['cat'])} | {ms(med['shuf'])} | {ms(med['fortune'])} | "
+            f"{round_ratio(il, 'wrenpick', 'cat'):.2f} | "
+            f"{round_ratio(il, 'wrenpick', 'shuf'):.3f} | "
+            f"{round_ratio(il, 'wrenpick', 'fortune'):.2f} |"
         )
     out.append("")
-    out.append("Targets (wrenpick's median over the peer's median, same run):")
+    out.append("Peak RSS (median of five runs under GNU time):")
     out.append("")
-    for size, peer, limit in TIME_TARGETS:
+    out.append("| sigs | wrenpick | cat | shuf -z -n 1 | fortune |")
+    out.append("|---:|---:|---:|---:|---:|")
+    for n in args.sizes:
+        rss = figures[n][1]
+        out.append(
+            f"| {n:,} | {rss['wrenpick']:.1f} MiB | {rss['cat']:.1f} MiB | "
+            f"{rss['shuf']:.1f} MiB | {rss['fortune']:.1f} MiB |"
+        )
+    folder = None
+    if args.crowded and os.path.exists(args.crowded):
+        folder = load_interleaved(args.crowded)
+        out.append("")
+        out.append(
+            f"wrenpick ({args.sizes[0]:,} sigs) in a folder that also holds 20,000 other files: "
+            f"{ms(statistics.median(folder['crowded']))}, in an otherwise empty folder: "
+            f"{ms(statistics.median(folder['empty']))} (interleaved, "
+            f"{len(folder['crowded'])} rounds; ratio round by round "
+            f"{round_ratio(folder, 'crowded', 'empty'):.2f})."
+        )
+    out.append("")
+    out.append(
+        "Targets (wrenpick over the peer, same run; the interleaved ratio first, hyperfine's "
+        "after it):"
+    )
+    out.append("")
+    for size, peer, limit, strict in TIME_TARGETS:
         if size not in figures:
             continue
-        t = figures[size][0]
-        ratio = t["wrenpick"] / t[peer]
-        wording = f"below {peer}" if limit == 1.0 else f"at most {limit} x {peer}"
-        out.append(f"- {size:,} sigs, {wording}: {ratio:.3f}, {verdict(ratio <= limit)}")
-    for n in args.sizes:
-        _, rss, db = figures[n]
-        budget = 1.3 * db / 2**20 + 4
+        t, _, _, il = figures[size]
+        ratio = round_ratio(il, "wrenpick", peer)
+        back_to_back = t["wrenpick"] / t[peer]
+        ok = ratio < limit if strict else ratio <= limit
+        wording = f"below {peer}" if limit == 1.0 and strict else f"at most {limit} x {peer}"
         out.append(
-            f"- {n:,} sigs, peak RSS at most 1.3 x database + 4 MiB: {rss['wrenpick']:.1f} of "
-            f"{budget:.1f} MiB, {verdict(rss['wrenpick'] <= budget)}"
+            f"- {size:,} sigs, {wording}: {ratio:.3f} (hyperfine {back_to_back:.3f}), "
+            f"{verdict(ok)}"
+        )
+    for n in args.sizes:
+        rss = figures[n][1]["wrenpick"]
+        out.append(
+            f"- {n:,} sigs, peak RSS at most {RSS_TARGET_MIB:.0f} MiB: {rss:.1f} MiB, "
+            f"{verdict(rss <= RSS_TARGET_MIB)}"
+        )
+    if folder:
+        ratio = round_ratio(folder, "crowded", "empty")
+        out.append(
+            f"- a folder of 20,000 files, at most {FOLDER_TARGET} x an empty folder: "
+            f"{ratio:.2f}, {verdict(ratio <= FOLDER_TARGET)}"
         )
     if args.startup or args.saves:
         out.extend(

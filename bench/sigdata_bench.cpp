@@ -14,6 +14,7 @@
 
 #include "bench/gen/bench_files.h"
 #include "bench/support/bench_dirs.h"
+#include "sigdata/record_count.h"
 #include "platform/files/file_image.h"
 #include "sigdata/sigdata.h"
 
@@ -42,7 +43,7 @@ void setBytes(benchmark::State& state, std::size_t count) {
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-// arg 0: sigs; arg 1: 0 the manager's load (read into memory), 1 the command line's (mapped).
+// arg 0: sigs; arg 1: 0 the manager's load, 1 the command line's (both read into memory).
 void BM_LoadSigs(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     bench::useBenchFolder(BenchDirs::instance().withSigs(count));
@@ -70,6 +71,25 @@ void BM_LoadAndFreeSigs(benchmark::State& state) {
     }
     setBytes(state, count);
     sigdata::resetState();
+}
+
+// What wrenpick does instead of LoadSigs: count the records, then read the one that is drawn.
+void BM_CountAndReadOneSig(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    bench::useBenchFolder(BenchDirs::instance().withSigs(count));
+    setVariant(sigdata::LoadSigsVariant::CommandLine);
+    sigdata::detail::RecordCount counted;
+    char text[sigdata::kMaxRecordChars + 1];
+    std::size_t index = 0;
+    for (auto _ : state) {
+        const int fd = ::open(bench::kDbName, O_RDONLY | O_CLOEXEC);
+        const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
+        if (!counted.count(fd, size) || counted.total() != count) std::abort();
+        index = (index * 7919 + 1) % count;
+        if (!counted.readRecord(index, text)) std::abort();
+        ::close(fd);
+    }
+    setBytes(state, count);
 }
 
 // The whole database rewritten as an add or a delete does it: temporary file, fsync, rename,
@@ -192,7 +212,7 @@ void BM_ImportQuotations(benchmark::State& state) {
             counts = *sigdata::ImportSigs(fortunes);
         } else {
             files::FileImage image;
-            if (image.open(fortunes, files::FileImage::Mode::Read) != 0 || image.readRest() != 0)
+            if (image.open(fortunes) != 0 || image.readRest() != 0)
                 std::abort();
             const auto records = sigdata::splitImport({image.data(), image.size()});
             counts = sigdata::addImported(records.texts);
@@ -262,9 +282,14 @@ void floorArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LoadSigs)
     ->Apply(loadArgs)
-    ->ArgNames({"sigs", "mapped"})
+    ->ArgNames({"sigs", "cmdline"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndFreeSigs)->Apply(sizeArgs)->ArgName("sigs")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountAndReadOneSig)
+    ->Apply(sizeArgs)
+    ->ArgName("sigs")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // Saves wait for the disk: real time, not CPU time.
 BENCHMARK(BM_SaveSigs)
     ->Apply(sizeArgs)

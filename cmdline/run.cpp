@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cmdline/console.h"
+#include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
 #include "sigdata/sigdata.h"
 
@@ -23,8 +24,9 @@ void reportIoError(Console& console, int code) {
     console.waitForEnter();
 }
 
-Hooks consoleHooks(Console& console) {
+Hooks consoleHooks(Console& console, const RunOptions& options) {
     Hooks h;
+    h.randomSeed = options.randomSeed;
     h.loadVariant = LoadSigsVariant::CommandLine;
     h.reportIoError = [&console](int code) { reportIoError(console, code); };
     h.reportEmailInfoNotOpened = [&console] {
@@ -39,16 +41,24 @@ Hooks consoleHooks(Console& console) {
         console.line("Press return");
         console.waitForEnter();
     };
+    h.reportActiveSigShared = [](FileRole other) {
+        std::string what =
+            "creating the active sig file \"" + ActiveSigPath + "\": the same file as ";
+        what += fileRoleName(other);
+        files::runTimeStop(files::kAccessDenied, std::move(what));
+    };
     return h;
 }
 
 // The hooks refer to this run's console; they must not outlive it.
 struct HooksForRun {
-    explicit HooksForRun(Console& console) { setHooks(consoleHooks(console)); }
+    HooksForRun(Console& console, const RunOptions& options) {
+        setHooks(consoleHooks(console, options));
+    }
     ~HooksForRun() { setHooks(Hooks{}); }
 };
 
-int runSteps(Console& console) {
+int runSteps(Console& console, const RunOptions& options) {
     console.line(kBannerLine);
     ReadConfig();
     if (!ConfigFound) {
@@ -66,7 +76,8 @@ int runSteps(Console& console) {
         console.waitForEnter();
         return 0;
     }
-    if (!LoadSigs()) return 0;
+    // Only the chosen sig is read; the whole list is built only when a test asks for it.
+    if (!(options.wholeLoad ? LoadSigs() : CountSigs())) return 0;
     if (ActiveSigPath.empty()) {
         console.line("Active sig file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
@@ -78,19 +89,19 @@ int runSteps(Console& console) {
         console.line("e-mail info file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
     }
-    if (!ChooseRandomSig()) return 0;
+    if (!(options.wholeLoad ? ChooseRandomSig() : ChooseCountedSig())) return 0;
     console.line("Finished writing sig file.");
     return 0;
 }
 
 }  // namespace
 
-int run(std::ostream& out, std::ostream& err, std::istream& in) {
+int run(std::ostream& out, std::ostream& err, std::istream& in, const RunOptions& options) {
     Console console(out, in);
-    HooksForRun hooksForRun(console);
+    HooksForRun hooksForRun(console, options);
     int status = 0;
     try {
-        status = runSteps(console);
+        status = runSteps(console, options);
     } catch (const files::RunTimeStop& stop) {
         status = sigdata::reportRunTimeStop(err, kProgramName, stop);
     } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 
 #include "manager/commands.h"
 #include "manager/location_choice.h"
+#include "manager/location_roles.h"
 #include "manager/location_sigbase.h"
 #include "manager/locations_window.h"
 #include "manager/sig_app.h"
@@ -29,19 +30,21 @@ void enableChoosingWhenReady() {
 }
 
 // Runs the file dialog and stores the chosen path in the location and in SIGSDB.CFG; false when
-// nothing was chosen. A SIGSDB.CFG that cannot be saved is reported by WriteConfig; the location
-// in memory keeps the new path all the same.
-bool storeChosenLocation(TSigApp& app, std::string_view title, std::string& location) {
+// nothing was chosen or the chosen file may not take this role. A SIGSDB.CFG that cannot be saved
+// is reported by WriteConfig; the location in memory keeps the new path all the same.
+bool storeChosenLocation(TSigApp& app, std::string_view title, sigdata::FileRole role,
+                         std::string& location) {
     std::optional<std::string> path = ChooseLocationFile(app, title);
-    if (!path) return false;
+    if (!path || !MayTakeLocation(role, *path)) return false;
     location = std::move(*path);
     sigdata::WriteConfig();
     return true;
 }
 
 // The active sig and e-mail info locations: what follows them is what choosing a sig needs.
-void chooseWritingLocation(TSigApp& app, std::string_view title, std::string& location) {
-    if (!storeChosenLocation(app, title, location)) return;
+void chooseWritingLocation(TSigApp& app, std::string_view title, sigdata::FileRole role,
+                           std::string& location) {
+    if (!storeChosenLocation(app, title, role, location)) return;
     enableChoosingWhenReady();
     SigCurrentChanged(app);
 }
@@ -49,7 +52,9 @@ void chooseWritingLocation(TSigApp& app, std::string_view title, std::string& lo
 }  // namespace
 
 void SetSigbase(TSigApp& app) {
-    if (!storeChosenLocation(app, kSigsDbDialogTitle, sigdata::SigsDbPath)) return;
+    if (!storeChosenLocation(app, kSigsDbDialogTitle, sigdata::FileRole::SigsDb,
+                             sigdata::SigsDbPath))
+        return;
     const bool there = CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
     // An open sig window lets go of the old list before any box of the load can redraw it.
@@ -63,11 +68,13 @@ void SetSigbase(TSigApp& app) {
 }
 
 void ChooseActiveSig(TSigApp& app) {
-    chooseWritingLocation(app, kActiveSigDialogTitle, sigdata::ActiveSigPath);
+    chooseWritingLocation(app, kActiveSigDialogTitle, sigdata::FileRole::ActiveSig,
+                          sigdata::ActiveSigPath);
 }
 
 void ChooseEmailInfo(TSigApp& app) {
-    chooseWritingLocation(app, kEmailInfoDialogTitle, sigdata::EmailInfoPath);
+    chooseWritingLocation(app, kEmailInfoDialogTitle, sigdata::FileRole::EmailInfo,
+                          sigdata::EmailInfoPath);
 }
 
 void ViewLocations(TSigApp& app) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "manager/location_roles.h"
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "tv/app/message_box.h"
@@ -57,6 +58,7 @@ void InstallManagerHooks() {
     hooks.reportDatabaseReloaded = [] { ReportDatabaseReloaded(); };
     // A failed save is a box: the program goes on with the change in memory.
     hooks.activeSigFailures = sigdata::ActiveSigFailures::Report;
+    hooks.reportActiveSigShared = [](sigdata::FileRole other) { ReportActiveSigShared(other); };
     // The manager prints no progress lines.
     sigdata::setHooks(std::move(hooks));
 }

@@ -1,14 +1,14 @@
 #include "sigdata/active_sig.h"
 
-#include <chrono>
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
+#include "sigdata/file_roles.h"
 #include "sigdata/hooks.h"
+#include "sigdata/random_draw.h"
 #include "sigdata/sig_position.h"
 #include "sigdata/state.h"
 
@@ -19,10 +19,6 @@ constexpr char kCr = 13;
 constexpr char kLf = 10;
 constexpr std::string_view kWritingSig = "writing the active sig file";
 constexpr std::string_view kReadingInfo = "reading the e-mail info file";
-
-std::uint64_t timeOfDaySeed() {
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
 
 void reportNoSigs() {
     if (hooks().reportNoSigs) hooks().reportNoSigs();
@@ -80,11 +76,7 @@ bool ChooseRandomSig() {
         reportNoSigs();
         return false;
     }
-    // Reseeded at every call; the distribution rejects instead of taking a modulo, so every sig is
-    // as likely as any other.
-    std::mt19937_64 engine(hooks().randomSeed ? hooks().randomSeed() : timeOfDaySeed());
-    std::uniform_int_distribution<std::size_t> draw(0, SigCount - 1);
-    const std::size_t index = draw(engine);
+    const std::size_t index = drawSigIndex(SigCount);
     TSigNode* node = SigHead;
     if (SigCurrent && !SigCurrent->Next && index > SigCount / 2) {
         // SigCurrent is the last sig (as after a load): the same node is nearer from that end.
@@ -103,6 +95,11 @@ bool ChooseRandomSig() {
 bool WriteActiveSig() {
     if (!SigCurrent) {
         reportNoSigs();
+        return false;
+    }
+    // Writing it would replace the database, the config or the e-mail info with one sig.
+    if (auto other = sharedFileRole(FileRole::ActiveSig, ActiveSigPath)) {
+        if (hooks().reportActiveSigShared) hooks().reportActiveSigShared(*other);
         return false;
     }
     WriteFailure failure;

@@ -14,7 +14,8 @@ bool ChooseRandomSig();
 // one reportIoError, the old file is kept and the call returns. With Stop (the command line) a
 // failed write of the sig's text is reported the same way; any other failure is a run-time stop,
 // the old file again kept. With no current node it calls reportNoSigs, writes nothing and returns
-// false.
+// false; so it does, after reportActiveSigShared, when ActiveSigPath names the database, the
+// e-mail info file or SIGSDB.CFG.
 bool WriteActiveSig();
 
 }  // namespace sigdata

@@ -10,6 +10,7 @@
 #include "sigdata/db_stamp.h"
 #include "sigdata/hooks.h"
 #include "sigdata/sig_loader.h"
+#include "sigdata/sig_pick.h"
 #include "sigdata/sig_position.h"
 #include "sigdata/sig_store.h"
 #include "sigdata/state.h"
@@ -48,7 +49,7 @@ bool inFirstRecord(const char* data, std::size_t errorAt) {
            std::memchr(data, 0, errorAt) == nullptr;
 }
 
-void buildList(const files::FileImage& image, std::size_t firstCut) {
+void buildList(const files::FileImage& image, std::size_t firstCut, unsigned threads) {
     detail::forgetPosition();
     const char* const data = image.data();
     const std::size_t size = image.size();
@@ -67,7 +68,7 @@ void buildList(const files::FileImage& image, std::size_t firstCut) {
         ++SigCount;
         start = firstCut;
     }
-    detail::appendRecords(data, size, start, detail::loadThreads(size));
+    detail::appendRecords(data, size, start, threads ? threads : detail::loadThreads(size));
     // The load ends on the last sig.
     if (SigCurrent) notePosition(SigCurrent, SigCount - 1);
 }
@@ -88,28 +89,24 @@ void detail::forgetUnreadDatabase() {
     unreadDbCode = files::kOk;
 }
 
-bool LoadSigs() {
-    const Hooks& h = hooks();
-    const bool commandLine = h.loadVariant == LoadSigsVariant::CommandLine;
-    SigCount = 0;
-    if (commandLine && h.progress) h.progress("Reading sigs...");
-
-    auto image = std::make_unique<files::FileImage>();
-    const int openCode =
-        image->open(SigsDbPath, commandLine ? files::FileImage::Mode::MapWhenPossible
-                                            : files::FileImage::Mode::Read);
+bool detail::openDatabase(files::FileImage& image) {
+    // Read, never mapped: a file that another program shrinks under a mapping is a signal.
+    const int openCode = image.open(SigsDbPath);
     detail::forgetUnreadDatabase();
     detail::forgetDbStamp();
-    if (openCode != files::kOk) {
-        if (openCode != files::kFileNotFound && openCode != files::kPathNotFound &&
-            openCode != files::kFileNotAssigned) {
-            unreadDbPath = SigsDbPath;
-            unreadDbCode = openCode;
-        }
-        if (h.reportIoError) h.reportIoError(openCode);
-        return false;
+    if (openCode == files::kOk) return true;
+    if (openCode != files::kFileNotFound && openCode != files::kPathNotFound &&
+        openCode != files::kFileNotAssigned) {
+        unreadDbPath = SigsDbPath;
+        unreadDbCode = openCode;
     }
+    if (hooks().reportIoError) hooks().reportIoError(openCode);
+    return false;
+}
 
+void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigned threads) {
+    const Hooks& h = hooks();
+    const bool commandLine = h.loadVariant == LoadSigsVariant::CommandLine;
     std::size_t firstCut = kNoCut;
     int code = image->readRest();
     if (code != files::kOk && databaseEndsBefore(image->data(), image->size(), firstCut))
@@ -129,7 +126,16 @@ bool LoadSigs() {
     // The store owns the image before any node points into it, also if building runs out of memory.
     const files::FileImage& loaded = *image;
     detail::store().adoptImage(std::move(image));
-    buildList(loaded, firstCut);
+    buildList(loaded, firstCut, threads);
+}
+
+bool LoadSigs() {
+    const Hooks& h = hooks();
+    SigCount = 0;
+    if (h.loadVariant == LoadSigsVariant::CommandLine && h.progress) h.progress("Reading sigs...");
+    auto image = std::make_unique<files::FileImage>();
+    if (!detail::openDatabase(*image)) return false;
+    detail::loadOpenedDatabase(std::move(image), 0);
     return true;
 }
 
@@ -172,6 +178,7 @@ void FreeSigs() {
         node = next;
     }
     store.releaseAll();
+    detail::releaseCount();
     detail::forgetPosition();
     SigHead = nullptr;
     SigCurrent = nullptr;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/files/file_image.h"
+
 namespace sigdata {
 
 // Reads the database named by SigsDbPath into the (empty) list: nodes in file order, SigCount
@@ -21,6 +25,14 @@ void FreeSigs();
 }  // namespace sigdata
 
 namespace sigdata::detail {
+
+// Opens the database named by SigsDbPath to be read. When it cannot be opened the code goes to
+// reportIoError and the result is false.
+bool openDatabase(files::FileImage& image);
+
+// The rest of LoadSigs on a database that openDatabase opened: reads it whole, closes it and
+// builds the list (threads 0: as many as its size calls for).
+void loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigned threads);
 
 // Forgets that the last load could not open an existing database (which SaveSigs then refuses
 // to overwrite). For resetState.

@@ -139,7 +139,7 @@ ImportCounts addImported(const std::vector<std::string>& texts) {
 
 std::optional<ImportCounts> ImportSigs(const std::string& path) {
     files::FileImage image;
-    int code = image.open(path, files::FileImage::Mode::Read);
+    int code = image.open(path);
     if (code == files::kOk) code = image.readRest();
     if (code != files::kOk) {
         image.close();

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <new>
 #include <thread>
 #include <vector>
 
+#include "platform/files/result_code.h"
+#include "platform/files/run_time_stop.h"
+#include "sigdata/loader_thread.h"
 #include "sigdata/record_scan.h"
 #include "sigdata/sig_store.h"
 #include "sigdata/state.h"
@@ -32,29 +37,55 @@ std::vector<std::size_t> partBounds(const char* data, std::size_t size, std::siz
     return bounds;
 }
 
+// A part scanned on a thread of its own.
+struct PartTask {
+    const std::function<void(std::size_t)>* scan;
+    std::size_t index;
+};
+
+void* scanPartTask(void* arg) {
+    const auto* task = static_cast<const PartTask*>(arg);
+    (*task->scan)(task->index);
+    return nullptr;
+}
+
 // Joins every started thread however the scope is left.
 class ThreadGroup {
   public:
+    explicit ThreadGroup(std::size_t n) {
+        threads_.reserve(n);
+        tasks_.reserve(n);
+    }
     ~ThreadGroup() { joinAll(); }
     void joinAll() noexcept {
-        for (std::thread& t : threads_)
-            if (t.joinable()) t.join();
+        for (pthread_t t : threads_) pthread_join(t, nullptr);
+        threads_.clear();
     }
-    // False when no thread could be started; the caller then does the work itself.
-    template <typename F>
-    bool start(F work) {
-        try {
-            threads_.emplace_back(work);
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
+    // False when the thread could not be started; the caller then does the work itself.
+    bool start(const std::function<void(std::size_t)>& scan, std::size_t index) {
+        tasks_.push_back({&scan, index});
+        pthread_t id;
+        if (!startLoaderThread(scanPartTask, &tasks_.back(), &id)) return false;
+        threads_.push_back(id);
+        return true;
     }
-    void reserve(std::size_t n) { threads_.reserve(n); }
 
   private:
-    std::vector<std::thread> threads_;
+    std::vector<pthread_t> threads_;
+    std::vector<PartTask> tasks_;  // reserved up front: started threads hold their addresses
 };
+
+bool outOfMemory(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const files::RunTimeStop& stop) {
+        return stop.code() == files::kOutOfMemory;
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 // Appends the chain of the parts [0, used) after SigCurrent; the store takes their chunks.
 void linkParts(std::vector<ScannedRecords>& parts, std::size_t used) {
@@ -87,13 +118,16 @@ unsigned loadThreads(std::size_t size) {
     return std::clamp(hardware, 1u, kMaxLoadThreads);
 }
 
-void appendRecords(const char* data, std::size_t size, std::size_t start, unsigned threads) {
-    if (start >= size) return;
+namespace {
+
+// The scan in `threads` parts. False (with nothing built) when a part that counts ran out of
+// memory while others held theirs: the parts together may need more than one scan would.
+bool appendInParts(const char* data, std::size_t size, std::size_t start, unsigned threads) {
     const std::vector<std::size_t> bounds = partBounds(data, size, start, std::max(threads, 1u));
     const std::size_t partCount = bounds.size() - 1;
     std::vector<ScannedRecords> parts(partCount);
     std::vector<std::exception_ptr> errors(partCount);
-    auto scan = [&](std::size_t i) noexcept {
+    const std::function<void(std::size_t)> scan = [&](std::size_t i) noexcept {
         try {
             scanRecords(data, size, bounds[i], bounds[i + 1], parts[i]);
         } catch (...) {
@@ -101,12 +135,11 @@ void appendRecords(const char* data, std::size_t size, std::size_t start, unsign
         }
     };
     {
-        ThreadGroup group;
-        group.reserve(partCount - 1);
+        ThreadGroup group(partCount);
         std::vector<std::size_t> leftToCaller;
         leftToCaller.reserve(partCount);
         for (std::size_t i = 1; i < partCount; ++i)
-            if (!group.start([&scan, i] { scan(i); })) leftToCaller.push_back(i);
+            if (!group.start(scan, i)) leftToCaller.push_back(i);
         scan(0);
         for (std::size_t i : leftToCaller) scan(i);
         group.joinAll();
@@ -118,6 +151,7 @@ void appendRecords(const char* data, std::size_t size, std::size_t start, unsign
     while (used < partCount) {
         if (errors[used]) {
             for (ScannedRecords& part : parts) part.releaseOwnTexts(data, size);
+            if (partCount > 1 && outOfMemory(errors[used])) return false;
             std::rethrow_exception(errors[used]);
         }
         if (parts[used++].endsDatabase) break;
@@ -129,6 +163,15 @@ void appendRecords(const char* data, std::size_t size, std::size_t start, unsign
         for (std::size_t i = 0; i < used; ++i) parts[i].releaseOwnTexts(data, size);
         throw;
     }
+    return true;
+}
+
+}  // namespace
+
+void appendRecords(const char* data, std::size_t size, std::size_t start, unsigned threads) {
+    if (start >= size) return;
+    if (threads > 1 && appendInParts(data, size, start, threads)) return;
+    appendInParts(data, size, start, 1);
 }
 
 }  // namespace sigdata::detail

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,22 +41,23 @@ FileImage::~FileImage() {
 }
 
 void FileImage::release() {
-    if (mapped_)
-        sysCalls().munmap(mapBase_, mapLength_);
-    else
-        std::free(data_);
+    std::free(data_);
     data_ = nullptr;
-    mapBase_ = nullptr;
-    size_ = capacity_ = mapLength_ = 0;
-    mapped_ = false;
+    size_ = capacity_ = 0;
 }
 
-int FileImage::open(const std::string& path, Mode mode) {
+int FileImage::open(const std::string& path) {
     close();
     release();
     if (path.empty()) return kFileNotAssigned;
     int fd = openForReading(path);
     if (fd < 0) return codeFromErrno(errno, Access::Read, path);
+    return adopt(fd);
+}
+
+int FileImage::adopt(int fd) {
+    close();
+    release();
     struct stat st {};
     if (sysCalls().fstat(fd, &st) != 0) {
         int code = codeFromErrno(errno, Access::Read);
@@ -68,26 +70,8 @@ int FileImage::open(const std::string& path, Mode mode) {
     }
     fd_ = fd;
     stamp_ = stampOf(st);
-    mode_ = mode;
     regular_ = S_ISREG(st.st_mode);
     sizeHint_ = regular_ && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    return kOk;
-}
-
-// Maps the file and faults it in at once, so that a read error shows here and not later as a
-// signal. Any failure leaves the image empty for the read path to try.
-int FileImage::tryMap() {
-    void* p = sysCalls().mmap(nullptr, sizeHint_, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (p == MAP_FAILED) return kDiskReadError;
-    if (sysCalls().madvise(p, sizeHint_, MADV_POPULATE_READ) != 0) {
-        sysCalls().munmap(p, sizeHint_);
-        return kDiskReadError;
-    }
-    mapBase_ = p;
-    mapLength_ = sizeHint_;
-    data_ = static_cast<char*>(p);
-    size_ = capacity_ = sizeHint_;
-    mapped_ = true;
     return kOk;
 }
 
@@ -103,10 +87,6 @@ void FileImage::grow(std::size_t minCapacity) {
 
 int FileImage::readRest() {
     if (fd_ < 0) return kFileNotOpen;
-    if (mapped_) return kOk;
-    if (mode_ == Mode::MapWhenPossible && regular_ && sizeHint_ > 0 && size_ == 0 && !data_ &&
-        tryMap() == kOk)
-        return kOk;
     // One more byte than the size, so the read that finds the end needs no bigger block.
     if (!data_) grow(sizeHint_ + 1);
     for (;;) {

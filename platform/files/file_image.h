@@ -7,19 +7,20 @@
 
 namespace files {
 
-// The whole content of a file in memory, for readers that scan it in one pass. A regular file may
-// be mapped read-only (Mode::MapWhenPossible); otherwise it is read into one heap block with a few
-// large reads. The data stays valid until the image is destroyed, also after close().
+// The whole content of a file in memory, for readers that scan it in one pass: read into one heap
+// block with a few large reads, never mapped (a file that another program shrinks under a mapping
+// is a signal; under read() it is only a shorter file). The data stays valid until the image is
+// destroyed, also after close().
 class FileImage {
   public:
-    enum class Mode { Read, MapWhenPossible };
-
     FileImage() = default;
     ~FileImage();
     FileImage(const FileImage&) = delete;
     FileImage& operator=(const FileImage&) = delete;
 
-    int open(const std::string& path, Mode mode);  // a directory is refused with 5
+    int open(const std::string& path);  // a directory is refused with 5
+    // The same on a descriptor open for reading, which the image then owns (closed on failure).
+    int adopt(int fd);
 
     // Brings the rest of the file into memory. 0: the image holds the whole file. Otherwise a read
     // failed: the image keeps what was read before it, and a later call tries again from there. Out
@@ -31,25 +32,23 @@ class FileImage {
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
     bool contains(const char* p) const { return data_ && p >= data_ && p < data_ + capacity_; }
-    bool mapped() const { return mapped_; }
+    // Until close(): the descriptor, whether it is a regular file and its size when opened.
+    int descriptor() const { return fd_; }
+    bool regularFile() const { return regular_; }
+    std::size_t sizeWhenOpened() const { return sizeHint_; }
     // The opened file's stamp, as it was when open() succeeded.
     const FileStamp& stamp() const { return stamp_; }
 
   private:
-    int tryMap();
     void grow(std::size_t minCapacity);
     void release();
 
     int fd_ = -1;
-    Mode mode_ = Mode::Read;
     bool regular_ = false;
     std::size_t sizeHint_ = 0;
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
-    void* mapBase_ = nullptr;
-    std::size_t mapLength_ = 0;
-    bool mapped_ = false;
     FileStamp stamp_;
 };
 

@@ -24,6 +24,8 @@ struct SysCalls {
     int (*lstat)(const char* path, struct stat* st);
     ssize_t (*readlink)(const char* path, char* buf, size_t size);
     int (*fchmod)(int fd, mode_t mode);
+    int (*fchown)(int fd, uid_t owner, gid_t group);
+    int (*ftruncate)(int fd, off_t length);
     int (*access)(const char* path, int mode);  // with the effective ids
     DIR* (*opendir)(const char* path);
     struct dirent* (*readdir)(DIR* dir);
@@ -31,6 +33,7 @@ struct SysCalls {
     void* (*mmap)(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
     int (*munmap)(void* addr, size_t length);
     int (*madvise)(void* addr, size_t length, int advice);
+    ssize_t (*pread)(int fd, void* buf, size_t count, off_t offset);
 };
 
 SysCalls& sysCalls();

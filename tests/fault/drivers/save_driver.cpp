@@ -1,5 +1,7 @@
-// Drives the manager's two writers as a process, so that faults can be injected into it and it can
-// be killed at any moment:
+// Drives the manager's loader and its two writers as a process, so that faults can be injected into
+// it, it can be killed at any moment and it can run under limits:
+//   fault_save_driver load DB THREADS  load DB with that many threads (0: as many as its size
+//                                   calls for) and print the number of sigs
 //   fault_save_driver add DB        load DB, add one sig at the end, save it
 //   fault_save_driver config        read SIGSDB.CFG, set the database path to NEW.DB, write it
 //   fault_save_driver save DB       load DB and save it unchanged
@@ -9,6 +11,7 @@
 // and exits with its code, as the manager does.
 
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -57,6 +60,15 @@ int config() {
     return 0;
 }
 
+int loadOnly(const char* db, const char* threads) {
+    SigsDbPath = db;
+    auto image = std::make_unique<files::FileImage>();
+    if (!detail::openDatabase(*image)) return 0;
+    detail::loadOpenedDatabase(std::move(image), static_cast<unsigned>(std::stoul(threads)));
+    std::cout << SigCount << " sigs" << std::endl;
+    return 0;
+}
+
 int saveUnchanged(const char* db) {
     if (!load(db)) return 0;
     SaveSigs();
@@ -78,11 +90,13 @@ int saveUnchanged(const char* db) {
 
 int runMode(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "load" && argc == 4) return loadOnly(argv[2], argv[3]);
     if (mode == "add" && argc == 3) return add(argv[2]);
     if (mode == "config" && argc == 2) return config();
     if (mode == "save" && argc == 3) return saveUnchanged(argv[2]);
     if (mode == "crash-loop" && argc == 3) crashLoop(argv[2]);
-    std::cerr << "usage: fault_save_driver add DB | config | save DB | crash-loop DB\n";
+    std::cerr
+        << "usage: fault_save_driver load DB THREADS | add DB | config | save DB | crash-loop DB\n";
     return 64;
 }
 

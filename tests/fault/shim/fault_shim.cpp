@@ -177,7 +177,8 @@ bool belowRoot(int dirfd, const char* path) {
 bool fails(Kind kind, char cls) {
     Config& c = cfg();
     if (!c.armed) return false;
-    long n = ++c.calls[kind];
+    long n =
+        __atomic_add_fetch(&c.calls[kind], 1, __ATOMIC_RELAXED);  // loader threads read at once
     if (kind != c.kind || c.at <= 0) return false;
     if (n != c.at && !(c.persist && n > c.at)) return false;
     logLine(kKindNames[kind], n, cls);
@@ -289,6 +290,19 @@ ssize_t read(int fd, void* buf, size_t count) {
 
 ssize_t __read_chk(int fd, void* buf, size_t count, size_t) {
     return read(fd, buf, count);
+}
+
+// Reads at an offset count as reads.
+ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
+    if (fdFails(kRead, fd)) return -1;
+    static auto realPread = real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    return realPread(fd, buf, count, offset);
+}
+
+ssize_t pread64(int fd, void* buf, size_t count, off_t offset) {
+    if (fdFails(kRead, fd)) return -1;
+    static auto realPread64 = real<ssize_t (*)(int, void*, size_t, off_t)>("pread64");
+    return realPread64(fd, buf, count, offset);
 }
 
 ssize_t write(int fd, const void* buf, size_t count) {

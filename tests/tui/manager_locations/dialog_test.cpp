@@ -153,8 +153,14 @@ TEST_F(History, TheThreeDialogsShareOneListOfChosenNames) {
 
     run();
 
+    // The e-mail info dialog offered the database's name: taking it is refused, since the
+    // database may not be the e-mail info file.
     EXPECT_EQ(tv::historyCount(kLocationHistoryId), 1u);
-    EXPECT_EQ(sigdata::EmailInfoPath, path("SIGS.DB"));
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_NE(harness.boxes[0].text.find("the sig database -"), std::string::npos)
+        << harness.boxes[0].text;
+    EXPECT_EQ(sigdata::EmailInfoPath, "");
+    EXPECT_EQ(sigdata::SigsDbPath, path("SIGS.DB"));
 }
 
 struct LengthCase {

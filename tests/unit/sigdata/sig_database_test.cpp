@@ -163,7 +163,8 @@ TEST_F(SigDatabase, ReadErrorsEndTheFirstRecordInTheManagerAndStopOtherwise) {
     }
 }
 
-TEST_F(SigDatabase, TheCommandLineLoadMapsTheFileAndTheManagerReadsIt) {
+// A mapped file that another program shrinks is a signal; read, it is only a shorter file.
+TEST_F(SigDatabase, BothLoadsReadTheFileInAFewReadsAndNeverMapIt) {
     writeBytes("SIGS.DB", std::string("A\0B\0", 4));
     sigdata::SigsDbPath = "SIGS.DB";
     for (auto variant : {LoadSigsVariant::Manager, LoadSigsVariant::CommandLine}) {
@@ -171,7 +172,7 @@ TEST_F(SigDatabase, TheCommandLineLoadMapsTheFileAndTheManagerReadsIt) {
         installHooks(variant);
         wren_test::SysCallFaults faults;
         ASSERT_TRUE(sigdata::LoadSigs());
-        EXPECT_EQ(faults.mmaps, variant == LoadSigsVariant::CommandLine ? 1 : 0);
+        EXPECT_EQ(faults.mmaps, 0);
         EXPECT_LE(faults.reads, 2);
     }
 }

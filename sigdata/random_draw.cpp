@@ -1,0 +1,25 @@
+#include "sigdata/random_draw.h"
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+
+#include "sigdata/hooks.h"
+
+namespace sigdata {
+namespace {
+
+std::uint64_t timeOfDaySeed() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+std::size_t drawSigIndex(std::size_t count) {
+    // The distribution rejects instead of taking a modulo, so every sig is as likely as any other.
+    std::mt19937_64 engine(hooks().randomSeed ? hooks().randomSeed() : timeOfDaySeed());
+    std::uniform_int_distribution<std::size_t> draw(0, count - 1);
+    return draw(engine);
+}
+
+}  // namespace sigdata

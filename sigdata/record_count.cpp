@@ -1,0 +1,241 @@
+#include "sigdata/record_count.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "platform/files/sys_calls.h"
+#include "platform/files/text_file.h"
+#include "sigdata/loader_thread.h"
+#include "sigdata/state.h"
+
+namespace sigdata::detail {
+namespace {
+
+CountTuning tuning;
+
+// The count in progress. Threads that are started for it share it with the calling thread; it is
+// never freed, so a thread that is still on its way out touches nothing that is gone.
+struct CountJob {
+    int fd = -1;
+    std::size_t size = 0;
+    std::size_t pieceBytes = 0;
+    unsigned pieces = 0;
+    PieceResult* results = nullptr;
+    std::atomic<unsigned> next{0};
+    std::atomic<unsigned> done{0};
+    std::atomic<unsigned> running{0};  // started threads that have not ended yet
+};
+
+CountJob job;
+
+std::size_t pieceBegin(const CountJob& j, std::size_t i) {
+    return i * j.pieceBytes;
+}
+std::size_t pieceEnd(const CountJob& j, std::size_t i) {
+    return std::min(pieceBegin(j, i) + j.pieceBytes, j.size);
+}
+// A piece is read with the longest record that may begin in it, so no record needs two reads.
+std::size_t readEnd(const CountJob& j, std::size_t i) {
+    return std::min(pieceEnd(j, i) + kMaxRecordChars - 1, j.size);
+}
+
+// Reads piece i into buffer; length is what came. The last piece asks for one byte more than the
+// counted size, to see a file that grew. False: the read failed.
+bool readInto(const CountJob& j, std::size_t i, char* buffer, std::size_t& length) {
+    const std::size_t begin = pieceBegin(j, i);
+    const std::size_t end = readEnd(j, i);
+    const std::size_t wanted = end - begin + (end == j.size ? 1 : 0);
+    length = 0;
+    while (length < wanted) {
+        const ssize_t n = files::sysCalls().pread(j.fd, buffer + length, wanted - length,
+                                                  static_cast<off_t>(begin + length));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        length += static_cast<std::size_t>(n);
+    }
+    return length == end - begin;
+}
+
+void countPieceOfJob(const CountJob& j, std::size_t i, char* buffer) {
+    PieceResult& r = j.results[i];
+    if (!readInto(j, i, buffer, r.length)) {
+        r.failed = true;
+        return;
+    }
+    const std::size_t begin = pieceBegin(j, i);
+    const std::size_t end = pieceEnd(j, i);
+    const FileBytes in{buffer, begin, r.length, j.size};
+    if (i == 0) {
+        r.scan = countPiece(in, 0, end);
+        return;
+    }
+    // A record begins after every NUL; where the piece's own first record begins depends on the
+    // pieces before it, which the merge knows.
+    r.firstByte = buffer[0];
+    const void* nul = std::memchr(buffer, 0, end - begin);
+    if (!nul) return;
+    r.hasNul = true;
+    r.firstNul = begin + static_cast<std::size_t>(static_cast<const char*>(nul) - buffer);
+    r.scan = countPiece(in, r.firstNul + 1, end);
+}
+
+// Takes pieces until none is left; returns the last one it read into buffer (or -1).
+std::size_t takePieces(CountJob& j, char* buffer) {
+    std::size_t last = static_cast<std::size_t>(-1);
+    for (;;) {
+        const unsigned i = j.next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= j.pieces) return last;
+        countPieceOfJob(j, i, buffer);
+        if (!j.results[i].failed) last = i;
+        if (j.done.fetch_add(1, std::memory_order_acq_rel) + 1 == j.pieces) j.done.notify_all();
+    }
+}
+
+void* countThread(void*) {
+    {
+        PageBuffer buffer;
+        if (buffer.allocate(job.pieceBytes + kMaxRecordChars)) takePieces(job, buffer.data());
+    }
+    if (job.running.fetch_sub(1, std::memory_order_acq_rel) == 1) job.running.notify_all();
+    return nullptr;
+}
+
+// Starting a thread costs about as much as reading a few hundred KiB, so small files are read on
+// the calling thread alone.
+unsigned threadsFor(std::size_t size, unsigned pieces) {
+    const std::size_t bySize = tuning.oneThreadBytes == 0
+                                   ? pieces
+                                   : (size + tuning.oneThreadBytes - 1) / tuning.oneThreadBytes;
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const auto wanted = static_cast<unsigned>(std::min<std::size_t>(bySize, tuning.maxThreads));
+    return std::max(1u, std::min({wanted, hardware, pieces}));
+}
+
+}  // namespace
+
+void setCountTuning(const CountTuning& t) {
+    tuning = t;
+}
+const CountTuning& countTuning() {
+    return tuning;
+}
+
+void waitForCountThreads() {
+    for (unsigned n; (n = job.running.load(std::memory_order_acquire)) != 0;) job.running.wait(n);
+}
+
+bool RecordCount::readPiece(std::size_t index, PageBuffer& into, std::size_t& length) const {
+    CountJob view;
+    view.fd = fd_;
+    view.size = size_;
+    view.pieceBytes = pieceBytes_;
+    return readInto(view, index, into.data(), length);
+}
+
+bool RecordCount::count(int fd, std::size_t size) {
+    waitForCountThreads();
+    fd_ = fd;
+    size_ = size;
+    pieceBytes_ = std::max<std::size_t>(tuning.pieceBytes, 1);
+    pieces_.clear();
+    total_ = 0;
+    bufferPiece_ = static_cast<std::size_t>(-1);
+    const std::size_t pieceCount = (size + pieceBytes_ - 1) / pieceBytes_;
+    if (pieceCount > 0xffffffffu) return false;
+    std::vector<PieceResult> results(pieceCount);
+    pieces_.reserve(pieceCount);
+    if (!buffer_.allocate(pieceBytes_ + kMaxRecordChars)) throw std::bad_alloc();
+
+    job.fd = fd;
+    job.size = size;
+    job.pieceBytes = pieceBytes_;
+    job.pieces = static_cast<unsigned>(pieceCount);
+    job.results = results.data();
+    job.next.store(0, std::memory_order_relaxed);
+    job.done.store(0, std::memory_order_release);
+    const unsigned threads = threadsFor(size, job.pieces);
+    for (unsigned t = 1; t < threads; ++t) {
+        job.running.fetch_add(1, std::memory_order_acq_rel);
+        if (!startLoaderThread(countThread, nullptr, nullptr)) {
+            job.running.fetch_sub(1, std::memory_order_acq_rel);
+            break;  // the calling thread takes what is left
+        }
+    }
+    // The calling thread reads pieces too, so a thread that starts late only finds less to do; it
+    // then waits for the pieces, not for the threads.
+    bufferPiece_ = takePieces(job, buffer_.data());
+    if (bufferPiece_ != static_cast<std::size_t>(-1)) bufferLength_ = results[bufferPiece_].length;
+    for (unsigned n; (n = job.done.load(std::memory_order_acquire)) < job.pieces;) job.done.wait(n);
+    job.results = nullptr;
+    return merge(results);
+}
+
+// Puts the pieces in order: the first record of each follows from where the one before ended. A
+// piece whose guess does not fit is counted again from the right place.
+bool RecordCount::merge(const std::vector<PieceResult>& results) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const PieceResult& r = results[i];
+        if (r.failed) return false;
+        Piece piece{i * pieceBytes_, std::min((i + 1) * pieceBytes_, size_), {}};
+        if (i == 0 || (r.hasNul && pos == r.firstNul + 1)) {
+            piece.scan = r.scan;
+        } else if (pos >= piece.end) {
+            // Only with pieces shorter than a record: one record covers this whole piece.
+            piece.scan = {pos, 0, pos, false, false};
+        } else if (r.hasNul && pos == piece.begin && r.firstNul - pos < kMaxRecordChars) {
+            // The piece begins with a record, the one up to its first NUL.
+            if (r.firstByte == files::kEndOfText) {
+                piece.scan = {pos, 0, pos, true, false};
+            } else {
+                piece.scan = r.scan;
+                piece.scan.start = pos;
+                ++piece.scan.count;
+            }
+        } else {
+            std::size_t length = 0;
+            if (!readPiece(i, buffer_, length)) return false;
+            bufferPiece_ = i;
+            bufferLength_ = length;
+            piece.scan = countPiece({buffer_.data(), piece.begin, length, size_}, pos, piece.end);
+        }
+        total_ += piece.scan.count;
+        pos = piece.scan.next;
+        pieces_.push_back(piece);
+        if (piece.scan.endsDatabase) break;
+    }
+    return true;
+}
+
+bool RecordCount::readRecord(std::size_t index, char* text) {
+    std::size_t first = 0;  // the index of the piece's first record
+    std::size_t p = 0;
+    while (p < pieces_.size() && index - first >= pieces_[p].scan.count)
+        first += pieces_[p++].scan.count;
+    if (p == pieces_.size()) return false;
+    const Piece& piece = pieces_[p];
+    if (bufferPiece_ != p) {
+        bufferPiece_ = static_cast<std::size_t>(-1);
+        if (!readPiece(p, buffer_, bufferLength_)) return false;
+        bufferPiece_ = p;
+    }
+    RecordSpan span;
+    const FileBytes in{buffer_.data(), piece.begin, bufferLength_, size_};
+    if (!scanPiece(in, piece.scan.start, piece.end, index - first, &span).foundWanted) return false;
+    std::memcpy(text, buffer_.data() + (span.offset - piece.begin), span.length);
+    std::size_t length = span.length;
+    if (!span.terminated && length < kMaxRecordChars) {
+        // The reads past the end gave 26s up to the record's limit.
+        std::memset(text + length, files::kEndOfText, kMaxRecordChars - length);
+        length = kMaxRecordChars;
+    }
+    text[length] = '\0';
+    return true;
+}
+
+}  // namespace sigdata::detail

@@ -1,0 +1,97 @@
+#include "sigdata/sig_pick.h"
+
+#include <fcntl.h>
+
+#include <memory>
+#include <new>
+
+#include "platform/files/file_image.h"
+#include "platform/files/result_code.h"
+#include "platform/files/run_time_stop.h"
+#include "platform/files/sys_calls.h"
+#include "sigdata/active_sig.h"
+#include "sigdata/hooks.h"
+#include "sigdata/random_draw.h"
+#include "sigdata/record_count.h"
+#include "sigdata/sig_database.h"
+#include "sigdata/state.h"
+
+namespace sigdata {
+namespace {
+
+constexpr std::string_view kReadingDb = "reading the sig database";
+
+// What CountSigs keeps for the choice: the count, and a descriptor of its own on the database.
+struct Counted {
+    std::unique_ptr<detail::RecordCount> count;
+    int fd = -1;
+};
+Counted counted;
+
+char chosenText[kMaxRecordChars + 1];
+TSigNode chosenNode;
+
+// Counts the database open in image, and keeps a descriptor of its own on it for the choice. False:
+// it has to be loaded whole.
+bool countRecords(const files::FileImage& image) {
+    std::unique_ptr<detail::RecordCount> count;
+    try {
+        count = std::make_unique<detail::RecordCount>();
+        if (!count->count(image.descriptor(), image.sizeWhenOpened())) return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // the whole load, on one thread, may still fit
+    }
+    const int fd = ::fcntl(image.descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return false;
+    count->readFrom(fd);
+    counted.count = std::move(count);
+    counted.fd = fd;
+    SigCount = counted.count->total();
+    return true;
+}
+
+}  // namespace
+
+void detail::releaseCount() noexcept {
+    counted.count.reset();
+    if (counted.fd >= 0) files::sysCalls().close(counted.fd);
+    counted.fd = -1;
+}
+
+bool CountSigs() {
+    const Hooks& h = hooks();
+    detail::releaseCount();
+    SigCount = 0;
+    if (h.progress) h.progress("Reading sigs...");
+    auto image = std::make_unique<files::FileImage>();
+    if (!detail::openDatabase(*image)) return false;
+    if (image->regularFile() && image->sizeWhenOpened() > 0 && countRecords(*image)) {
+        files::stopOnError(image->close(), "closing the sig database", SigsDbPath);
+        return true;
+    }
+    detail::loadOpenedDatabase(std::move(image), 1);
+    return true;
+}
+
+bool ChooseCountedSig() {
+    if (SigHead || !counted.count || SigCount == 0) return ChooseRandomSig();
+    const std::size_t index = drawSigIndex(SigCount);
+    if (!counted.count->readRecord(index, chosenText)) {
+        // The file changed since it was counted: read it whole as it is now and choose from that.
+        auto image = std::make_unique<files::FileImage>();
+        const int fd = counted.fd;
+        counted.fd = -1;
+        detail::releaseCount();
+        SigCount = 0;
+        files::stopOnError(image->adopt(fd), kReadingDb, SigsDbPath);
+        detail::loadOpenedDatabase(std::move(image), 1);
+        return ChooseRandomSig();
+    }
+    detail::releaseCount();
+    chosenNode = {chosenText, nullptr, nullptr};
+    SigCurrent = &chosenNode;
+    if (hooks().progress) hooks().progress("Writing random chosen sig...");
+    return WriteActiveSig();
+}
+
+}  // namespace sigdata

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace sigdata {
+
+// The command line's LoadSigs without the list: prints "Reading sigs...", opens the database and
+// counts its records (SigCount), keeping only where they are. A file that cannot be counted that
+// way (not a regular file, empty by its size, a read that fails, a size that changes, no memory
+// for the count) is loaded whole as LoadSigs does. Console lines, codes and stops are LoadSigs'.
+// False when the database cannot be opened.
+bool CountSigs();
+
+// ChooseRandomSig after CountSigs: the same draw over the same count, then only the chosen record
+// is read, into a block of the program's own (nothing depends on the file after that), made
+// current and written. After a whole load it is ChooseRandomSig.
+bool ChooseCountedSig();
+
+}  // namespace sigdata
+
+namespace sigdata::detail {
+
+// Drops what CountSigs kept (for FreeSigs).
+void releaseCount() noexcept;
+
+}  // namespace sigdata::detail

@@ -1,0 +1,194 @@
+#include "sigdata/record_count.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/files/sys_calls.h"
+#include "sig_images.h"
+#include "sigdata/sigdata.h"
+#include "sigdata_fixture.h"
+
+// The count against a byte-at-a-time reader: the number of records and every record read back by
+// its index, with pieces and threads placed so that piece boundaries fall on NULs, on 26s, inside
+// records and inside runs longer than a record.
+
+namespace {
+
+using sigdata::detail::CountTuning;
+using sigdata::detail::RecordCount;
+using wren_test::kRecord;
+using wren_test::readByteAtATime;
+using wren_test::writeBytes;
+
+using wren_test::craftedDatabases;
+using wren_test::run;
+
+std::vector<CountTuning> tunings() {
+    std::vector<CountTuning> out;
+    for (std::size_t piece : {1, 2, 3, 4, 5, 7, 11, 64, 1199, 1200, 1201, 1202, 4096}) {
+        out.push_back({piece, 0, 4});         // on several threads
+        out.push_back({piece, 1u << 30, 1});  // on the calling thread alone
+    }
+    return out;
+}
+
+std::string describe(const CountTuning& t) {
+    return "pieces of " + std::to_string(t.pieceBytes) + (t.maxThreads > 1 ? ", threads" : "");
+}
+
+class RecordCountTest : public wren_test::SigDataTest {
+  protected:
+    ~RecordCountTest() override {
+        sigdata::detail::setCountTuning({});
+        files::resetSysCalls();
+    }
+
+    int openDb(const std::string& bytes) {
+        writeBytes("COUNT.DB", bytes);
+        fd_ = ::open("COUNT.DB", O_RDONLY | O_CLOEXEC);
+        return fd_;
+    }
+
+    // Counts the bytes and reads every record back; they must be the reader's.
+    void expectReaderRecords(const std::string& bytes) {
+        const std::vector<std::string> expected = readByteAtATime(bytes);
+        RecordCount count;
+        const int fd = openDb(bytes);
+        ASSERT_TRUE(count.count(fd, bytes.size()));
+        ASSERT_EQ(count.total(), expected.size());
+        char text[kRecord + 1];
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_TRUE(count.readRecord(i, text)) << "record " << i;
+            ASSERT_EQ(std::string(text), expected[i]) << "record " << i;
+        }
+        ::close(fd);
+    }
+
+    int fd_ = -1;
+};
+
+std::atomic<int> preadsLeft{0};
+ssize_t failingPread(int fd, void* buf, size_t count, off_t offset) {
+    if (preadsLeft.fetch_sub(1) <= 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ::pread(fd, buf, count, offset);
+}
+
+TEST_F(RecordCountTest, CraftedShapesCountAndReadAsTheReaderReadsThem) {
+    for (const CountTuning& t : tunings()) {
+        sigdata::detail::setCountTuning(t);
+        for (const wren_test::Crafted& c : craftedDatabases()) {
+            if (c.bytes.empty()) continue;  // never counted: an empty file is loaded whole
+            SCOPED_TRACE(std::string(c.name) + ", " + describe(t));
+            expectReaderRecords(c.bytes);
+        }
+    }
+}
+
+TEST_F(RecordCountTest, SeededRandomDatabasesCountAndReadAsTheReaderReadsThem) {
+    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        const wren_test::Image image = wren_test::randomImage(seed, 9000 + seed * 1777);
+        for (std::size_t piece : {97, 1201, 4096}) {
+            sigdata::detail::setCountTuning({piece, 0, 4});
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", pieces of " + std::to_string(piece));
+            expectReaderRecords(image.bytes);
+        }
+    }
+}
+
+TEST_F(RecordCountTest, AFileThatChangesOrFailsWhileCountedIsNotCounted) {
+    std::string db;
+    for (int i = 0; i < 40; ++i) db += run('a', 300) + '\0';
+    struct Case {
+        const char* name;
+        std::size_t countedSize;  // what the count is told the size is
+        int goodReads;            // preads that work before they fail (-1: all)
+    };
+    const Case cases[] = {
+        {"the file grew", db.size() - 1, -1},
+        {"the file shrank", db.size() + 5, -1},
+        {"the first read fails", db.size(), 0},
+        {"a later read fails", db.size(), 3},
+    };
+    for (const CountTuning& t : {CountTuning{1000, 0, 4}, CountTuning{1000, 1u << 30, 1}}) {
+        sigdata::detail::setCountTuning(t);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + describe(t));
+            if (c.goodReads >= 0) {
+                preadsLeft = c.goodReads;
+                files::sysCalls().pread = failingPread;
+            }
+            RecordCount count;
+            const int fd = openDb(db);
+            EXPECT_FALSE(count.count(fd, c.countedSize));
+            files::resetSysCalls();
+            ::close(fd);
+        }
+    }
+}
+
+TEST_F(RecordCountTest, ARecordReadAfterTheFileChangedIsRefused) {
+    std::string db;
+    for (int i = 0; i < 40; ++i) db += run('a', 300) + '\0';
+    sigdata::detail::setCountTuning({1000, 0, 4});
+    RecordCount count;
+    const int fd = openDb(db);
+    ASSERT_TRUE(count.count(fd, db.size()));
+    ASSERT_EQ(::truncate("COUNT.DB", static_cast<off_t>(db.size() / 2)), 0);
+    char text[kRecord + 1];
+    bool refused = false;
+    for (std::size_t i = 0; i < count.total(); ++i) refused |= !count.readRecord(i, text);
+    EXPECT_TRUE(refused);
+    ::close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+class CountedChoice : public wren_test::SigDataTest {
+  protected:
+    CountedChoice() {
+        installHooks(sigdata::LoadSigsVariant::CommandLine);
+        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::ActiveSigPath = "ACTIVE.SIG";
+    }
+    ~CountedChoice() override { sigdata::detail::setCountTuning({}); }
+};
+
+std::size_t draw(std::uint64_t seed, std::size_t count) {
+    std::mt19937_64 engine(seed);
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(engine);
+}
+
+// Another program rewrote the file in place between the count and the choice: the choice is made
+// from the file as it is then, read whole, as if it had been loaded whole from the start.
+TEST_F(CountedChoice, AFileRewrittenAfterTheCountIsChosenFromAsItIsThen) {
+    std::string before, after;
+    for (int i = 0; i < 40; ++i) before += run('a' + i % 26, 300) + '\0';
+    for (int i = 0; i < 10; ++i) after += "New " + std::to_string(i) + '\0';
+    // One thread, so the piece in hand after the count is the last; the drawn record is in the
+    // first, which has to be read again.
+    sigdata::detail::setCountTuning({1000, 1u << 30, 1});
+    seed = 1;
+    while (draw(seed, 40) > 2) ++seed;
+    writeBytes("SIGS.DB", before);
+    ASSERT_TRUE(sigdata::CountSigs());
+    ASSERT_EQ(sigdata::SigCount, 40u);
+    writeBytes("SIGS.DB", after);
+    ASSERT_TRUE(sigdata::ChooseCountedSig());
+    EXPECT_EQ(sigdata::SigCount, 10u);
+    EXPECT_EQ(wren_test::readBytes("ACTIVE.SIG"),
+              "-- \r\nNew " + std::to_string(draw(seed, 10)) + "\r\n\r\n");
+}
+
+}  // namespace
