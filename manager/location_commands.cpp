@@ -9,6 +9,7 @@
 #include "manager/location_roles.h"
 #include "manager/location_sigbase.h"
 #include "manager/locations_window.h"
+#include "manager/messages.h"
 #include "manager/sig_app.h"
 #include "manager/sig_window_openings.h"
 #include "sigdata/config_file.h"
@@ -46,7 +47,7 @@ void chooseWritingLocation(TSigApp& app, std::string_view title, sigdata::FileRo
                            std::string& location) {
     if (!storeChosenLocation(app, title, role, location)) return;
     enableChoosingWhenReady();
-    SigCurrentChanged(app);
+    SigCurrentChanged();
 }
 
 }  // namespace
@@ -58,13 +59,13 @@ void SetSigbase(TSigApp& app) {
     const bool there = CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
     // An open sig window lets go of the old list before any box of the load can redraw it.
-    SigCurrentChanged(app);
+    SigCurrentChanged();
     // A database that could not be made starts as an empty list (its box was the report); the
     // first save tries to create it again.
     if (there) sigdata::LoadSigs();
     TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
     enableChoosingWhenReady();
-    SigCurrentChanged(app);
+    SigCurrentChanged();
 }
 
 void ChooseActiveSig(TSigApp& app) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "manager/location_roles.h"
+#include "manager/messages.h"
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "tv/app/message_box.h"
@@ -13,40 +14,20 @@ namespace wrenlist {
 void ReportIoError(int code) {
     // ioErrorText fills the table anew and never looks past its end.
     std::string text(sigdata::ioErrorText(code));
-    tv::MessageBox(
-        "\x03"
-        "Corvanel\n\x03"
-        "ERROR:%d\n\x03"
-        "%s",
-        tv::mfError | tv::mfOKButton, {static_cast<std::int32_t>(code), std::move(text)});
+    tv::MessageBox(kIoErrorReport, tv::mfError | tv::mfOKButton,
+                   {static_cast<std::int32_t>(code), std::move(text)});
 }
 
 void ReportEmailInfoNotOpened() {
-    tv::MessageBox(
-        "\x03"
-        "Corvanel\n\x03"
-        "Error opening e-mail info file -\n\x03"
-        "No e-mail info added to the end.  Vorbo",
-        tv::mfWarning | tv::mfOKButton);
+    tv::MessageBox(kEmailInfoNotOpenedWarning, tv::mfWarning | tv::mfOKButton);
 }
 
 void ReportNoSigs() {
-    tv::MessageBox(
-        "\x03"
-        "Corvanel\n\x03"
-        "The sig database holds no sigs -\n\x03"
-        "no sig written.  Vorbo",
-        tv::mfWarning | tv::mfOKButton);
+    tv::MessageBox(kNoSigsWarning, tv::mfWarning | tv::mfOKButton);
 }
 
 void ReportDatabaseReloaded() {
-    tv::MessageBox(
-        "\x03"
-        "Corvanel\n\x03"
-        "The sig database was changed by\n\x03"
-        "another program: it was reloaded\n\x03"
-        "and your change made again.  Vorbo",
-        tv::mfWarning | tv::mfOKButton);
+    tv::MessageBox(kDatabaseReloadedWarning, tv::mfWarning | tv::mfOKButton);
 }
 
 void InstallManagerHooks() {

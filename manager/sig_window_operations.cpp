@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "manager/commands.h"
+#include "manager/messages.h"
 #include "manager/position_note.h"
 #include "manager/sig_window.h"
 #include "sigdata/active_sig.h"
@@ -23,11 +24,6 @@ using namespace tv;
 using sigdata::SigCurrent;
 
 namespace {
-
-constexpr std::string_view kDeleteQuestion =
-    "\x03"
-    "Delete this sig\n\x03"
-    "Are you sure?";
 
 bool inAddMode() {
     return TView::CommandEnabled(cmSigAdd);
@@ -90,13 +86,9 @@ void TSigWindow::StepToLast() {
 void TSigWindow::DeleteCurrentSig() {
     if (!SigCurrent) return;
     if (MessageBox(kDeleteQuestion, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
-    // Read again: nothing should have moved it while the box was up, but nothing may follow a
-    // node that is gone.
-    sigdata::TSigNode* doomed = SigCurrent;
-    if (!doomed) return;
     // The predecessor becomes current, or the successor when there is none; the window shows it
     // (or nothing, after the last sig) before the save can report anything.
-    sigdata::DeleteSig(doomed, [this](bool) { FollowListChange(); });
+    sigdata::DeleteSig(SigCurrent, [this](bool) { FollowListChange(); });
 }
 
 void TSigWindow::ChooseCurrentSig() {

@@ -552,11 +552,11 @@ TEST_P(OddPaths, AreOpenedAsGiven) {
 INSTANTIATE_TEST_SUITE_P(Names, OddPaths,
                          ::testing::Combine(::testing::ValuesIn(kNames),
                                             ::testing::Values(Program::Pick, Program::List)),
-                         [](const auto& info) {
-                             return std::string(std::get<1>(info.param) == Program::Pick
+                         [](const auto& testCase) {
+                             return std::string(std::get<1>(testCase.param) == Program::Pick
                                                     ? "wrenpick_"
                                                     : "wrenlist_") +
-                                    std::get<0>(info.param).name;
+                                    std::get<0>(testCase.param).name;
                          });
 
 }  // namespace

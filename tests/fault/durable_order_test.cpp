@@ -141,6 +141,6 @@ const SaveCase kSaves[] = {
     {"ConfigFile", {kSaveDriver, "config"}, "SIGSDB.CFG", "."},
 };
 INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, DurableOrder, ::testing::ValuesIn(kSaves),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

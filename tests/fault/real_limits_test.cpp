@@ -82,7 +82,7 @@ const LimitCase kFullDisk[] = {
      ""},
 };
 INSTANTIATE_TEST_SUITE_P(FullDisk, RealLimits, ::testing::ValuesIn(kFullDisk),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 const LimitCase kFileSizeLimit[] = {
     {"DatabaseOverTheLimit",
@@ -100,7 +100,7 @@ const LimitCase kFileSizeLimit[] = {
      kPick, 101, "", "run-time stop 101"},
 };
 INSTANTIATE_TEST_SUITE_P(FileSizeLimit, RealLimits, ::testing::ValuesIn(kFileSizeLimit),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 const LimitCase kReadOnlyMount[] = {
     {"ActiveSig",
@@ -145,7 +145,7 @@ const LimitCase kReadOnlyMount[] = {
      kPick, 0, "Finished writing sig file.", ""},
 };
 INSTANTIATE_TEST_SUITE_P(ReadOnlyMount, RealLimits, ::testing::ValuesIn(kReadOnlyMount),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // As nobody, in a work directory that nobody may write unless a case opens it up.
 const LimitCase kPermissions[] = {
@@ -243,7 +243,7 @@ const LimitCase kPermissions[] = {
      ""},
 };
 INSTANTIATE_TEST_SUITE_P(Permissions, RealLimits, ::testing::ValuesIn(kPermissions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
@@ -289,6 +289,6 @@ const LimitCase kOtherUsers[] = {
      kPick, 0, "Finished writing sig file.", ""},
 };
 INSTANTIATE_TEST_SUITE_P(OtherUsers, RealLimits, ::testing::ValuesIn(kOtherUsers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -78,7 +78,7 @@ const InjectCase kInjected[] = {
     {"ChmodIoError", "fchmod", 1, "EIO", false, 0664},
 };
 INSTANTIATE_TEST_SUITE_P(Shipped, StaticWrenpickFaults, ::testing::ValuesIn(kInjected),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Another user watching the folder must never find the temporary file of a private target open to
 // them: it is created with the target's bits, not narrowed afterwards.

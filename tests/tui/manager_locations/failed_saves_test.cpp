@@ -27,8 +27,8 @@ class FailingOpen {
         rule() = Rule{std::move(part), creating, err, times};
         files::sysCalls().open = [](const char* path, int flags, mode_t mode) -> int {
             Rule& r = rule();
-            const bool creating = (flags & O_CREAT) != 0;
-            if (r.times != 0 && creating == r.creating &&
+            const bool creates = (flags & O_CREAT) != 0;
+            if (r.times != 0 && creates == r.creating &&
                 std::string(path).find(r.part) != std::string::npos) {
                 if (r.times > 0) --r.times;
                 errno = r.err;

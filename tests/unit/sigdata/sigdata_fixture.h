@@ -32,7 +32,7 @@ class SigDataTest : public ::testing::Test {
         h.progress = [this](std::string_view line) { events.push_back(std::string(line)); };
         h.reportNoSigs = [this] { events.push_back("no sigs"); };
         h.reportDatabaseReloaded = [this] { events.push_back("reloaded"); };
-        h.randomSeed = [this] { return seed; };
+        h.randomSeed = [this] { return drawSeed; };
         sigdata::setHooks(std::move(h));
     }
 
@@ -70,7 +70,7 @@ class SigDataTest : public ::testing::Test {
 
     TempDir dir;
     std::vector<std::string> events;
-    std::uint64_t seed = 1;
+    std::uint64_t drawSeed = 1;
 
   private:
     InDirectory inDir_;
