@@ -182,7 +182,7 @@ TEST_P(FailedSaves, AreOneBoxAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, FailedSaves, ::testing::ValuesIn(kFailedSaves),
-                         [](const auto& info) { return testNameOf(info.param.name); });
+                         [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 using UnreadDatabase = LocationsTest;
 
