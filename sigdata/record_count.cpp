@@ -98,8 +98,11 @@ std::size_t takePieces(CountJob& j, char* buffer) {
 
 void* countThread(void*) {
     {
+        // A thread that starts after the others took every piece has nothing to read into.
         PageBuffer buffer;
-        if (buffer.allocate(job.pieceBytes + kMaxRecordChars)) takePieces(job, buffer.data());
+        if (job.next.load(std::memory_order_relaxed) < job.pieces &&
+            buffer.allocate(job.pieceBytes + kMaxRecordChars))
+            takePieces(job, buffer.data());
     }
     if (job.running.fetch_sub(1, std::memory_order_acq_rel) == 1) job.running.notify_all();
     return nullptr;
