@@ -4,16 +4,19 @@ if(WREN_SANITIZE)
   set(WREN_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${WREN_SANITIZE_FLAGS} -g -O1)
   add_link_options(${WREN_SANITIZE_FLAGS})
+  # Code that must know whether LeakSanitizer checks the program at its exit.
+  add_compile_definitions(WREN_LEAK_CHECKED=1)
 endif()
 
 if(WREN_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -g -O1)
   add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(WREN_LEAK_CHECKED=1)
 endif()
 
 # Warnings for one target; call for every library, program and test.
 function(wren_set_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wpedantic)
   if(WREN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -2,7 +2,6 @@
 
 #include <istream>
 #include <ostream>
-#include <string>
 
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
@@ -17,8 +16,10 @@ void Console::line(std::string_view text) {
 }
 
 void Console::waitForEnter() {
-    std::string typed;
-    std::getline(in_, typed);
+    // Up to the line end, but never more than a few KiB: an endless input (a device, a FIFO that
+    // never sends a line end) counts as Enter there.
+    constexpr std::streamsize kMaxTyped = 4096;
+    in_.ignore(kMaxTyped, '\n');
     if (in_.bad()) files::runTimeStop(files::kDiskReadError, "reading from the console");
 }
 

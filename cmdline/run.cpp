@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cmdline/console.h"
+#include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
 #include "sigdata/sigdata.h"
 
@@ -39,6 +40,12 @@ Hooks consoleHooks(Console& console, const RunOptions& options) {
         console.line("Wrenpick:- the sig database holds no sigs, no sig written.");
         console.line("Press return");
         console.waitForEnter();
+    };
+    h.reportActiveSigShared = [](FileRole other) {
+        std::string what =
+            "creating the active sig file \"" + ActiveSigPath + "\": the same file as ";
+        what += fileRoleName(other);
+        files::runTimeStop(files::kAccessDenied, std::move(what));
     };
     return h;
 }

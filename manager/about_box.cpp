@@ -1,20 +1,15 @@
 #include "manager/about_box.h"
 
+#include "manager/messages.h"
 #include "sigdata/version.h"
 #include "tv/app/message_box.h"
 
 namespace wrenlist {
 
 std::string AboutText() {
-    std::string text =
-        "\x03"
-        "Corvanel\n\x03";
-    text += sigdata::kVersionLine;
-    text += ' ';
-    text += sigdata::kMakersNotice;
-    text +=
-        "\n\x03"
-        "Keeps your sigs; puts one under every mail.";
+    std::string text(kAboutFirstLine);
+    text += sigdata::kBannerLine;
+    text += kAboutLastLine;
     return text;
 }
 

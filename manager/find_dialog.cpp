@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "manager/messages.h"
 #include "manager/sig_app.h"
 #include "tv/widgets/button.h"
 #include "tv/widgets/dialog.h"

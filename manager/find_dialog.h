@@ -8,8 +8,6 @@ namespace wrenlist {
 
 class TSigApp;
 
-inline constexpr std::string_view kFindTitle = "Find Sig";
-inline constexpr std::string_view kFindLabel = "~T~ext to find";
 // Texts searched for before, a list of their own (the file dialogs share number 1).
 inline constexpr int kFindHistoryId = 2;
 inline constexpr int kFindTextMaxLen = 255;

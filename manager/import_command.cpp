@@ -3,13 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "manager/messages.h"
 #include "manager/position_note.h"
 #include "manager/sig_app.h"
 #include "manager/sig_window_openings.h"
 #include "sigdata/sig_import.h"
 #include "sigdata/state.h"
-#include "tv/file_dialog/file_dialog.h"
 #include "tv/app/message_box.h"
+#include "tv/file_dialog/file_dialog.h"
 
 namespace wrenlist {
 
@@ -17,19 +18,12 @@ using namespace tv;
 
 namespace {
 
-// The report's lines, centred, and a box large enough for seven-digit counts on each.
-constexpr std::string_view kImportReport =
-    "\x03"
-    "Corvanel\n\x03"
-    "Sigs imported: %s\n\x03"
-    "Skipped, over 1200 bytes: %s\n\x03"
-    "Skipped, empty: %s\n\x03"
-    "Skipped, already in the list: %s  Vorbo";
+// A box large enough for seven-digit counts on each line of the report.
 const TRect kReportBounds(0, 0, 52, 11);
 
 std::optional<std::string> chooseImportFile(TSigApp& app) {
     std::string name = "*.*";
-    auto* dialog = new TFileDialog(name, kImportDialogTitle, "~F~ile name",
+    auto* dialog = new TFileDialog(name, kImportDialogTitle, kFileNameLabel,
                                    fdOKButton | fdOpenButton, kImportHistoryId);
     if (app.ExecuteDialog(dialog, &name) == cmCancel) return std::nullopt;
     return name;
@@ -45,7 +39,7 @@ void ImportSigs(TSigApp& app) {
     const std::optional<sigdata::ImportCounts> counts = sigdata::ImportSigs(*path);
     if (!counts) return;
     // An open sig window shows the last sig imported (browse mode) or keeps its text (add mode).
-    SigCurrentChanged(app);
+    SigCurrentChanged();
     MessageBoxRect(kReportBounds, kImportReport, mfInformation | mfOKButton,
                    {WithThousands(counts->imported), WithThousands(counts->tooLong),
                     WithThousands(counts->empty), WithThousands(counts->duplicate)});

@@ -4,7 +4,6 @@
 
 namespace wrenlist {
 
-inline constexpr std::string_view kImportDialogTitle = "Import Sigs From File";
 // The files imported from before, a list of their own.
 inline constexpr int kImportHistoryId = 3;
 

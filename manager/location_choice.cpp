@@ -1,5 +1,6 @@
 #include "manager/location_choice.h"
 
+#include "manager/messages.h"
 #include "manager/sig_app.h"
 #include "sigdata/state.h"
 #include "tv/app/message_box.h"

@@ -11,27 +11,8 @@ namespace wrenlist {
 
 class TSigApp;
 
-inline constexpr std::string_view kSigsDbDialogTitle = "Select SigsBase File";
-inline constexpr std::string_view kActiveSigDialogTitle = "Select Active Sig File";
-inline constexpr std::string_view kEmailInfoDialogTitle = "Select E-mail Info File";
-inline constexpr std::string_view kFileNameLabel = "~F~ile name";
 // The three dialogs share one list of the names chosen before.
 inline constexpr int kLocationHistoryId = 1;
-
-inline constexpr std::string_view kPathTooLongWarning =
-    "\x03"
-    "Corvanel\n\x03"
-    "Path too long (79 characters at most) -\n\x03"
-    "location not changed.  Vorbo";
-
-// SIGSDB.CFG ends a line at CR and its text at the byte 26: a path holding either would come back
-// as other paths on the next start.
-inline constexpr std::string_view kPathUnstorableWarning =
-    "\x03"
-    "Corvanel\n\x03"
-    "Path has a character the config\n\x03"
-    "file cannot hold -\n\x03"
-    "location not changed.  Vorbo";
 
 // Runs the file dialog with the title, starting at "*.*". Returns the chosen file's full path, or
 // nothing when the dialog was cancelled, or when the path is longer than a location may be or holds

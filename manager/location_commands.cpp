@@ -6,8 +6,10 @@
 
 #include "manager/commands.h"
 #include "manager/location_choice.h"
+#include "manager/location_roles.h"
 #include "manager/location_sigbase.h"
 #include "manager/locations_window.h"
+#include "manager/messages.h"
 #include "manager/sig_app.h"
 #include "manager/sig_window_openings.h"
 #include "sigdata/config_file.h"
@@ -29,42 +31,48 @@ void enableChoosingWhenReady() {
 }
 
 // Runs the file dialog and stores the chosen path in the location and in SIGSDB.CFG; false when
-// nothing was chosen.
-bool storeChosenLocation(TSigApp& app, std::string_view title, std::string& location) {
+// nothing was chosen or the chosen file may not take this role.
+bool storeChosenLocation(TSigApp& app, std::string_view title, sigdata::FileRole role,
+                         std::string& location) {
     std::optional<std::string> path = ChooseLocationFile(app, title);
-    if (!path) return false;
+    if (!path || !MayTakeLocation(role, *path)) return false;
     location = std::move(*path);
     sigdata::WriteConfig();
     return true;
 }
 
 // The active sig and e-mail info locations: what follows them is what choosing a sig needs.
-void chooseWritingLocation(TSigApp& app, std::string_view title, std::string& location) {
-    if (!storeChosenLocation(app, title, location)) return;
+void chooseWritingLocation(TSigApp& app, std::string_view title, sigdata::FileRole role,
+                           std::string& location) {
+    if (!storeChosenLocation(app, title, role, location)) return;
     enableChoosingWhenReady();
-    SigCurrentChanged(app);
+    SigCurrentChanged();
 }
 
 }  // namespace
 
 void SetSigbase(TSigApp& app) {
-    if (!storeChosenLocation(app, kSigsDbDialogTitle, sigdata::SigsDbPath)) return;
+    if (!storeChosenLocation(app, kSigsDbDialogTitle, sigdata::FileRole::SigsDb,
+                             sigdata::SigsDbPath))
+        return;
     CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
     // An open sig window lets go of the old list before any box of the load can redraw it.
-    SigCurrentChanged(app);
+    SigCurrentChanged();
     sigdata::LoadSigs();
     TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
     enableChoosingWhenReady();
-    SigCurrentChanged(app);
+    SigCurrentChanged();
 }
 
 void ChooseActiveSig(TSigApp& app) {
-    chooseWritingLocation(app, kActiveSigDialogTitle, sigdata::ActiveSigPath);
+    chooseWritingLocation(app, kActiveSigDialogTitle, sigdata::FileRole::ActiveSig,
+                          sigdata::ActiveSigPath);
 }
 
 void ChooseEmailInfo(TSigApp& app) {
-    chooseWritingLocation(app, kEmailInfoDialogTitle, sigdata::EmailInfoPath);
+    chooseWritingLocation(app, kEmailInfoDialogTitle, sigdata::FileRole::EmailInfo,
+                          sigdata::EmailInfoPath);
 }
 
 void ViewLocations(TSigApp& app) {

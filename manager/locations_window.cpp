@@ -3,6 +3,7 @@
 #include <string>
 
 #include "manager/commands.h"
+#include "manager/messages.h"
 #include "sigdata/state.h"
 #include "tv/widgets/input_line.h"
 #include "tv/widgets/label.h"
@@ -26,9 +27,9 @@ void addLocationRow(TGroup& window, int y, std::string_view caption, const std::
 
 TLocationsWindow::TLocationsWindow() : TDialog(TRect(0, 0, 70, 7), kLocationsTitle) {
     Options |= ofCentered;
-    addLocationRow(*this, 2, "SigBase file:", sigdata::SigsDbPath, kSigsDbNotDefined);
-    addLocationRow(*this, 3, "Active sig file:", sigdata::ActiveSigPath, kActiveSigNotDefined);
-    addLocationRow(*this, 4, "E-mail inf file:", sigdata::EmailInfoPath, kEmailInfoNotDefined);
+    addLocationRow(*this, 2, kSigsDbLabel, sigdata::SigsDbPath, kSigsDbNotDefined);
+    addLocationRow(*this, 3, kActiveSigLabel, sigdata::ActiveSigPath, kActiveSigNotDefined);
+    addLocationRow(*this, 4, kEmailInfoLabel, sigdata::EmailInfoPath, kEmailInfoNotDefined);
 }
 
 void TLocationsWindow::HandleEvent(TEvent& event) {

@@ -10,15 +10,7 @@
 
 namespace wrenlist {
 
-inline constexpr std::string_view kLocationsTitle = "View Locations";
 inline constexpr int kLocationLineMaxLen = 150;
-
-inline constexpr std::string_view kSigsDbNotDefined =
-    "WARNING! NOT DEFINED - A Sigs DB must be used to get the quotes from";
-inline constexpr std::string_view kActiveSigNotDefined =
-    "WARNING! NOT DEFINED - An active sig file must be selected";
-inline constexpr std::string_view kEmailInfoNotDefined =
-    "WARNING! NOT DEFINED - Sig will have no e-mail/other info added";
 
 class TLocationsWindow : public tv::TDialog {
   public:

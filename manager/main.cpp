@@ -2,6 +2,14 @@
 
 #include "manager/program_run.h"
 
+#ifdef WREN_LEAK_CHECKED
+// A start that fails on an unknown terminal type matches the windowing layer's suppression;
+// its one-line message stays the only output.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 int main() {
     return wrenlist::RunWrenlist(std::cerr);
 }

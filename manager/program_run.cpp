@@ -32,10 +32,6 @@ int RunWrenlist(std::ostream& err) {
         status = reportStop(err, stop);
     } catch (const std::bad_alloc&) {
         status = reportStop(err, files::outOfMemoryStop());
-    } catch (const tv::ScreenStartError& e) {
-        tv::ShutdownScreen();
-        err << kProgramName << ": " << e.what() << '\n';
-        status = 1;
     }
     sigdata::FreeSigs();
     return status;

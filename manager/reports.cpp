@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "manager/location_roles.h"
+#include "manager/messages.h"
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "tv/app/message_box.h"
@@ -12,30 +14,16 @@ namespace wrenlist {
 void ReportIoError(int code) {
     // ioErrorText fills the table anew and never looks past its end.
     std::string text(sigdata::ioErrorText(code));
-    tv::MessageBox(
-        "\x03"
-        "Corvanel\n\x03"
-        "ERROR:%d\n\x03"
-        "%s",
-        tv::mfError | tv::mfOKButton, {static_cast<std::int32_t>(code), std::move(text)});
+    tv::MessageBox(kIoErrorReport, tv::mfError | tv::mfOKButton,
+                   {static_cast<std::int32_t>(code), std::move(text)});
 }
 
 void ReportEmailInfoNotOpened() {
-    tv::MessageBox(
-        "\x03"
-        "Corvanel\n\x03"
-        "Error opening e-mail info file -\n\x03"
-        "No e-mail info added to the end.  Vorbo",
-        tv::mfWarning | tv::mfOKButton);
+    tv::MessageBox(kEmailInfoNotOpenedWarning, tv::mfWarning | tv::mfOKButton);
 }
 
 void ReportNoSigs() {
-    tv::MessageBox(
-        "\x03"
-        "Corvanel\n\x03"
-        "The sig database holds no sigs -\n\x03"
-        "no sig written.  Vorbo",
-        tv::mfWarning | tv::mfOKButton);
+    tv::MessageBox(kNoSigsWarning, tv::mfWarning | tv::mfOKButton);
 }
 
 void InstallManagerHooks() {
@@ -44,6 +32,7 @@ void InstallManagerHooks() {
     hooks.reportIoError = [](int code) { ReportIoError(code); };
     hooks.reportEmailInfoNotOpened = [] { ReportEmailInfoNotOpened(); };
     hooks.reportNoSigs = [] { ReportNoSigs(); };
+    hooks.reportActiveSigShared = [](sigdata::FileRole other) { ReportActiveSigShared(other); };
     // The manager prints no progress lines.
     sigdata::setHooks(std::move(hooks));
 }

@@ -5,7 +5,7 @@
 #include "manager/find_command.h"
 #include "manager/import_command.h"
 #include "manager/location_commands.h"
-#include "manager/location_warnings.h"
+#include "manager/messages.h"
 #include "manager/reports.h"
 #include "manager/sig_menu.h"
 #include "manager/sig_window_openings.h"
@@ -112,10 +112,10 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
         case cmChooseSig:
             // An empty list shows its warning and writes nothing.
             sigdata::ChooseRandomSig();
-            SigCurrentChanged(*this);
+            SigCurrentChanged();
             return true;
         case cmAbout:
-            ShowAbout();
+            ShowAboutBox();
             return true;
         case cmFindSig:
             FindSig(*this);
@@ -129,10 +129,6 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
         default:
             return false;
     }
-}
-
-void TSigApp::ShowAbout() {
-    ShowAboutBox();
 }
 
 }  // namespace wrenlist

@@ -25,8 +25,6 @@ class TSigApp : public tv::TApplication {
     // Also keeps Find Sig and Find Next enabled exactly while the list holds a sig.
     void Idle() override;
 
-    void ShowAbout();
-
     // References only: windows belong to the desktop once inserted, and these are not cleared
     // when a window closes. SigWindow and LocationsWindow may be read only after their ping was
     // answered (an open window of that kind exists); ClipWindow is not read after start-up.

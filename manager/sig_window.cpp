@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "manager/commands.h"
+#include "manager/messages.h"
 #include "sigdata/state.h"
 #include "tv/editor/memo.h"
 #include "tv/widgets/button.h"
@@ -43,7 +44,7 @@ std::unique_ptr<TMemoData> newMemoRecord() {
 
 }  // namespace
 
-TSigWindow::TSigWindow() : TDialog(TRect(0, 0, 80, 17), "Sig. Window") {
+TSigWindow::TSigWindow() : TDialog(TRect(0, 0, 80, 17), kSigWindowTitle) {
     Options |= ofCentered;
     // Inserted first, so it has the focus when the window opens.
     SigMemo = new TMemo(TRect(1, 2, 79, 13), sigdata::kMaxSigChars);

@@ -75,7 +75,7 @@ void ShowCurrentSigInWindow(TSigApp& app) {
     app.SigWindow->FollowListChange();
 }
 
-void SigCurrentChanged(TSigApp&) {
+void SigCurrentChanged() {
     if (TSigWindow* open = findOpenSigWindow()) open->FollowListChange();
 }
 

@@ -21,6 +21,6 @@ void ShowCurrentSigInWindow(TSigApp& app);
 // buttons from the list again (in browse mode Back iff SigCurrent has a Prev, Forward iff a Next;
 // Delete, Choose and Last need a current sig, Choose an active sig location too) and, in browse
 // mode, shows SigCurrent. Does nothing while no sig window is open.
-void SigCurrentChanged(TSigApp& app);
+void SigCurrentChanged();
 
 }  // namespace wrenlist

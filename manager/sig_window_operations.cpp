@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "manager/commands.h"
+#include "manager/messages.h"
 #include "manager/position_note.h"
 #include "manager/sig_window.h"
 #include "sigdata/active_sig.h"
@@ -22,11 +23,6 @@ using namespace tv;
 using sigdata::SigCurrent;
 
 namespace {
-
-constexpr std::string_view kDeleteQuestion =
-    "\x03"
-    "Delete this sig\n\x03"
-    "Are you sure?";
 
 bool inAddMode() {
     return TView::CommandEnabled(cmSigAdd);
@@ -87,10 +83,7 @@ void TSigWindow::StepToLast() {
 void TSigWindow::DeleteCurrentSig() {
     if (!SigCurrent) return;
     if (MessageBox(kDeleteQuestion, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
-    // Read again: nothing should have moved it while the box was up, but nothing may follow a
-    // node that is gone.
     sigdata::TSigNode* doomed = SigCurrent;
-    if (!doomed) return;
     const bool onlySig = !doomed->Prev && !doomed->Next;
     // The predecessor becomes current, or the successor when there is none; SigCount follows.
     sigdata::unlinkSig(doomed);

@@ -6,6 +6,7 @@
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
+#include "sigdata/file_roles.h"
 #include "sigdata/hooks.h"
 #include "sigdata/random_draw.h"
 #include "sigdata/sig_position.h"
@@ -64,6 +65,11 @@ bool ChooseRandomSig() {
 bool WriteActiveSig() {
     if (!SigCurrent) {
         reportNoSigs();
+        return false;
+    }
+    // Writing it would replace the database, the config or the e-mail info with one sig.
+    if (auto other = sharedFileRole(FileRole::ActiveSig, ActiveSigPath)) {
+        if (hooks().reportActiveSigShared) hooks().reportActiveSigShared(*other);
         return false;
     }
     files::TextFile sig;

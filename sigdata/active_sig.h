@@ -9,7 +9,8 @@ bool ChooseRandomSig();
 
 // Writes SigCurrent and the e-mail info lines as the active sig file at ActiveSigPath (replaced
 // atomically). A failed write of the sig's text is reported once and leaves the old file as it was.
-// With no current node it calls reportNoSigs, writes nothing and returns false.
+// With no current node it calls reportNoSigs, writes nothing and returns false; so it does, after
+// reportActiveSigShared, when ActiveSigPath names the database, the e-mail info file or SIGSDB.CFG.
 bool WriteActiveSig();
 
 }  // namespace sigdata

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "sigdata/file_roles.h"
+
 namespace sigdata {
 
 // LoadSigs of the manager reports a read error in the first record and goes on; the command line's
@@ -17,6 +19,8 @@ struct Hooks {
     std::function<void(std::string_view line)>
         progress;                        // "Reading sigs...", "Writing random chosen sig..."
     std::function<void()> reportNoSigs;  // a choice or write with no sig to write
+    // The active sig file is the file of another role; nothing was written.
+    std::function<void(FileRole other)> reportActiveSigShared;
     LoadSigsVariant loadVariant = LoadSigsVariant::Manager;
     std::function<std::uint64_t()> randomSeed;  // empty: the high-resolution time of day
 };

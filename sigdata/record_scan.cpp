@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/files/file_image.h"
 #include "platform/files/text_file.h"
 #include "sigdata/nul_finder.h"
 
@@ -27,7 +28,7 @@ std::size_t estimateRecords(const char* data, std::size_t begin, std::size_t end
 
 void ScannedRecords::releaseOwnTexts(const char* image, std::size_t size) noexcept {
     for (TSigNode* node = head; node && ownTexts > 0; node = node->Next) {
-        if (node->Text >= image && node->Text < image + size) continue;
+        if (files::pointsInto(node->Text, image, size)) continue;
         std::free(const_cast<char*>(node->Text));
         --ownTexts;
     }

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files/file_image.h"
 #include "platform/files/run_time_stop.h"
 
 namespace sigdata::detail {
 namespace {
 
-constexpr std::size_t kHugePage = 2u << 20;
+using files::kHugePage;
+
 constexpr std::size_t kFirstChunkNodes = 256;
 constexpr std::size_t kLargestChunkNodes = kHugePage / sizeof(TSigNode);
 

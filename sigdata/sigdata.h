@@ -2,6 +2,7 @@
 
 #include "sigdata/active_sig.h"
 #include "sigdata/config_file.h"
+#include "sigdata/file_roles.h"
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "sigdata/sig_database.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace sigdata {
@@ -8,6 +9,6 @@ namespace sigdata {
 // the 35 columns of a message box row, so the about box keeps to its four rows.
 inline constexpr std::string_view kVersionLine = "Wrenlist ver 1.3 - 19APR97";
 inline constexpr std::string_view kMakersNotice = "(c) Wren";
-inline constexpr std::string_view kBannerLine = "Wrenlist ver 1.3 - 19APR97 (c) Wren";
+inline const std::string kBannerLine = std::string(kVersionLine) + " " + std::string(kMakersNotice);
 
 }  // namespace sigdata

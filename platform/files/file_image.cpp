@@ -16,7 +16,6 @@
 namespace files {
 namespace {
 
-constexpr std::size_t kHugePage = 2u << 20;
 constexpr std::size_t kMinCapacity = 64u << 10;
 
 // Large blocks are aligned to a huge page so the kernel can back them with few page faults.

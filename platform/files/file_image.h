@@ -1,9 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace files {
+
+// The huge-page size: large blocks are aligned to it, so that the kernel may back them with huge
+// pages.
+inline constexpr std::size_t kHugePage = 2u << 20;
+
+// Whether p points into the block [begin, begin + size). std::less orders any two pointers, also
+// ones into unrelated blocks, where the built-in comparison has no defined result.
+inline bool pointsInto(const char* p, const char* begin, std::size_t size) {
+    const std::less<const char*> before;
+    return begin && !before(p, begin) && before(p, begin + size);
+}
 
 // The whole content of a file in memory, for readers that scan it in one pass: read into one heap
 // block with a few large reads, never mapped (a file that another program shrinks under a mapping
@@ -29,7 +41,7 @@ class FileImage {
 
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
-    bool contains(const char* p) const { return data_ && p >= data_ && p < data_ + capacity_; }
+    bool contains(const char* p) const { return pointsInto(p, data_, capacity_); }
     // Until close(): the descriptor, whether it is a regular file and its size when opened.
     int descriptor() const { return fd_; }
     bool regularFile() const { return regular_; }

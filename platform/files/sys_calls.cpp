@@ -26,9 +26,10 @@ int realAccess(const char* path, int mode) {
 }
 
 SysCalls realCalls() {
-    return SysCalls{realOpen,  ::read,     ::write,   ::fsync,    ::close,   ::rename,   ::unlink,
-                    realFstat, realStat,   realLstat, ::readlink, ::fchmod,  realAccess, ::opendir,
-                    ::readdir, ::closedir, ::mmap,    ::munmap,   ::madvise, ::pread};
+    return SysCalls{realOpen,   ::read,    ::write,   ::fsync,    ::close,  ::rename, ::unlink,
+                    realFstat,  realStat,  realLstat, ::readlink, ::fchmod, ::fchown, ::ftruncate,
+                    realAccess, ::opendir, ::readdir, ::closedir, ::mmap,   ::munmap, ::madvise,
+                    ::pread};
 }
 
 SysCalls current = realCalls();

@@ -24,6 +24,8 @@ struct SysCalls {
     int (*lstat)(const char* path, struct stat* st);
     ssize_t (*readlink)(const char* path, char* buf, size_t size);
     int (*fchmod)(int fd, mode_t mode);
+    int (*fchown)(int fd, uid_t owner, gid_t group);
+    int (*ftruncate)(int fd, off_t length);
     int (*access)(const char* path, int mode);  // with the effective ids
     DIR* (*opendir)(const char* path);
     struct dirent* (*readdir)(DIR* dir);

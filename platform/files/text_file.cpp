@@ -18,6 +18,9 @@ constexpr std::size_t kReadBufferSize = 16 * 1024;
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
 constexpr char kCr = 13;
 constexpr char kLf = 10;
+// No config or e-mail info line comes near this; an input that goes on without a CR (a device
+// of endless bytes, a FIFO) ends its text here instead of keeping the reader forever.
+constexpr std::size_t kMaxLineBytes = 4096;
 
 }  // namespace
 
@@ -61,9 +64,16 @@ struct TextFile::Impl {
                 return writeError;
             }
             done += static_cast<std::size_t>(n);
+            target.bytesWritten += n;
         }
         len = 0;
         return kOk;
+    }
+
+    // What is left of a line that never ends counts as the end of the text.
+    void endTextHere() {
+        pos = len = 0;
+        physicalEnd = true;
     }
 
     void closeReading() {
@@ -79,8 +89,15 @@ TextFile::~TextFile() {
     if (impl_->state == Impl::State::Reading) impl_->closeReading();
 }
 
+// Binding or opening again ends what the file was doing: a read is closed, a write abandoned
+// (half-written bytes never replace the target).
+void TextFile::endCurrentUse() {
+    if (impl_->state == Impl::State::Writing) abandon();
+    if (impl_->state == Impl::State::Reading) close();
+}
+
 void TextFile::assign(std::string path) {
-    if (impl_->state != Impl::State::Closed) close();
+    endCurrentUse();
     path_ = std::move(path);
 }
 
@@ -89,7 +106,7 @@ bool TextFile::isOpen() const {
 }
 
 int TextFile::reset() {
-    if (impl_->state != Impl::State::Closed) close();
+    endCurrentUse();
     if (path_.empty()) return kFileNotAssigned;
     int fd = openForReading(path_);
     if (fd < 0) return codeFromErrno(errno, Access::Read, path_);
@@ -108,7 +125,7 @@ int TextFile::reset() {
 }
 
 int TextFile::rewrite() {
-    if (impl_->state != Impl::State::Closed) close();
+    endCurrentUse();
     if (path_.empty()) return kFileNotAssigned;
     Impl& f = *impl_;
     if (int code = openReplaceTarget(path_, f.target); code != kOk) return code;
@@ -151,7 +168,11 @@ int TextFile::readLine(std::string& line, std::size_t maxChars) {
         ++f.pos;
     }
     // Pass over the rest of the line and its CR, stopping in front of a 26.
-    for (;;) {
+    for (std::size_t consumed = line.size();; ++consumed) {
+        if (consumed >= kMaxLineBytes) {
+            f.endTextHere();
+            return kOk;
+        }
         if (int code = f.fill(); code != kOk) return code;
         if (!f.byteAvailable()) return kOk;
         const char c = f.peek();

@@ -15,13 +15,16 @@ inline constexpr char kEndOfText = 26;  // Ctrl+Z: ends the text where a reader 
 // Reading rules: the text ends at the physical end of the file or in front of a byte 26. readByte
 // past the end yields 26 without an error. A line ends at CR; one LF directly after that CR belongs
 // to the line end; a lone LF is an ordinary character. readLine keeps at most maxChars characters
-// and passes over the rest of the line, stopping in front of a 26.
+// and passes over the rest of the line, stopping in front of a 26; a line that runs past 4 KiB
+// without its CR ends the text there. assign, reset and rewrite on a file open for writing abandon
+// that write.
 //
 // Writing never touches the target until close(): the bytes go to a temporary file beside the
 // target (after following symlinks), which close() flushes, fsyncs and renames over the target,
 // then fsyncs the directory. A target that exists and is not a regular file (FIFO, device) is
-// written in place. A read-only target is refused with 5. After the first failed write every later
-// write and close() return that code and the target stays as it was.
+// written in place, and so is a writable file in a folder where no temporary file may be created
+// (not safe against a crash). A read-only target is refused with 5. After the first failed write
+// every later write and close() return that code and the target stays as it was.
 class TextFile {
   public:
     TextFile();
@@ -48,6 +51,8 @@ class TextFile {
     void abandon();  // ends a write without replacing the target; a no-op otherwise
 
   private:
+    void endCurrentUse();
+
     struct Impl;
     std::string path_;
     std::unique_ptr<Impl> impl_;

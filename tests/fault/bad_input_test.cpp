@@ -2,15 +2,21 @@
 // random bytes, a 2 GB sparse database, and names with blanks, quotes, non-ASCII bytes and
 // leading dashes. Every run ends by itself within its time, with a clear report and no crash.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <random>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,6 +28,10 @@ using wren_test::writeBytes;
 const std::string kOldActive = "-- \r\nThe old sig\r\n\r\nold info\r\n";
 const std::string kWritten = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\n";
 const std::string kWrittenWithoutInfo = "-- \r\nCarpe diem\r\n\r\n";
+// The sig with the one e-mail info line read from an input that never ends: 160 bytes kept.
+std::string kWrittenWithEndlessInfo(char byte) {
+    return kWrittenWithoutInfo + std::string(160, byte) + "\r\n";
+}
 
 enum class Program { Pick, List };
 
@@ -64,6 +74,50 @@ void fifo(const fs::path& path) {
     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
 }
 
+// Helper processes of a case, ended when the case is over.
+std::vector<pid_t>& helpers() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+void endHelpers() {
+    for (pid_t pid : helpers()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    helpers().clear();
+}
+
+// A FIFO whose writer sends bytes without a CR for as long as anyone reads. The writer holds both
+// ends, so the program's open finds a writer at once and the writer never sees a broken pipe.
+void endlessFifo(const fs::path& path) {
+    fifo(path);
+    const int fd = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(60);
+        char bytes[4096];
+        memset(bytes, 'x', sizeof bytes);
+        while (::write(fd, bytes, sizeof bytes) > 0) {
+        }
+        _exit(0);
+    }
+    ::close(fd);
+    ASSERT_GT(pid, 0);
+    helpers().push_back(pid);
+}
+
+// Every regular file of the work folder but the active sig file, with its bytes.
+std::map<std::string, std::string> otherFiles(const fs::path& work) {
+    std::map<std::string, std::string> found;
+    for (const auto& e : fs::directory_iterator(work)) {
+        const std::string name = e.path().filename().string();
+        if (name != "ACTIVE.SIG" && fs::is_regular_file(e.symlink_status()))
+            found[name] = readBytes(e.path().string()).value_or("(unreadable)");
+    }
+    return found;
+}
+
 class BadInput : public ::testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BadInput, EndsWithAClearReport) {
@@ -72,7 +126,11 @@ TEST_P(BadInput, EndsWithAClearReport) {
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
     c.setup(work);
+    struct EndHelpers {
+        ~EndHelpers() { endHelpers(); }
+    } endHelpersAfterTheRun;
     if (HasFatalFailure()) return;
+    const auto othersBefore = otherFiles(work);
 
     RunOptions options;
     options.cwd = work.string();
@@ -111,6 +169,8 @@ TEST_P(BadInput, EndsWithAClearReport) {
         }
     }
     EXPECT_TRUE(debris(work).empty()) << "left behind: " << debris(work).front();
+    // Only the active sig file is written by these runs.
+    EXPECT_EQ(otherFiles(work), othersBefore);
 }
 
 std::string caseName(const ::testing::TestParamInfo<BadInputCase>& info) {
@@ -248,6 +308,96 @@ const BadInputCase kCases[] = {
      "*",
      {"F8", "F9"}},
 
+    // Inputs that never end: one line is read, then the text ends there.
+    {"EmailInfoIsDevZero",
+     [](const fs::path& w) { files(w, "SIGS.DB", "ACTIVE.SIG", "/dev/zero"); }, Program::Pick, 0,
+     "Finished writing sig file.", kWrittenWithEndlessInfo('\0')},
+    {"EmailInfoIsDevZero",
+     [](const fs::path& w) { files(w, "SIGS.DB", "ACTIVE.SIG", "/dev/zero"); }, Program::List, 0,
+     "", kWrittenWithEndlessInfo('\0'), kF9},
+    {"ConfigIsDevZero",
+     [](const fs::path& w) {
+         standard(w);
+         fs::remove(w / "SIGSDB.CFG");
+         fs::create_symlink("/dev/zero", w / "SIGSDB.CFG");
+     },
+     Program::Pick, 0, "ERROR:2 - File could not be found"},
+    {"ConfigIsDevZero",
+     [](const fs::path& w) {
+         standard(w);
+         fs::remove(w / "SIGSDB.CFG");
+         fs::create_symlink("/dev/zero", w / "SIGSDB.CFG");
+     },
+     Program::List, 0, "box Error: Corvanel | ERROR:2", "", kF9},
+    {"EmailInfoIsAnEndlessFifo",
+     [](const fs::path& w) { standard(w), endlessFifo(w / "EMAIL.INF"); },
+     Program::Pick,
+     0,
+     "Finished writing sig file.",
+     kWrittenWithEndlessInfo('x'),
+     {}},
+    {"EmailInfoIsAnEndlessFifo",
+     [](const fs::path& w) { standard(w), endlessFifo(w / "EMAIL.INF"); }, Program::List, 0, "",
+     kWrittenWithEndlessInfo('x'), kF9},
+    {"ConfigIsAnEndlessFifo",
+     [](const fs::path& w) { standard(w), endlessFifo(w / "SIGSDB.CFG"); },
+     Program::Pick,
+     0,
+     "ERROR:2 - File could not be found",
+     "",
+     {}},
+
+    // A write target that nobody reads: a failure to create it, not a wait.
+    {"ActiveSigIsAFifoWithoutReader",
+     [](const fs::path& w) { standard(w), fifo(w / "ACTIVE.SIG"); }, Program::Pick, 101,
+     "Writing random chosen sig..."},
+    {"ActiveSigIsAFifoWithoutReader",
+     [](const fs::path& w) { standard(w), fifo(w / "ACTIVE.SIG"); }, Program::List, 101, "", "",
+     kF9},
+
+    // One file in two roles: the active sig is never written over another one.
+    {"ActiveSigIsTheDatabase",
+     [](const fs::path& w) { files(w, "SIGS.DB", "SIGS.DB", "EMAIL.INF"); }, Program::Pick, 5,
+     "Writing random chosen sig..."},
+    {"ActiveSigIsTheDatabase",
+     [](const fs::path& w) { files(w, "SIGS.DB", "SIGS.DB", "EMAIL.INF"); }, Program::List, 0,
+     "box Warning: Corvanel | The active sig file is also | the sig database - | no sig "
+     "written.  Vorbo",
+     "", kF9},
+    {"ActiveSigLinksToTheConfig",
+     [](const fs::path& w) {
+         files(w, "SIGS.DB", "sig-link", "EMAIL.INF");
+         fs::create_symlink("SIGSDB.CFG", w / "sig-link");
+     },
+     Program::Pick, 5, ""},
+    {"ActiveSigIsTheEmailInfo",
+     [](const fs::path& w) { files(w, "SIGS.DB", "./EMAIL.INF", "EMAIL.INF"); }, Program::Pick, 5,
+     ""},
+    {"ChosenActiveSigIsTheDatabase",
+     standard,
+     Program::List,
+     0,
+     "box Warning: Corvanel | That file is already | the sig database - | location not "
+     "changed.  Vorbo",
+     "*",
+     {"F4", "text:SIGS.DB", "Enter", "F9"}},
+    {"ChosenEmailInfoIsTheActiveSig",
+     standard,
+     Program::List,
+     0,
+     "box Warning: Corvanel | That file is already | the active sig file - | location not "
+     "changed.  Vorbo",
+     "",
+     {"F5", "text:ACTIVE.SIG", "Enter"}},
+    {"ChosenDatabaseIsTheEmailInfo",
+     standard,
+     Program::List,
+     0,
+     "box Warning: Corvanel | That file is already | the e-mail info file - | location not "
+     "changed.  Vorbo",
+     "",
+     {"F3", "text:EMAIL.INF", "Enter"}},
+
     // Two thousand million empty sigs: wrenpick counts them without keeping them and writes one.
     {"SparseDatabaseOf2GB",
      [](const fs::path& w) {
@@ -275,6 +425,90 @@ const BadInputCase kCases[] = {
      true},
 };
 INSTANTIATE_TEST_SUITE_P(Files, BadInput, ::testing::ValuesIn(kCases), caseName);
+
+// wrenpick on console streams that no RunOptions describes: standard input from a file, standard
+// output a pipe whose reader is gone. SIGPIPE starts at its default, whatever the test runner set.
+struct ConsoleRun {
+    bool exited = false;
+    int status = -1;  // the exit status, or the signal that ended it
+    std::string err;
+};
+ConsoleRun runWithConsole(const fs::path& work, const char* input, bool closedOutput) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    if (closedOutput) ::close(out[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    posix_spawn_file_actions_addclose(&actions, err[1]);
+    if (!closedOutput) posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    std::string program = kWrenpick;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(out[1]);
+    ::close(err[1]);
+    ConsoleRun run;
+    if (spawned == 0) {
+        // Both programs' output is drained so that a full pipe never stops the run; a run that
+        // does not end is killed after ten seconds.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<int> open = {err[0]};
+        if (!closedOutput) open.push_back(out[0]);
+        for (int fd : open) fcntl(fd, F_SETFL, O_NONBLOCK);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            char buf[4096];
+            for (int fd : open)
+                for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+                    if (fd == err[0]) run.err.append(buf, static_cast<std::size_t>(n));
+            if (std::chrono::steady_clock::now() > deadline) kill(pid, SIGKILL);
+            usleep(2000);
+        }
+        char buf[4096];
+        for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
+            run.err.append(buf, static_cast<std::size_t>(n));
+        run.exited = WIFEXITED(status);
+        run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    }
+    ::close(err[0]);
+    if (!closedOutput) ::close(out[0]);
+    return run;
+}
+
+// `wrenpick | head -1` once head has gone: the console write fails, and that is a run-time stop
+// with its code and line, not a death by SIGPIPE. An endless standard input (waiting for Enter)
+// counts as Enter after a few KiB instead of being read for ever.
+TEST(Console, APipeWithoutAReaderIsARunTimeStopAndEndlessInputIsEnter) {
+    wren_test::TempDir temp;
+    const fs::path work = fs::canonical(temp.path());
+    standard(work);
+    const ConsoleRun closed = runWithConsole(work, "/dev/null", true);
+    ASSERT_TRUE(closed.exited) << "ended by signal " << closed.status;
+    EXPECT_EQ(closed.status, 101);
+    EXPECT_EQ(closed.err,
+              "wrenpick: run-time stop 101 (Disk write error): writing to the console\n");
+    EXPECT_EQ(readBytes((work / "ACTIVE.SIG").string()), kOldActive);
+
+    fs::remove(work / "SIGSDB.CFG");  // "Error opening config file", then a wait for Enter
+    const ConsoleRun endless = runWithConsole(work, "/dev/zero", false);
+    ASSERT_TRUE(endless.exited) << "ended by signal " << endless.status;
+    EXPECT_EQ(endless.status, 0) << endless.err;
+}
 
 // Names a shell or an option parser would trip over are only names here.
 struct OddNames {
@@ -318,11 +552,11 @@ TEST_P(OddPaths, AreOpenedAsGiven) {
 INSTANTIATE_TEST_SUITE_P(Names, OddPaths,
                          ::testing::Combine(::testing::ValuesIn(kNames),
                                             ::testing::Values(Program::Pick, Program::List)),
-                         [](const auto& info) {
-                             return std::string(std::get<1>(info.param) == Program::Pick
+                         [](const auto& testCase) {
+                             return std::string(std::get<1>(testCase.param) == Program::Pick
                                                     ? "wrenpick_"
                                                     : "wrenlist_") +
-                                    std::get<0>(info.param).name;
+                                    std::get<0>(testCase.param).name;
                          });
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -141,6 +141,6 @@ const SaveCase kSaves[] = {
     {"ConfigFile", {kSaveDriver, "config"}, "SIGSDB.CFG", "."},
 };
 INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, DurableOrder, ::testing::ValuesIn(kSaves),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

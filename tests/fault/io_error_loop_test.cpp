@@ -4,14 +4,15 @@
 // it, the failure was reported with its code, and a following run without faults succeeds.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <sstream>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -50,7 +51,23 @@ struct Scenario {
     // What the target holds after a successful run that started from `before`.
     std::function<std::string(const std::string& before)> next;
     std::string withoutInfo;  // a legal result without the e-mail info lines (wrenpick only)
+    bool asNobody = false;    // run as user nobody, in a directory only root may write
+    int cleanStatus = 0;      // the exit status of a run without faults
 };
+
+// How a scenario's program runs in its work directory, with these extra environment entries.
+RunOptions optionsFor(const Scenario& s, const fs::path& work, std::vector<std::string> env) {
+    RunOptions options;
+    options.cwd = work.string();
+    if (s.asNobody) {
+        // The environment is given after the switch, so that setpriv itself runs unhooked.
+        options.prefix = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "env"};
+        options.prefix.insert(options.prefix.end(), env.begin(), env.end());
+    } else {
+        options.env = std::move(env);
+    }
+    return options;
+}
 
 std::string emailInfo() {
     // More than one write buffer and several read buffers of e-mail info lines.
@@ -109,6 +126,42 @@ std::vector<Scenario> scenarios() {
         oldConfig,
         [](const std::string&) { return std::string("NEW.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n"); },
         ""});
+
+    // A writable active sig file in a directory the user may not write: saved in place.
+    const std::string shortInfo = "A. Writer\r\n";
+    list.push_back(Scenario{
+        "ActiveSigInPlace",
+        [shortInfo](const fs::path& dir) {
+            writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+            writeBytes((dir / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
+            writeBytes((dir / "EMAIL.INF").string(), shortInfo);
+            writeBytes((dir / "ACTIVE.SIG").string(), "-- \r\nThe old sig\r\n\r\nold info\r\n");
+            fs::permissions(dir / "ACTIVE.SIG", fs::perms(0666));
+            fs::permissions(dir, fs::perms(0755));
+            fs::permissions(dir.parent_path(), fs::perms(0777));
+        },
+        {kWrenpickDynamic},
+        "ACTIVE.SIG",
+        "-- \r\nThe old sig\r\n\r\nold info\r\n",
+        [full = sigPart + shortInfo](const std::string&) { return full; },
+        sigPart,
+        true});
+
+    // The active sig location names the database: nothing is written, whatever fails.
+    list.push_back(Scenario{"ActiveSigIsTheDatabase",
+                            [db](const fs::path& dir) {
+                                writeBytes((dir / "SIGSDB.CFG").string(),
+                                           "SIGS.DB\r\nSIGS.DB\r\nEMAIL.INF\r\n");
+                                writeBytes((dir / "SIGS.DB").string(), db);
+                                writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");
+                            },
+                            {kWrenpickDynamic},
+                            "SIGS.DB",
+                            db,
+                            [](const std::string& before) { return before; },
+                            "",
+                            false,
+                            5});
     return list;
 }
 
@@ -160,7 +213,11 @@ bool contains(const std::string& text, const std::string& part) {
 
 // Failures of this call kind must never pass in silence: the data would not be where the program
 // says it is.
-bool mustBeReported(const std::string& kind, const Errno& err, const Injection& inj) {
+bool mustBeReported(const Scenario& s, const std::string& kind, const Errno& err,
+                    const Injection& inj) {
+    // A folder that refuses the temporary file is what sends the save in place: the same refusal,
+    // injected, is no fault to report.
+    if (s.asNobody && kind == "open" && (err.value == EACCES || err.value == EPERM)) return false;
     // fsync(2) gives EROFS or EINVAL for a file that cannot be synced, as some directories.
     if (kind == "fsync" && inj.classes == "d" && (err.value == EROFS || err.value == EINVAL))
         return false;
@@ -180,10 +237,10 @@ std::string checkRun(const Scenario& s, const std::string& kind, const Errno& er
     };
     const std::vector<int> codes = reportedCodes(run.out);
     if (!inj.hit) {
-        if (run.status != 0 || !codes.empty())
+        if (run.status != s.cleanStatus || !codes.empty())
             return "a run without a fault failed: " + run.describe();
     } else {
-        if (run.status != 0 && !isExpected(run.status))
+        if (run.status != 0 && run.status != s.cleanStatus && !isExpected(run.status))
             return "exit status is not the fault's code: " + run.describe();
         if (run.status != 0 && !contains(run.err, "run-time stop " + std::to_string(run.status)))
             return "no run-time stop line: " + run.describe();
@@ -207,16 +264,14 @@ std::string checkRun(const Scenario& s, const std::string& kind, const Errno& er
     if (inj.hit && *content == s.oldContent && !reported &&
         !contains(run.out, "config not found") && !contains(run.out, "Error opening config file"))
         return "the file was not written and nothing was reported: " + run.describe();
-    if (inj.hit && mustBeReported(kind, err, inj) && !reported)
+    if (inj.hit && mustBeReported(s, kind, err, inj) && !reported)
         return "a failed " + kind + " was not reported: " + run.describe();
     if (auto left = debris(dir); !left.empty()) return "left behind: " + left.front();
 
     // The next run, without faults, must succeed from whatever the faulty one left.
-    RunOptions clean;
-    clean.cwd = dir.string();
-    RunResult again = runProgram(s.argv, clean);
+    RunResult again = runProgram(s.argv, optionsFor(s, dir, {}));
     const auto after = readBytes((dir / s.target).string());
-    if (!again.exited() || again.status != 0 || !reportedCodes(again.out).empty())
+    if (!again.exited() || again.status != s.cleanStatus || !reportedCodes(again.out).empty())
         return "the following run failed: " + again.describe();
     if (!after || *after != s.next(*content)) return "the following run did not write the file";
     if (auto left = debris(dir); !left.empty()) return "the following run left " + left.front();
@@ -232,6 +287,8 @@ class IoErrorLoop : public ::testing::TestWithParam<std::tuple<int, const char*>
 TEST_P(IoErrorLoop, TargetIsOldOrNewAndTheFaultIsReported) {
     const Scenario s = scenarios()[static_cast<std::size_t>(std::get<0>(GetParam()))];
     const std::string kind = std::get<1>(GetParam());
+    if (s.asNobody && (geteuid() != 0 || !haveCommand("setpriv")))
+        GTEST_SKIP() << "needs root and setpriv to run as nobody";
     LoopFigures fig;
     std::vector<std::string> failures;
     for (const Errno& err : errnosToInject()) {
@@ -242,16 +299,14 @@ TEST_P(IoErrorLoop, TargetIsOldOrNewAndTheFaultIsReported) {
                 const fs::path work = dir / "work";
                 fs::create_directory(work);
                 s.setup(work);
-                RunOptions options;
-                options.cwd = work.string();
-                options.env = preloadEnv(kShim);
-                options.env.push_back("WREN_FAULT_ROOT=" + work.string());
-                options.env.push_back("WREN_FAULT_CALL=" + kind);
-                options.env.push_back("WREN_FAULT_AT=" + std::to_string(n));
-                options.env.push_back("WREN_FAULT_ERRNO=" + std::to_string(err.value));
-                options.env.push_back(std::string("WREN_FAULT_PERSIST=") + (persist ? "1" : "0"));
-                options.env.push_back("WREN_FAULT_LOG=" + (dir / "faults.log").string());
-                RunResult run = runProgram(s.argv, options);
+                std::vector<std::string> env = preloadEnv(kShim);
+                env.push_back("WREN_FAULT_ROOT=" + work.string());
+                env.push_back("WREN_FAULT_CALL=" + kind);
+                env.push_back("WREN_FAULT_AT=" + std::to_string(n));
+                env.push_back("WREN_FAULT_ERRNO=" + std::to_string(err.value));
+                env.push_back(std::string("WREN_FAULT_PERSIST=") + (persist ? "1" : "0"));
+                env.push_back("WREN_FAULT_LOG=" + (dir / "faults.log").string());
+                RunResult run = runProgram(s.argv, optionsFor(s, work, std::move(env)));
                 const Injection inj = readLog(dir / "faults.log");
                 ++fig.runs;
                 std::string failure = checkRun(s, kind, err, inj, run, work);
@@ -277,7 +332,7 @@ std::string paramName(const ::testing::TestParamInfo<IoErrorLoop::ParamType>& in
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFilesAllCalls, IoErrorLoop,
-                         ::testing::Combine(::testing::Range(0, 3), ::testing::ValuesIn(kKinds)),
+                         ::testing::Combine(::testing::Range(0, 5), ::testing::ValuesIn(kKinds)),
                          paramName);
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace wren_fault {
@@ -67,6 +67,14 @@ class LimitsTest : public ::testing::TestWithParam<LimitCase> {
     void workMode(mode_t mode) { ASSERT_EQ(::chmod(work_.c_str(), mode), 0); }
     // A file the run must leave with exactly these bytes.
     void expectAfter(const std::string& name, const std::string& bytes) { after_[name] = bytes; }
+    // A file or link in the work directory given to another owner.
+    void owner(const std::string& name, uid_t uid, gid_t gid) {
+        ASSERT_EQ(::lchown((work_ / name).c_str(), uid, gid), 0) << name;
+    }
+    // A file the run must leave with this owner, group and mode.
+    void expectOwner(const std::string& name, uid_t uid, gid_t gid, mode_t mode) {
+        owners_[name] = {uid, gid, mode};
+    }
     // A tmpfs on a new directory of the work directory; skips the test where mounting is refused.
     void mountTmpfs(const std::string& name, const std::string& options) {
         const fs::path dir = work_ / name;
@@ -138,6 +146,13 @@ class LimitsTest : public ::testing::TestWithParam<LimitCase> {
                 wren_test::escaped(bytes))
                 << name;
         }
+        for (const auto& [name, expected] : owners_) {
+            struct stat st {};
+            ASSERT_EQ(::stat((work_ / name).c_str(), &st), 0) << name;
+            EXPECT_EQ(st.st_uid, expected.uid) << name;
+            EXPECT_EQ(st.st_gid, expected.gid) << name;
+            EXPECT_EQ(st.st_mode & 07777, expected.mode) << name;
+        }
         for (const auto& e : fs::recursive_directory_iterator(base_)) {
             EXPECT_EQ(e.path().filename().string().find(".wren-tmp-"), std::string::npos)
                 << "left behind: " << e.path();
@@ -149,6 +164,12 @@ class LimitsTest : public ::testing::TestWithParam<LimitCase> {
     fs::path base_, work_;
     std::vector<std::string> mounts_;
     std::map<std::string, std::string> kept_, after_;
+    struct Ownership {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    };
+    std::map<std::string, Ownership> owners_;
 };
 
 }  // namespace wren_fault

@@ -10,6 +10,8 @@ using namespace wren_fault;
 
 const std::string kOldActive = "-- \r\nThe old sig\r\n\r\nold info\r\n";
 const std::string kOldConfig = "OLD.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
+const std::string kNewActive = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\n";
+const std::string kAddedRecord = std::string("New sig, added by the driver\r\n") + '\0';
 
 std::string bigEmailInfo() {
     std::string info;
@@ -80,7 +82,7 @@ const LimitCase kFullDisk[] = {
      "creating the sig database"},
 };
 INSTANTIATE_TEST_SUITE_P(FullDisk, RealLimits, ::testing::ValuesIn(kFullDisk),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 const LimitCase kFileSizeLimit[] = {
     {"DatabaseOverTheLimit",
@@ -98,7 +100,7 @@ const LimitCase kFileSizeLimit[] = {
      kPick, 101, "", "run-time stop 101"},
 };
 INSTANTIATE_TEST_SUITE_P(FileSizeLimit, RealLimits, ::testing::ValuesIn(kFileSizeLimit),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 const LimitCase kReadOnlyMount[] = {
     {"ActiveSig",
@@ -143,7 +145,7 @@ const LimitCase kReadOnlyMount[] = {
      kPick, 0, "Finished writing sig file.", ""},
 };
 INSTANTIATE_TEST_SUITE_P(ReadOnlyMount, RealLimits, ::testing::ValuesIn(kReadOnlyMount),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // As nobody, in a work directory that nobody may write unless a case opens it up.
 const LimitCase kPermissions[] = {
@@ -156,12 +158,29 @@ const LimitCase kPermissions[] = {
          t.mode("ACTIVE.SIG", 0444);
      },
      kPick, 5, "", "creating the active sig file"},
+    // A file nobody may write in a directory nobody may not: written in place.
     {"ActiveSigInADirectoryNobodyMayWrite",
      [](LimitsTest& t) {
          t.user = "nobody";
          pickFiles(t, "ACTIVE.SIG");
-         t.keep("ACTIVE.SIG", kOldActive);
+         t.write("ACTIVE.SIG", kOldActive + std::string(200, '.'));
          t.mode("ACTIVE.SIG", 0666);
+         t.expectAfter("ACTIVE.SIG", kNewActive);
+         t.expectOwner("ACTIVE.SIG", 0, 0, 0666);
+     },
+     kPick, 0, "Finished writing sig file.", ""},
+    {"DatabaseInADirectoryNobodyMayWrite",
+     [](LimitsTest& t) {
+         t.user = "nobody";
+         t.write("SIGS.DB", database(1000));
+         t.mode("SIGS.DB", 0666);
+         t.expectAfter("SIGS.DB", database(1000) + kAddedRecord);
+     },
+     kAdd, 0, "", ""},
+    {"NewActiveSigInADirectoryNobodyMayWrite",
+     [](LimitsTest& t) {
+         t.user = "nobody";
+         pickFiles(t, "ACTIVE.SIG");
      },
      kPick, 5, "", "creating the active sig file"},
     {"UnreadableDatabase",
@@ -214,15 +233,62 @@ const LimitCase kPermissions[] = {
     {"ConfigInADirectoryNobodyMayWrite",
      [](LimitsTest& t) {
          t.user = "nobody";
-         t.keep("SIGSDB.CFG", kOldConfig);
+         t.write("SIGSDB.CFG", kOldConfig);
          t.mode("SIGSDB.CFG", 0666);
+         t.expectAfter("SIGSDB.CFG", "NEW.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
      },
      {kSaveDriver, "config"},
-     5,
+     0,
      "",
-     "creating the configuration file"},
+     ""},
 };
 INSTANTIATE_TEST_SUITE_P(Permissions, RealLimits, ::testing::ValuesIn(kPermissions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// Files and folders of other users, the program run as root.
+const LimitCase kOtherUsers[] = {
+    {"RootKeepsTheOwnerOfAUsersActiveSig",
+     [](LimitsTest& t) {
+         pickFiles(t, "ACTIVE.SIG");
+         t.write("ACTIVE.SIG", kOldActive);
+         t.mode("ACTIVE.SIG", 0600);
+         t.owner("ACTIVE.SIG", kNobody, kNogroup);
+         t.expectAfter("ACTIVE.SIG", kNewActive);
+         t.expectOwner("ACTIVE.SIG", kNobody, kNogroup, 0600);
+     },
+     kPick, 0, "Finished writing sig file.", ""},
+    {"RootKeepsTheOwnerOfAUsersDatabase",
+     [](LimitsTest& t) {
+         t.write("SIGS.DB", database(1000));
+         t.mode("SIGS.DB", 0640);
+         t.owner("SIGS.DB", kNobody, kNogroup);
+         t.expectAfter("SIGS.DB", database(1000) + kAddedRecord);
+         t.expectOwner("SIGS.DB", kNobody, kNogroup, 0640);
+     },
+     kAdd, 0, "", ""},
+    {"LinkPlantedInASharedStickyFolder",
+     [](LimitsTest& t) {
+         pickFiles(t, "victim.sig");
+         t.workMode(01777);
+         t.keep("notes.txt", "the victim's notes");
+         std::filesystem::create_symlink("notes.txt", t.work() / "victim.sig");
+         t.owner("victim.sig", kNobody, kNogroup);
+     },
+     kPick, 5, "", "creating the active sig file"},
+    {"OwnLinkInASharedStickyFolder",
+     [](LimitsTest& t) {
+         pickFiles(t, "mine.sig");
+         t.workMode(01777);
+         t.write("notes.sig", kOldActive);
+         std::filesystem::create_symlink("notes.sig", t.work() / "mine.sig");
+         t.expectAfter("notes.sig", kNewActive);
+     },
+     kPick, 0, "Finished writing sig file.", ""},
+};
+INSTANTIATE_TEST_SUITE_P(OtherUsers, RealLimits, ::testing::ValuesIn(kOtherUsers),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

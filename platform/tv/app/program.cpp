@@ -102,15 +102,8 @@ void TProgram::InitMenuBar() {
 }
 
 void TProgram::Run() {
-    TView* const saved = TheTopView;
-    TheTopView = this;
-    try {
-        Execute();
-    } catch (...) {
-        TheTopView = saved;
-        throw;
-    }
-    TheTopView = saved;
+    const ModalTopView modal(this);
+    Execute();
 }
 
 void TProgram::HandleEvent(TEvent& event) {

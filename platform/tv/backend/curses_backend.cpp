@@ -377,19 +377,11 @@ void CursesBackend::flush(const CellBuffer& screen, const CursorState& cursor) {
 
 }  // namespace
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
-#define __SANITIZE_ADDRESS__ 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef WREN_LEAK_CHECKED
 // ncurses allocates a block before it knows whether the terminal type exists and keeps no
 // reference to it when it does not: a failed start would otherwise end with a leak report.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:new_prescr\n";
-}
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
 }
 #endif
 

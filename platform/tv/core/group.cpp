@@ -144,7 +144,6 @@ std::uint16_t TGroup::ExecView(TView* p) {
     if (!p) return cmCancel;
     const std::uint16_t saveOptions = p->Options;
     TGroup* const saveOwner = p->Owner;
-    TView* const saveTopView = TheTopView;
     TView* const saveCurrent = Current;
     TCommandSet saveCommands;
     GetCommands(saveCommands);
@@ -161,11 +160,10 @@ std::uint16_t TGroup::ExecView(TView* p) {
         }
         p->SetState(sfModal, false);
         p->Options = saveOptions;
-        TheTopView = saveTopView;
         SetCommands(saveCommands);
     };
 
-    TheTopView = p;
+    const ModalTopView modal(p);
     p->SetState(sfModal, true);
     if (!saveOwner) Insert(p);
     SetCurrent(p, enterSelect);

@@ -175,6 +175,19 @@ class TView {
     std::uint8_t DragMode = dmLimitLoY;
 };
 
+// Makes a view the modal top view while it lives and puts the one before it back when it ends,
+// however the modal run ends (a run-time stop or bad_alloc thrown inside it too).
+class ModalTopView {
+  public:
+    explicit ModalTopView(TView* view) : saved_(TView::TheTopView) { TView::TheTopView = view; }
+    ~ModalTopView() { TView::TheTopView = saved_; }
+    ModalTopView(const ModalTopView&) = delete;
+    ModalTopView& operator=(const ModalTopView&) = delete;
+
+  private:
+    TView* const saved_;
+};
+
 // Sends an event to receiver and returns the view that cleared it, or nullptr.
 TView* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr);
 

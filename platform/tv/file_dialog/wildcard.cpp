@@ -25,7 +25,10 @@ char32_t charAt(std::string_view text, std::size_t pos) {
 std::size_t matchBracket(std::string_view pattern, std::size_t p, char32_t c, bool& matched) {
     std::size_t at = p + 1;
     bool negate = false;
-    if (at < pattern.size() && (pattern[at] == '!' || pattern[at] == '^')) negate = true, ++at;
+    if (at < pattern.size() && (pattern[at] == '!' || pattern[at] == '^')) {
+        negate = true;
+        ++at;
+    }
     bool found = false;
     bool first = true;
     while (at < pattern.size() && (first || pattern[at] != ']')) {
@@ -65,7 +68,11 @@ bool matchFrom(std::string_view pattern, std::size_t p, std::string_view name, s
                 bool matched = false;
                 const std::size_t next = matchBracket(pattern, p, charAt(name, n), matched);
                 if (next == std::string_view::npos) {
-                    if (name[n] == '[') ++n, ++p, advanced = true;
+                    if (name[n] == '[') {
+                        ++n;
+                        ++p;
+                        advanced = true;
+                    }
                 } else if (matched) {
                     n += charLength(name, n);
                     p = next;

@@ -32,16 +32,9 @@ void TMenuBar::Draw() {
     b.MoveChar(0, U' ', Attr::MenuNormal, Size.x);
     for (const TMenuItem* item = Menu ? Menu->items : nullptr; item; item = item->next) {
         const TRect r = GetItemRect(item);
-        const bool highlighted = active_ && item == Current;
-        const bool disabled = item->Disabled();
-        Attr normal = disabled ? Attr::MenuDisabled : Attr::MenuNormal;
-        Attr hot = disabled ? Attr::MenuDisabled : Attr::MenuHot;
-        if (highlighted) {
-            normal = disabled ? Attr::MenuSelectedDisabled : Attr::MenuSelected;
-            hot = disabled ? Attr::MenuSelectedDisabled : Attr::MenuSelectedHot;
-        }
-        b.MoveChar(r.a.x, U' ', normal, r.Width());
-        b.MoveCStr(r.a.x + 1, item->name, normal, hot);
+        const ItemColors colors = colorsOf(item, active_ && item == Current);
+        b.MoveChar(r.a.x, U' ', colors.normal, r.Width());
+        b.MoveCStr(r.a.x + 1, item->name, colors.normal, colors.hot);
     }
     WriteLine(0, 0, Size.x, 1, b);
 }
@@ -88,143 +81,134 @@ void TMenuBar::HandleEvent(TEvent& event) {
 
 std::uint16_t TMenuBar::Run(TMenuItem* item, bool open, const TEvent* mouseDown) {
     if (!Menu || !Menu->items) return 0;
-    TView* const savedTop = TheTopView;
-    TheTopView = this;
+    const ModalTopView modal(this);
     active_ = true;
     Current = selectable(item) ? item : (mouseDown ? nullptr : firstSelectable());
-    bool dropped = open && Current && Current->subMenu;
-    bool byMouse = mouseDown != nullptr;
-    std::uint16_t result = 0;
-    bool done = false;
-    // Alt+letter on an entry without a submenu issues its command at once.
-    if (open && !byMouse && Current && !Current->subMenu) {
-        result = Current->command;
-        done = true;
+    byMouse_ = mouseDown != nullptr;
+    // Undone also when the run ends by an exception.
+    const auto leave = [this] {
+        active_ = false;
+        Current = nullptr;
+        DrawView();
+    };
+    Outcome outcome = closeAll();
+    try {
+        outcome = runBar(open);
+    } catch (...) {
+        leave();
+        throw;
     }
-    TEvent pending;
-    bool hasPending = false;
+    leave();
+    return outcome.kind == Outcome::Chosen ? outcome.command : 0;
+}
 
-    while (!done) {
-        TEvent e;
-        if (hasPending) {
-            // An event the dropped box left to the bar.
-            e = pending;
-            hasPending = false;
-        } else if (dropped && Current && Current->subMenu) {
-            TMenuBox* box = openSubMenu(Current);
-            const Outcome outcome = box->RunLevel(byMouse);
-            closeSubMenu(box);
-            switch (outcome.kind) {
+TMenuView::Outcome TMenuBar::runBar(bool open) {
+    // Alt+letter on an entry without a submenu issues its command at once.
+    if (open && !byMouse_ && Current && !Current->subMenu) return chosen(Current);
+    dropped_ = open && Current && Current->subMenu;
+    std::optional<TEvent> pending;  // an event the dropped box left to the bar
+    for (;;) {
+        if (!pending && dropped_ && Current && Current->subMenu) {
+            const Outcome sub = runSubMenu(Current, byMouse_);
+            switch (sub.kind) {
                 case Outcome::Chosen:
-                    result = outcome.command;
-                    done = true;
-                    break;
                 case Outcome::CloseAll:
-                    done = true;
-                    break;
+                    return sub;
                 case Outcome::Back:
-                    dropped = false;
+                    dropped_ = false;
                     break;
                 case Outcome::MoveLeft:
-                    Current = step(Current, false);
-                    byMouse = false;
-                    break;
                 case Outcome::MoveRight:
-                    Current = step(Current, true);
-                    byMouse = false;
+                    Current = step(Current, sub.kind == Outcome::MoveRight);
+                    byMouse_ = false;
                     break;
                 case Outcome::Elsewhere:
-                    pending = outcome.event;
-                    hasPending = true;
+                    pending = sub.event;
                     break;
             }
             continue;
+        }
+        TEvent e;
+        if (pending) {
+            e = *pending;
+            pending.reset();
         } else {
             GetEvent(e);
         }
+        std::optional<Outcome> end;
         if (e.what & (evMouseDown | evMouseMove | evMouseUp)) {
-            if (!MouseInView(e.mouse.where)) {
-                if (e.what == evMouseDown) done = true;  // a click elsewhere leaves the menu
-                continue;
-            }
-            TMenuItem* under = ItemAt(MakeLocal(e.mouse.where));
-            if (e.what == evMouseUp) {
-                if (selectable(under) && under == Current) {
-                    if (under->subMenu) {
-                        dropped = true;
-                        byMouse = false;
-                    } else {
-                        result = under->command;
-                        done = true;
-                    }
-                } else if (!Current) {
-                    done = true;  // released where there is nothing to choose
-                }
-                continue;
-            }
-            if (selectable(under)) {
-                Current = under;
-                dropped = under->subMenu != nullptr;
-                byMouse = true;
-            }
+            end = followMouse(e);
         } else if (e.what == evKeyDown) {
-            switch (e.keyDown.keyCode) {
-                case kbLeft:
-                    Current = step(Current, false);
-                    break;
-                case kbRight:
-                    Current = step(Current, true);
-                    break;
-                case kbDown:
-                case kbEnter:
-                    if (Current && Current->subMenu) {
-                        dropped = true;
-                        byMouse = false;
-                    } else if (selectable(Current)) {
-                        result = Current->command;
-                        done = true;
-                    }
-                    break;
-                case kbEsc:
-                    done = true;
-                    break;
-                default: {
-                    char letter = GetAltChar(e.keyDown.keyCode);
-                    if (!letter) letter = GetCharCode(e.keyDown.keyCode);
-                    if (!letter) {
-                        // An item's own key (F3, Alt+V...) works while the menu is open, too.
-                        TMenuItem* byKey = FindItemByKey(e.keyDown.keyCode);
-                        if (selectable(byKey) && !byKey->subMenu) {
-                            result = byKey->command;
-                            done = true;
-                        }
-                        break;
-                    }
-                    TMenuItem* hit = FindHotLetter(letter);
-                    if (selectable(hit)) {
-                        Current = hit;
-                        if (hit->subMenu) {
-                            dropped = true;
-                            byMouse = false;
-                        } else {
-                            result = hit->command;
-                            done = true;
-                        }
-                    }
-                    break;
-                }
-            }
+            end = followKey(e);
         } else if (e.what == evCommand) {
             // A command from elsewhere (the status line) leaves the menu and is handled next.
             if (e.message.command != cmMenu) PutEvent(e);
-            done = true;
+            end = closeAll();
         }
+        if (end) return *end;
     }
-    active_ = false;
-    Current = nullptr;
-    TheTopView = savedTop;
-    DrawView();
-    return result;
+}
+
+std::optional<TMenuView::Outcome> TMenuBar::followMouse(const TEvent& e) {
+    if (!MouseInView(e.mouse.where)) {
+        // A click elsewhere leaves the menu.
+        if (e.what == evMouseDown) return closeAll();
+        return std::nullopt;
+    }
+    TMenuItem* under = ItemAt(MakeLocal(e.mouse.where));
+    if (e.what == evMouseUp) {
+        if (selectable(under) && under == Current) {
+            if (!under->subMenu) return chosen(under);
+            dropDown();
+        } else if (!Current) {
+            return closeAll();  // released where there is nothing to choose
+        }
+        return std::nullopt;
+    }
+    if (selectable(under)) {
+        Current = under;
+        dropped_ = under->subMenu != nullptr;
+        byMouse_ = true;
+    }
+    return std::nullopt;
+}
+
+std::optional<TMenuView::Outcome> TMenuBar::followKey(const TEvent& e) {
+    switch (e.keyDown.keyCode) {
+        case kbLeft:
+            Current = step(Current, false);
+            return std::nullopt;
+        case kbRight:
+            Current = step(Current, true);
+            return std::nullopt;
+        case kbDown:
+        case kbEnter:
+            if (Current && Current->subMenu) {
+                dropDown();
+            } else if (selectable(Current)) {
+                return chosen(Current);
+            }
+            return std::nullopt;
+        case kbEsc:
+            return closeAll();
+        default:
+            break;
+    }
+    char letter = GetAltChar(e.keyDown.keyCode);
+    if (!letter) letter = GetCharCode(e.keyDown.keyCode);
+    if (!letter) {
+        // An item's own key (F3, Alt+V...) works while the menu is open, too.
+        TMenuItem* byKey = FindItemByKey(e.keyDown.keyCode);
+        if (selectable(byKey) && !byKey->subMenu) return chosen(byKey);
+        return std::nullopt;
+    }
+    TMenuItem* hit = FindHotLetter(letter);
+    if (selectable(hit)) {
+        Current = hit;
+        if (!hit->subMenu) return chosen(hit);
+        dropDown();
+    }
+    return std::nullopt;
 }
 
 }  // namespace tv

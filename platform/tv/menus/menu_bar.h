@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "tv/menus/menu_view.h"
 
 // The top line of the screen. Alt+hot letter opens an entry, F10 (cmMenu) enters the bar, and
@@ -25,7 +27,19 @@ class TMenuBar : public TMenuView {
     std::uint16_t Run(TMenuItem* item, bool open, const TEvent* mouseDown);
 
   private:
-    bool active_ = false;  // the bar is being worked: its highlighted item shows
+    // The run of the bar once it is set up; ends like a box's run (Chosen or CloseAll).
+    Outcome runBar(bool open);
+    // What a mouse event or a key does to the run: an end, or nothing (the run goes on).
+    std::optional<Outcome> followMouse(const TEvent& event);
+    std::optional<Outcome> followKey(const TEvent& event);
+    void dropDown() {
+        dropped_ = true;
+        byMouse_ = false;
+    }
+
+    bool active_ = false;   // the bar is being worked: its highlighted item shows
+    bool dropped_ = false;  // the highlighted entry's box is to be open
+    bool byMouse_ = false;  // that box follows a held mouse button (nothing highlighted in it)
 };
 
 }  // namespace tv

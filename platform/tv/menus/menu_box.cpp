@@ -77,22 +77,15 @@ void TMenuBox::Draw() {
             b.PutChar(0, U'├');
             b.PutChar(w - 1, U'┤');
         } else {
-            const bool highlighted = item == Current;
-            const bool disabled = item->Disabled();
-            Attr normal = disabled ? Attr::MenuDisabled : Attr::MenuNormal;
-            Attr hot = disabled ? Attr::MenuDisabled : Attr::MenuHot;
-            if (highlighted) {
-                normal = disabled ? Attr::MenuSelectedDisabled : Attr::MenuSelected;
-                hot = disabled ? Attr::MenuSelectedDisabled : Attr::MenuSelectedHot;
-            }
+            const ItemColors colors = colorsOf(item, item == Current);
             b.MoveChar(0, U'│', Attr::MenuNormal, 1);
-            b.MoveChar(1, U' ', normal, w - 2);
-            b.MoveCStr(3, item->name, normal, hot, w - 4);
+            b.MoveChar(1, U' ', colors.normal, w - 2);
+            b.MoveCStr(3, item->name, colors.normal, colors.hot, w - 4);
             if (item->subMenu) {
-                b.MoveChar(w - 4, U'►', normal, 1);
+                b.MoveChar(w - 4, U'►', colors.normal, 1);
             } else if (!item->param.empty()) {
                 const int pw = utf8::displayWidth(item->param);
-                b.MoveStr(w - 3 - pw, item->param, normal);
+                b.MoveStr(w - 3 - pw, item->param, colors.normal);
             }
             b.MoveChar(w - 1, U'│', Attr::MenuNormal, 1);
         }
@@ -105,33 +98,32 @@ void TMenuBox::Draw() {
     WriteLine(0, Size.y - 1, w, 1, bottom);
 }
 
+std::optional<TMenuView::Outcome> TMenuBox::runNested(TMenuItem* item,
+                                                      std::optional<TEvent>& pending) {
+    const Outcome sub = runSubMenu(item, false);
+    switch (sub.kind) {
+        case Outcome::Chosen:
+        case Outcome::CloseAll:
+        case Outcome::MoveRight:
+            return sub;
+        case Outcome::Elsewhere:
+            pending = sub.event;
+            return std::nullopt;
+        case Outcome::Back:
+        case Outcome::MoveLeft:
+            break;
+    }
+    return std::nullopt;  // this level again
+}
+
 TMenuView::Outcome TMenuBox::RunLevel(bool byMouse) {
     Current = byMouse ? nullptr : firstSelectable();
-    TEvent pending;
-    bool hasPending = false;
-    auto openNested = [&](TMenuItem* item) -> std::optional<Outcome> {
-        TMenuBox* box = openSubMenu(item);
-        const Outcome o = box->RunLevel(false);
-        closeSubMenu(box);
-        switch (o.kind) {
-            case Outcome::Chosen:
-            case Outcome::CloseAll:
-            case Outcome::MoveRight:
-                return o;
-            case Outcome::Elsewhere:
-                pending = o.event;
-                hasPending = true;
-                return std::nullopt;
-            default:
-                return std::nullopt;  // Back or Left: this level again
-        }
-    };
-
+    std::optional<TEvent> pending;  // an event a nested box left to this level
     for (;;) {
         TEvent e;
-        if (hasPending) {
-            e = pending;
-            hasPending = false;
+        if (pending) {
+            e = *pending;
+            pending.reset();
         } else {
             GetEvent(e);
         }
@@ -140,19 +132,19 @@ TMenuView::Outcome TMenuBox::RunLevel(bool byMouse) {
                 TMenuItem* under = ItemAt(MakeLocal(e.mouse.where));
                 Current = selectable(under) ? under : nullptr;
                 if (e.what == evMouseUp && Current) {
-                    if (!Current->subMenu) return Outcome{Outcome::Chosen, Current->command, {}};
-                    if (auto o = openNested(Current)) return *o;
+                    if (!Current->subMenu) return chosen(Current);
+                    if (auto o = runNested(Current, pending)) return *o;
                 }
             } else if (ParentMenu && ParentMenu->onMenuChain(e.mouse.where)) {
                 return Outcome{Outcome::Elsewhere, 0, e};
             } else if (e.what == evMouseDown) {
-                return Outcome{Outcome::CloseAll, 0, {}};
+                return closeAll();
             }
             continue;
         }
         if (e.what == evCommand) {
             if (e.message.command != cmMenu) PutEvent(e);
-            return Outcome{Outcome::CloseAll, 0, {}};
+            return closeAll();
         }
         if (e.what != evKeyDown) continue;
         switch (e.keyDown.keyCode) {
@@ -174,15 +166,15 @@ TMenuView::Outcome TMenuBox::RunLevel(bool byMouse) {
                 return Outcome{Outcome::MoveLeft, 0, {}};
             case kbRight:
                 if (Current && Current->subMenu) {
-                    if (auto o = openNested(Current)) return *o;
+                    if (auto o = runNested(Current, pending)) return *o;
                     break;
                 }
                 return Outcome{Outcome::MoveRight, 0, {}};
             case kbEnter:
                 if (Current && Current->subMenu) {
-                    if (auto o = openNested(Current)) return *o;
+                    if (auto o = runNested(Current, pending)) return *o;
                 } else if (selectable(Current)) {
-                    return Outcome{Outcome::Chosen, Current->command, {}};
+                    return chosen(Current);
                 }
                 break;
             default: {
@@ -199,8 +191,8 @@ TMenuView::Outcome TMenuBox::RunLevel(bool byMouse) {
                 TMenuItem* hit = FindHotLetter(letter);
                 if (selectable(hit)) {
                     Current = hit;
-                    if (!hit->subMenu) return Outcome{Outcome::Chosen, hit->command, {}};
-                    if (auto o = openNested(hit)) return *o;
+                    if (!hit->subMenu) return chosen(hit);
+                    if (auto o = runNested(hit, pending)) return *o;
                 } else if (alt && ParentMenu) {
                     // Alt+letter of another menu level (the bar): that level takes it.
                     return Outcome{Outcome::Elsewhere, 0, e};

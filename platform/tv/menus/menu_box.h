@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "tv/menus/menu_view.h"
 
 // A dropped-down menu: a framed box of items with their key texts at the right.
@@ -19,6 +21,11 @@ class TMenuBox : public TMenuView {
     Outcome RunLevel(bool byMouse);
 
     static TRect BoundsFor(TPoint origin, const TMenu* menu, TPoint screenSize);
+
+  private:
+    // Runs the item's submenu: its end when it ends this level too (chosen, all closed, on to
+    // the next bar entry), otherwise nothing; an event it left for this level goes to pending.
+    std::optional<Outcome> runNested(TMenuItem* item, std::optional<TEvent>& pending);
 };
 
 }  // namespace tv

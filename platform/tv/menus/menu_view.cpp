@@ -1,5 +1,6 @@
 #include "tv/menus/menu_view.h"
 
+#include <memory>
 #include <vector>
 
 #include "tv/core/draw_buffer.h"
@@ -90,15 +91,30 @@ bool TMenuView::onMenuChain(TPoint global) const {
     return false;
 }
 
-TMenuBox* TMenuView::openSubMenu(TMenuItem* item) {
-    auto* box = new TMenuBox(SubMenuOrigin(GetItemRect(item)), item->subMenu, this);
-    if (TGroup* top = OutermostOwner()) top->Insert(box);
-    return box;
+TMenuView::ItemColors TMenuView::colorsOf(const TMenuItem* item, bool highlighted) {
+    const bool disabled = item->Disabled();
+    if (highlighted) {
+        return {disabled ? Attr::MenuSelectedDisabled : Attr::MenuSelected,
+                disabled ? Attr::MenuSelectedDisabled : Attr::MenuSelectedHot};
+    }
+    return {disabled ? Attr::MenuDisabled : Attr::MenuNormal,
+            disabled ? Attr::MenuDisabled : Attr::MenuHot};
 }
 
-void TMenuView::closeSubMenu(TMenuBox* box) {
+namespace {
+
+void closeSubMenu(TMenuBox* box) {
     if (box->Owner) box->Owner->Remove(box);
     delete box;
+}
+
+}  // namespace
+
+TMenuView::Outcome TMenuView::runSubMenu(TMenuItem* item, bool byMouse) {
+    auto* box = new TMenuBox(SubMenuOrigin(GetItemRect(item)), item->subMenu, this);
+    const std::unique_ptr<TMenuBox, void (*)(TMenuBox*)> shown(box, closeSubMenu);
+    if (TGroup* top = OutermostOwner()) top->Insert(box);
+    return box->RunLevel(byMouse);
 }
 
 }  // namespace tv

@@ -37,13 +37,23 @@ class TMenuView : public TView {
         TEvent event;  // Elsewhere: an event for an outer level to handle
     };
 
+    static Outcome chosen(const TMenuItem* item) { return {Outcome::Chosen, item->command, {}}; }
+    static Outcome closeAll() { return {Outcome::CloseAll, 0, {}}; }
+
+    // The colours of an item's name and of its hot letter.
+    struct ItemColors {
+        Attr normal;
+        Attr hot;
+    };
+    static ItemColors colorsOf(const TMenuItem* item, bool highlighted);
+
     bool selectable(const TMenuItem* item) const;
     TMenuItem* firstSelectable() const;
     TMenuItem* step(TMenuItem* from, bool forwards) const;
     // True when the point lies on this level or an outer one.
     bool onMenuChain(TPoint global) const;
-    TMenuBox* openSubMenu(TMenuItem* item);
-    static void closeSubMenu(TMenuBox* box);
+    // Opens the item's submenu, runs it and takes it off the screen again, however its run ends.
+    Outcome runSubMenu(TMenuItem* item, bool byMouse);
 
     friend class TMenuBox;
     friend class TMenuBar;

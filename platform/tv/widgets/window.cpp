@@ -164,7 +164,7 @@ void TWindow::enableWindowCommands(bool enable) {
 }
 
 void TWindow::SizeLimits(TPoint& min, TPoint& max) {
-    min = TPoint{16, 6};
+    min = kMinWindowSize;
     max = TPoint{INT_MAX, INT_MAX};
 }
 
@@ -280,14 +280,33 @@ TPoint limitOrigin(TPoint origin, TPoint size, TPoint ownerSize) {
     return origin;
 }
 
+// A grown window: at least the smallest size, and no larger than the owner to its right and below.
+TPoint limitSize(TPoint size, TPoint origin, TPoint ownerSize) {
+    const TPoint min = kMinWindowSize;
+    size.x = std::clamp(size.x, min.x, std::max(min.x, ownerSize.x - origin.x));
+    size.y = std::clamp(size.y, min.y, std::max(min.y, ownerSize.y - origin.y));
+    return size;
+}
+
+// A drag in progress: the window shows it until the drag ends, however the drag ends.
+class Dragging {
+  public:
+    explicit Dragging(TView& window) : window_(window) { window_.SetState(sfDragging, true); }
+    ~Dragging() { window_.SetState(sfDragging, false); }
+    Dragging(const Dragging&) = delete;
+    Dragging& operator=(const Dragging&) = delete;
+
+  private:
+    TView& window_;
+};
+
 }  // namespace
 
 void TWindow::KeyboardDrag() {
     if (!Owner) return;
     const TRect saved = GetBounds();
-    TView* const savedTop = TheTopView;
-    TheTopView = this;  // a drag is a modal state of its own
-    SetState(sfDragging, true);
+    const ModalTopView modal(this);  // a drag is a modal state of its own
+    const Dragging dragging(*this);
     bool done = false;
     bool keep = true;
     while (!done) {
@@ -328,9 +347,7 @@ void TWindow::KeyboardDrag() {
             }
             if (move.x == 0 && move.y == 0) continue;
             if (shift && (Flags & wfGrow)) {
-                TPoint size = Size + move;
-                size.x = std::clamp(size.x, 16, std::max(16, Owner->Size.x - Origin.x));
-                size.y = std::clamp(size.y, 6, std::max(6, Owner->Size.y - Origin.y));
+                const TPoint size = limitSize(Size + move, Origin, Owner->Size);
                 Locate(TRect(Origin, Origin + size));
             } else if (Flags & wfMove) {
                 const TPoint origin = limitOrigin(Origin + move, Size, Owner->Size);
@@ -347,28 +364,24 @@ void TWindow::KeyboardDrag() {
         }
     }
     if (!keep) Locate(saved);
-    SetState(sfDragging, false);
-    TheTopView = savedTop;
 }
 
 void TWindow::MouseDrag(TEvent& event, bool grow) {
     if (!Owner) return;
     const TPoint start = event.mouse.where;
     const TRect original = GetBounds();
-    SetState(sfDragging, true);
+    const Dragging dragging(*this);
     while (MouseEvent(event, evMouseMove)) {
         const TPoint delta = event.mouse.where - start;
         if (grow) {
-            TPoint size = (original.b - original.a) + delta;
-            size.x = std::max(size.x, 16);
-            size.y = std::max(size.y, 6);
+            const TPoint size =
+                limitSize((original.b - original.a) + delta, original.a, Owner->Size);
             Locate(TRect(original.a, original.a + size));
         } else {
             const TPoint origin = limitOrigin(original.a + delta, Size, Owner->Size);
             Locate(TRect(origin, origin + Size));
         }
     }
-    SetState(sfDragging, false);
 }
 
 }  // namespace tv

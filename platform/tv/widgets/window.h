@@ -19,6 +19,8 @@ inline constexpr std::uint8_t wfClose = 0x04;
 inline constexpr std::uint8_t wfZoom = 0x08;
 
 inline constexpr short wnNoNumber = 0;
+// The smallest a window can be made, by the keyboard or the mouse.
+inline constexpr TPoint kMinWindowSize{16, 6};
 
 // Window colours (TWindow::Palette).
 enum TWindowPalette { wpBlueWindow, wpCyanWindow, wpGrayWindow };

@@ -85,7 +85,7 @@ TEST_P(MailClient, BatchModeLeavesTheSignatureOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, MailClient, ::testing::Values("neomutt", "mutt"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& testCase) { return std::string(testCase.param); });
 
 // The lines the tests use are the lines the README gives.
 TEST(MailRecipes, AreTheReadmesLines) {

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStart{"NoTerminal",
                     "WRENLIST </dev/null >/dev/null",
                     {"TERM=xterm-256color", "run it in a terminal"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace wren_e2e

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  MakeMouseEvent(evMouseUp, {kX + 3, kY})},
                                 cmCancel},
                       ModalCase{"nothing more: the closing command", {}, cmCancel}),
-    [](const auto& info) { return wren_test::wordsName(info.param.name); });
+    [](const auto& testCase) { return wren_test::wordsName(testCase.param.name); });
 
 TEST_F(DialogTest, ButtonsShowTheirStateAndCastShadows) {
     auto* form = new FormDialog;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tv/widgets/window.h"
 #include "support/tv_test_app.h"
+#include "tv/widgets/window.h"
 
 namespace tvtest {
 namespace {
@@ -46,7 +46,7 @@ TEST_P(FrameNotes, StandAtTheRightOfTheBottomLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameNotes, ::testing::ValuesIn(kNoteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TvTest, AFrameNoteIsRedrawnWhenItChangesAndFollowsTheFrameStyle) {
     auto* w = new TWindow(TRect(0, 0, 24, 5), "W", wnNoNumber);

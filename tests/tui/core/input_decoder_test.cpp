@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"\x1b[a", kbUp, kbShift, ""}, KeyCase{"\x1bOd", kbCtrlLeft, kbCtrlShift, ""},
         // The keypad in application mode.
         KeyCase{"\x1bOM", kbEnter, 0, ""}, KeyCase{"\x1bOk", '+', 0, "+"}),
-    [](const auto& info) { return wren_test::bytesName(info.param.bytes); });
+    [](const auto& testCase) { return wren_test::bytesName(testCase.param.bytes); });
 
 struct MouseCase {
     const char* bytes;
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseCase{"\x1b[<0;300;200M", evMouseDown, 299, 199, mbLeftButton, 0},
                       MouseCase{"\x1b[M !!", evMouseDown, 0, 0, mbLeftButton, 0},
                       MouseCase{"\x1b[M#!!", evMouseUp, 0, 0, 0, 0}),
-    [](const auto& info) { return wren_test::bytesName(info.param.bytes); });
+    [](const auto& testCase) { return wren_test::bytesName(testCase.param.bytes); });
 
 TEST(InputDecoder, IncompleteSequencesWaitUnlessInputPaused) {
     for (const char* partial : {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;5", "\x1bO", "\x1b[<0;1", "\xC3",

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyPath{"key code of the open dropdown", {kbAltF, kbF2}, {cmSave}},
         KeyPath{"key code of a bar item while a dropdown is open", {kbAltF, kbF9}, {cmChoose}},
         KeyPath{"key code after Esc left the dropdown", {kbAltF, kbEsc, kbF3}, {cmOpen}}),
-    [](const auto& info) { return wren_test::wordsName(info.param.name); });
+    [](const auto& testCase) { return wren_test::wordsName(testCase.param.name); });
 
 TEST_F(MenuTest, ExitItemQuitsTheLoop) {
     screen->pushKey(kbAltF);

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Types, MessageBoxTitles,
                                            TypeCase{mfError, "Error"},
                                            TypeCase{mfInformation, "Information"},
                                            TypeCase{mfConfirmation, "Confirm"}),
-                         [](const auto& info) { return std::string(info.param.title); });
+                         [](const auto& testCase) { return std::string(testCase.param.title); });
 
 TEST_F(MessageBoxTest, ConfirmationWithYesAndNo) {
     EXPECT_EQ(show("\x03"

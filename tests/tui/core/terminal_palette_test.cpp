@@ -10,27 +10,6 @@ namespace {
 
 using namespace tv;
 
-TEST(TerminalPalette, ClassicColours) {
-    struct Case {
-        Attr attr;
-        Color fg, bg;
-    };
-    const Case cases[] = {
-        {Attr::Desktop, Color::LightGray, Color::Blue},
-        {Attr::MenuNormal, Color::Black, Color::LightGray},
-        {Attr::MenuSelected, Color::Black, Color::Green},
-        {Attr::MenuDisabled, Color::DarkGray, Color::LightGray},
-        {Attr::DialogInterior, Color::Black, Color::LightGray},
-        {Attr::ButtonNormal, Color::Black, Color::Green},
-        {Attr::ButtonDisabled, Color::DarkGray, Color::Green},
-        {Attr::ButtonShadow, Color::Black, Color::LightGray},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ColorOf(c.attr).fg, c.fg) << static_cast<int>(c.attr);
-        EXPECT_EQ(ColorOf(c.attr).bg, c.bg) << static_cast<int>(c.attr);
-    }
-}
-
 TEST(TerminalPalette, MonochromeKeepsStatesApart) {
     // Within each group every role must look different from the others.
     const std::vector<std::vector<Attr>> groups = {

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                    7,
                    {{"日本語", false}, {"テスト", false}}},
         LayoutCase{"no width at all still ends", "ab", 0, {{"a", false}, {"b", false}}}),
-    [](const auto& info) { return wren_test::wordsName(info.param.name); });
+    [](const auto& testCase) { return wren_test::wordsName(testCase.param.name); });
 
 TEST(FormatStr, ReplacesDirectivesInOrder) {
     EXPECT_EQ(FormatStr("ERROR:%d", {std::int32_t{-5}}), "ERROR:-5");

@@ -203,7 +203,7 @@ TEST_P(Choosing, StoresSavesAndEnablesAsTheLocationsAllow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Choosing, ::testing::ValuesIn(kChoiceCases),
-                         [](const auto& info) { return testNameOf(info.param.name); });
+                         [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 using ChoosingInTurn = LocationsTest;
 

@@ -6,6 +6,7 @@
 
 #include "locations_fixture.h"
 #include "manager/location_choice.h"
+#include "manager/messages.h"
 #include "support/test_names.h"
 
 namespace wrenlist_test {
@@ -56,7 +57,9 @@ TEST_P(FileDialogOfEachCommand, StartsAtTheWildcardWithTheSharedHistory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FileDialogOfEachCommand, ::testing::ValuesIn(kDialogCases),
-                         [](const auto& info) { return wren_test::wordsName(info.param.title); });
+                         [](const auto& testCase) {
+                             return wren_test::wordsName(testCase.param.title);
+                         });
 
 // How a dialog is left without a choice.
 enum class Leave { Esc, CancelButton, EscAfterTypingAName };
@@ -139,7 +142,7 @@ TEST_P(Cancelling, ChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Cancelling, ::testing::ValuesIn(kCancelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using History = LocationsTest;
 
@@ -153,8 +156,14 @@ TEST_F(History, TheThreeDialogsShareOneListOfChosenNames) {
 
     run();
 
+    // The e-mail info dialog offered the database's name: taking it is refused, since the
+    // database may not be the e-mail info file.
     EXPECT_EQ(tv::historyCount(kLocationHistoryId), 1u);
-    EXPECT_EQ(sigdata::EmailInfoPath, path("SIGS.DB"));
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_NE(harness.boxes[0].text.find("the sig database -"), std::string::npos)
+        << harness.boxes[0].text;
+    EXPECT_EQ(sigdata::EmailInfoPath, "");
+    EXPECT_EQ(sigdata::SigsDbPath, path("SIGS.DB"));
 }
 
 struct LengthCase {
@@ -209,7 +218,7 @@ TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PathLength, ::testing::ValuesIn(kLengthCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // SIGSDB.CFG ends a line at CR and its text at 26; such a name would come back as other paths.
 class UnstorablePath : public LocationsTest, public ::testing::WithParamInterface<std::string> {};
@@ -233,7 +242,9 @@ TEST_P(UnstorablePath, IsRefusedWithAWarning) {
 
 INSTANTIATE_TEST_SUITE_P(Names, UnstorablePath,
                          ::testing::Values(std::string("CR\rIN.DB"), std::string("EOT\x1aIN.DB")),
-                         [](const auto& info) { return info.index == 0 ? "CR" : "EndOfText"; });
+                         [](const auto& testCase) {
+                             return testCase.index == 0 ? "CR" : "EndOfText";
+                         });
 
 }  // namespace
 }  // namespace wrenlist_test

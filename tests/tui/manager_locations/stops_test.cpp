@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "locations_fixture.h"
 #include "platform/files/run_time_stop.h"
 #include "platform/files/sys_calls.h"
-#include "locations_fixture.h"
 
 namespace wrenlist_test {
 namespace {
@@ -23,8 +23,8 @@ class FailingOpen {
         rule() = Rule{std::move(part), creating, err};
         files::sysCalls().open = [](const char* path, int flags, mode_t mode) -> int {
             const Rule& r = rule();
-            const bool creating = (flags & O_CREAT) != 0;
-            if (creating == r.creating && std::string(path).find(r.part) != std::string::npos) {
+            const bool creates = (flags & O_CREAT) != 0;
+            if (creates == r.creating && std::string(path).find(r.part) != std::string::npos) {
                 errno = r.err;
                 return -1;
             }

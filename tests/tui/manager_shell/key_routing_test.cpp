@@ -76,7 +76,7 @@ TEST_P(KeyRouting, TheKeyIssuesItsCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyRouting, ::testing::ValuesIn(kRoutingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using Routing = SigAppTest;
 

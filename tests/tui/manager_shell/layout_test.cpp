@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "manager/about_box.h"
 #include "manager/reports.h"
 #include "sigdata/version.h"
 #include "support/sig_app_harness.h"
@@ -103,7 +104,7 @@ TEST_P(BoxLayout, ShowsItsLinesCentredAndWrappedAtABlank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxLayout, ::testing::ValuesIn(kLayouts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using StartUpLayout = SigAppTest;
 
@@ -119,7 +120,7 @@ using AboutBox = SigAppTest;
 TEST_F(AboutBox, ShowsTitleVersionWithNoticeAndTheLineAboutTheProgram) {
     writeLocations({"a sig"});
     start();
-    app->ShowAbout();
+    wrenlist::ShowAboutBox();
     ASSERT_EQ(harness.boxes.size(), 1u);
     const ShownBox& box = harness.boxes[0];
     EXPECT_EQ(box.title, "Information");

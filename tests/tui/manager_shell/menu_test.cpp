@@ -117,7 +117,7 @@ TEST_P(SubMenus, ShowTheirItemsInOrderWithTheirKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, SubMenus, ::testing::ValuesIn(kSubMenus),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using MenuBar = SigAppTest;
 

@@ -67,7 +67,7 @@ TEST_P(Ending, EndsWithStatusZeroAfterReleasingTheSigs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Ending, ::testing::ValuesIn(kEndings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using ProgramRun = SigAppTest;
 

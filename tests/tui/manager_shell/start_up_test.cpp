@@ -115,7 +115,7 @@ TEST_P(StartUp, ShowsTheBoxesInOrderAndSetsTheCommands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartUp, ::testing::ValuesIn(kStartUpCases),
-                         [](const auto& info) { return testNameOf(info.param.name); });
+                         [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 using StartUpScreen = SigAppTest;
 

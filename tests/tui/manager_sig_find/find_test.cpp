@@ -93,7 +93,7 @@ TEST_P(FindCases, LandWhereTheyShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FindCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Find, IsEnabledExactlyWhenTheListHoldsASig) {
     startWith({});

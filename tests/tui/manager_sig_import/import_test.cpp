@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "manager/import_command.h"
+#include "manager/messages.h"
 #include "sig_window_fixture.h"
 
 // Sigs > Import Sigs as the user meets it: the file dialog, the report box, the list and the
@@ -112,7 +113,7 @@ TEST_P(ImportCases, ReportAndAddWhatTheyShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ImportCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Import, AHundredThousandQuotations) {
     startWith({"A"});

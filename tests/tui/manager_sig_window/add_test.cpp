@@ -58,7 +58,7 @@ TEST_P(AddSig, InsertsAfterTheCurrentSigAndSaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddSig, ::testing::ValuesIn(kAddCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using AddSigEdges = SigWindowTest;
 

@@ -125,7 +125,7 @@ TEST_P(CommandStates, FollowTheAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandStates, ::testing::ValuesIn(kStateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using CommandStatesAfterCancel = SigWindowTest;
 

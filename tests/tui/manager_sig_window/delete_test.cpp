@@ -72,7 +72,7 @@ TEST_P(DeleteSig, NoOrEscChangesNothingAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteSig, ::testing::ValuesIn(kDeleteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using DeleteAll = SigWindowTest;
 

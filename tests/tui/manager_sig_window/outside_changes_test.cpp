@@ -112,7 +112,7 @@ TEST_P(OutsideDatabaseChange, TheWindowFollowsTheNewList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutsideDatabaseChange, ::testing::ValuesIn(kDatabaseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct LocationCase {
     const char* name;
@@ -153,7 +153,7 @@ TEST_P(OutsideLocationChange, ChooseIsEnabledOnlyWithASigToChoose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutsideLocationChange, ::testing::ValuesIn(kLocationCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Even if a press arrives when its node is gone (the list emptied under the window without a
 // refresh), the operation does nothing: no box, no write, nothing followed.

@@ -56,7 +56,7 @@ TEST_P(PositionCases, ShowInTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PositionCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Position, ThousandsAreSeparatedAndTheEndsCountRight) {
     Sigs many;

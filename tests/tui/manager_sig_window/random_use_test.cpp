@@ -210,8 +210,9 @@ TEST_P(RandomUse, KeepsTheListTheFileAndTheButtonsInStep) {
     for (int i = 0; i < 150 && !HasFatalFailure(); ++i) step(rng);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomUse, ::testing::Range(1u, 21u),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomUse, ::testing::Range(1u, 21u), [](const auto& testCase) {
+    return "Seed" + std::to_string(testCase.param);
+});
 
 }  // namespace
 }  // namespace wrenlist_test

@@ -116,15 +116,15 @@ class SigWindowTest : public SigAppTest {
         writeSigs(name, sigs);
         sigdata::SigsDbPath = file(name);
         sigdata::FreeSigs();
-        wrenlist::SigCurrentChanged(*app);
+        wrenlist::SigCurrentChanged();
         sigdata::LoadSigs();
-        wrenlist::SigCurrentChanged(*app);
+        wrenlist::SigCurrentChanged();
     }
     // A new active sig location, and the commands it enables.
     void setActiveSigLocation() {
         sigdata::ActiveSigPath = file("ACTIVE.SIG");
         tv::TView::EnableCommands({wrenlist::cmChooseSig, wrenlist::cmSigChoose});
-        wrenlist::SigCurrentChanged(*app);
+        wrenlist::SigCurrentChanged();
     }
 
     // A command event delivered to the window as its button would deliver it.

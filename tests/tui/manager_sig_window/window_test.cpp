@@ -190,7 +190,7 @@ TEST_P(SigWindowClosing, ClosesOnlyByCancelOrTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SigWindowClosing, ::testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A window that keeps the focus: the desktop cannot move it away, so a new window is discarded
 // by InsertWindow.
@@ -225,7 +225,7 @@ TEST_F(SigWindowRefused, AWindowTheDesktopDiscardsEndsTheOpeningQuietly) {
     }
     EXPECT_TRUE(harness.boxes.empty());
     // Refreshing after an outside change finds no window either.
-    SigCurrentChanged(*app);
+    SigCurrentChanged();
 
     tv::Destroy(busy);
     app->Idle();

@@ -62,6 +62,10 @@ TEST(TextFileReading, LinesFollowTheReadingRules) {
          {x79}},  // passing over stops in front of a 26
         {y200 + "\r\nnext\r\n", 160, {std::string(160, 'y'), "next"}},
         {"\x1a", 79, {}},
+        // A line that runs on past 4 KiB without its CR ends the text; below that it is a line.
+        {std::string(4000, 'x') + "\r\nB\r\n", 79, {x79, "B"}},
+        {std::string(5000, 'x') + "\r\nB\r\n", 79, {x79}},
+        {"A\r\n" + std::string(300000, '\0') + "\r\nB", 160, {"A", std::string(160, '\0')}},
     };
     wren_test::TempDir dir;
     for (const auto& c : cases) {
@@ -69,6 +73,25 @@ TEST(TextFileReading, LinesFollowTheReadingRules) {
         wren_test::writeBytes(dir.file("t"), c.bytes);
         EXPECT_EQ(readAllLines(dir.file("t"), c.maxChars), c.lines);
     }
+}
+
+// Bytes that never end (a device, a FIFO whose writer never sends a CR): a line is read and the
+// text ends, within a bounded number of reads.
+TEST(TextFileReading, AnEndlessInputEndsItsTextAfterOneLongLine) {
+    wren_test::SysCallFaults faults;
+    files::TextFile f;
+    f.assign("/dev/zero");
+    ASSERT_EQ(f.reset(), files::kOk);
+    std::string line;
+    EXPECT_EQ(f.readLine(line, 79), files::kOk);
+    EXPECT_EQ(line, std::string(79, '\0'));
+    bool end = false;
+    EXPECT_EQ(f.atEnd(end), files::kOk);
+    EXPECT_TRUE(end);
+    char c = 0;
+    EXPECT_EQ(f.readByte(c), files::kOk);
+    EXPECT_EQ(c, files::kEndOfText);
+    EXPECT_LE(faults.reads, 2);
 }
 
 TEST(TextFileReading, BytesPastTheEndAreTwentySixWithoutError) {

@@ -10,31 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/replace_target.h"
 #include "platform/files/result_code.h"
+#include "platform/files/sys_calls.h"
 #include "platform/files/text_file.h"
+#include "save_helpers.h"
 #include "support/sys_call_faults.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using wren_test::entries;
+using wren_test::inChild;
 using wren_test::readBytes;
+using wren_test::save;
 using wren_test::writeBytes;
-
-std::vector<std::string> entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-int save(const std::string& path, const std::string& text) {
-    files::TextFile f;
-    f.assign(path);
-    if (int code = f.rewrite(); code != files::kOk) return code;
-    if (int code = f.write(text); code != files::kOk) return code;
-    return f.close();
-}
 
 class AtomicReplace : public ::testing::Test {
   protected:
@@ -163,18 +154,90 @@ TEST_F(AtomicReplace, AbandonedOrDestroyedWritesLeaveTheTarget) {
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"T"});
 }
 
-TEST_F(AtomicReplace, StaleTemporaryFilesOfTheTargetAreRemoved) {
-    const std::string stale = dir.file(".T.wren-tmp-AbC123");
-    const std::string fresh = dir.file(".T.wren-tmp-XyZ789");
-    const std::string other = dir.file(".U.wren-tmp-AbC123");
-    for (const auto& p : {stale, fresh, other}) writeBytes(p, "left by a killed run");
+// Binding or opening the file again in the middle of a write must not put the half-written file in
+// place of the target.
+TEST_F(AtomicReplace, BindingOrOpeningAgainAbandonsAWrite) {
+    struct Case {
+        const char* name;
+        void (*again)(files::TextFile&, const std::string& target);
+    };
+    const Case cases[] = {
+        {"assign", [](files::TextFile& f, const std::string& t) { f.assign(t + ".other"); }},
+        {"reset", [](files::TextFile& f, const std::string&) { EXPECT_EQ(f.reset(), files::kOk); }},
+        {"rewrite",
+         [](files::TextFile& f, const std::string&) { EXPECT_EQ(f.rewrite(), files::kOk); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(target, "old");
+        files::TextFile f;
+        f.assign(target);
+        ASSERT_EQ(f.rewrite(), files::kOk);
+        ASSERT_EQ(f.write("half-"), files::kOk);
+        c.again(f, target);
+        EXPECT_EQ(readBytes(target), "old");
+        f.abandon();
+        f.close();
+        EXPECT_EQ(readBytes(target), "old");
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"T"});
+    }
+}
+
+void makeStale(const std::string& path) {
     const timespec twoMinutesAgo[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
-    utimensat(AT_FDCWD, stale.c_str(), twoMinutesAgo, 0);
-    utimensat(AT_FDCWD, other.c_str(), twoMinutesAgo, 0);
-    ASSERT_EQ(save(target, "x"), files::kOk);
-    EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(fresh)) << "a temporary file of a save in progress is left alone";
+    utimensat(AT_FDCWD, path.c_str(), twoMinutesAgo, 0);
+}
+
+// Counts how often the file layer lists a folder.
+struct FolderListings {
+    FolderListings() {
+        count() = 0;
+        files::sysCalls().opendir = [](const char* path) {
+            ++count();
+            return ::opendir(path);
+        };
+    }
+    ~FolderListings() { files::resetSysCalls(); }
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
+};
+
+// A killed save leaves its temporary file under one of the target's fixed temporary names; the
+// next save removes it once it is stale, and reads the folder only when every such name is taken.
+TEST_F(AtomicReplace, DebrisOfKilledSavesIsClearedWithoutListingTheFolder) {
+    const std::string slot0 = dir.file(files::tempFileName("T", 0));
+    const std::string slot2 = dir.file(files::tempFileName("T", 2));
+    const std::string slot3 = dir.file(files::tempFileName("T", 3));
+    const std::string other = dir.file(files::tempFileName("U", 0));
+    for (const auto& p : {slot0, slot2, slot3, other}) writeBytes(p, "left by a killed run");
+    for (const auto& p : {slot0, slot3, other}) makeStale(p);
+    {
+        FolderListings listings;
+        ASSERT_EQ(save(target, "x"), files::kOk);
+        EXPECT_EQ(listings.count(), 0);
+    }
+    EXPECT_FALSE(fs::exists(slot0));
+    EXPECT_FALSE(fs::exists(slot3));
+    EXPECT_TRUE(fs::exists(slot2)) << "a temporary file of a save in progress is left alone";
     EXPECT_TRUE(fs::exists(other));
+
+    // Every fixed name taken by a save in progress: the folder is swept once for stale files of
+    // this target under any name, and the save still succeeds.
+    for (int slot = 0; slot < 4; ++slot)
+        writeBytes(dir.file(files::tempFileName("T", slot)), "busy");
+    const std::string oddName = dir.file(files::tempNamePrefix("T") + "AbC123");
+    writeBytes(oddName, "left by an older run");
+    makeStale(oddName);
+    {
+        FolderListings listings;
+        ASSERT_EQ(save(target, "y"), files::kOk);
+        EXPECT_EQ(listings.count(), 1);
+    }
+    EXPECT_EQ(readBytes(target), "y");
+    EXPECT_FALSE(fs::exists(oddName));
+    EXPECT_TRUE(fs::exists(dir.file(files::tempFileName("T", 3))));
 }
 
 TEST_F(AtomicReplace, TargetsThatCannotBeWrittenGiveTheirCodes) {
@@ -190,16 +253,6 @@ TEST_F(AtomicReplace, NonRegularTargetsAreWrittenInPlace) {
     EXPECT_EQ(save("/dev/null", "x"), files::kOk);
     EXPECT_EQ(save("/dev/full", "x"), files::kDiskWriteError);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
-}
-
-// Runs body in a child process and returns its exit status, or -signal when a signal ended it.
-template <typename Body>
-int inChild(Body body) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 TEST_F(AtomicReplace, AReadOnlyTargetIsRefused) {

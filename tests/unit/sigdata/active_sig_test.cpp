@@ -126,7 +126,7 @@ TEST_F(ActiveSig, TheRandomChoiceCanReachEverySigAndMakesItCurrent) {
     for (int i = 0; i < 5; ++i) list.push_back("sig " + std::to_string(i));
     setTexts(list);
     std::set<std::string> chosen;
-    for (seed = 0; seed < 200; ++seed) {
+    for (drawSeed = 0; drawSeed < 200; ++drawSeed) {
         events.clear();
         ASSERT_TRUE(sigdata::ChooseRandomSig());
         ASSERT_NE(sigdata::SigCurrent, nullptr);
@@ -140,7 +140,7 @@ TEST_F(ActiveSig, TheRandomChoiceCanReachEverySigAndMakesItCurrent) {
 
 TEST_F(ActiveSig, TheSameSeedChoosesTheSameSig) {
     setTexts({"a", "b", "c", "d", "e", "f", "g"});
-    seed = 42;
+    drawSeed = 42;
     sigdata::ChooseRandomSig();
     const auto* first = sigdata::SigCurrent;
     sigdata::ChooseRandomSig();
@@ -155,13 +155,13 @@ TEST_F(ActiveSig, TheChoiceDoesNotDependOnWhereTheCurrentSigStands) {
     setTexts(list);
     sigdata::TSigNode* last = sigdata::SigHead;
     while (last->Next) last = last->Next;
-    for (seed = 0; seed < 200; ++seed) {
+    for (drawSeed = 0; drawSeed < 200; ++drawSeed) {
         sigdata::SigCurrent = sigdata::SigHead;
         ASSERT_TRUE(sigdata::ChooseRandomSig());
         const sigdata::TSigNode* fromHead = sigdata::SigCurrent;
         sigdata::SigCurrent = last;
         ASSERT_TRUE(sigdata::ChooseRandomSig());
-        EXPECT_EQ(sigdata::SigCurrent, fromHead) << "seed " << seed;
+        EXPECT_EQ(sigdata::SigCurrent, fromHead) << "seed " << drawSeed;
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(ActiveSig, SigsBeyond65535CanBeChosen) {
     ASSERT_TRUE(sigdata::LoadSigs());
     sigdata::ActiveSigPath = "/dev/null";
     int highest = 0;
-    for (seed = 0; seed < 100; ++seed) {
+    for (drawSeed = 0; drawSeed < 100; ++drawSeed) {
         sigdata::ChooseRandomSig();
         highest = std::max(highest, std::stoi(sigdata::SigCurrent->Text));
     }

@@ -50,9 +50,9 @@ class ParallelLoad : public wren_test::SigDataTest {
 };
 
 TEST_F(ParallelLoad, PartsScannedAtOnceGiveTheRecordsOfOneScan) {
-    for (std::uint64_t seed = 1; seed <= 48; ++seed) {
-        const Image image = randomImage(seed, 64 * 1024 + seed * 4099);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", shape " +
+    for (std::uint64_t imageSeed = 1; imageSeed <= 48; ++imageSeed) {
+        const Image image = randomImage(imageSeed, 64 * 1024 + imageSeed * 4099);
+        SCOPED_TRACE("seed " + std::to_string(imageSeed) + ", shape " +
                      std::to_string(static_cast<int>(image.shape)) + ", " +
                      std::to_string(image.bytes.size()) + " bytes");
         const std::vector<std::string> expected = readByteAtATime(image.bytes);
@@ -65,13 +65,14 @@ TEST_F(ParallelLoad, PartsScannedAtOnceGiveTheRecordsOfOneScan) {
 }
 
 TEST_F(ParallelLoad, LargeDatabasesLoadAsAByteAtATimeReaderReadsThem) {
-    for (std::uint64_t seed = 100; seed < 106; ++seed) {
-        const Image image = randomImage(seed, sigdata::detail::kParallelLoadBytes + seed * 1031);
+    for (std::uint64_t imageSeed = 100; imageSeed < 106; ++imageSeed) {
+        const Image image =
+            randomImage(imageSeed, sigdata::detail::kParallelLoadBytes + imageSeed * 1031);
         const std::vector<std::string> expected = readByteAtATime(image.bytes);
         writeBytes("SIGS.DB", image.bytes);
         sigdata::SigsDbPath = "SIGS.DB";
         for (auto variant : {LoadSigsVariant::Manager, LoadSigsVariant::CommandLine}) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", shape " +
+            SCOPED_TRACE("seed " + std::to_string(imageSeed) + ", shape " +
                          std::to_string(static_cast<int>(image.shape)) +
                          (variant == LoadSigsVariant::Manager ? ", manager" : ", command line"));
             sigdata::FreeSigs();

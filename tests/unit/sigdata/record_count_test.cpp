@@ -235,8 +235,8 @@ TEST_F(CountedChoice, AFileRewrittenAfterTheCountIsChosenFromAsItIsThen) {
     // One thread, so the piece in hand after the count is the last; the drawn record is in the
     // first, which has to be read again.
     sigdata::detail::setCountTuning({1000, 1u << 30, 1});
-    seed = 1;
-    while (draw(seed, 40) > 2) ++seed;
+    drawSeed = 1;
+    while (draw(drawSeed, 40) > 2) ++drawSeed;
     writeBytes("SIGS.DB", before);
     ASSERT_TRUE(sigdata::CountSigs());
     ASSERT_EQ(sigdata::SigCount, 40u);
@@ -244,7 +244,7 @@ TEST_F(CountedChoice, AFileRewrittenAfterTheCountIsChosenFromAsItIsThen) {
     ASSERT_TRUE(sigdata::ChooseCountedSig());
     EXPECT_EQ(sigdata::SigCount, 10u);
     EXPECT_EQ(wren_test::readBytes("ACTIVE.SIG"),
-              "-- \r\nNew " + std::to_string(draw(seed, 10)) + "\r\n\r\n");
+              "-- \r\nNew " + std::to_string(draw(drawSeed, 10)) + "\r\n\r\n");
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_P(Split, Cases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Import, Split, ::testing::ValuesIn(kSplitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class Import : public wren_test::SigDataTest {
   protected:

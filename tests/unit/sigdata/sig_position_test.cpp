@@ -65,9 +65,9 @@ TEST_F(SigPosition, ARandomChoiceTellsWhereItLanded) {
     loadDatabase(1000);
     sigdata::ActiveSigPath = dir.file("ACTIVE.SIG");
     const std::size_t walks = sigdata::detail::positionWalks();
-    for (seed = 1; seed < 40; ++seed) {
+    for (drawSeed = 1; drawSeed < 40; ++drawSeed) {
         sigdata::ChooseRandomSig();
-        ASSERT_EQ(sigdata::currentIndex(), countedIndex()) << "seed " << seed;
+        ASSERT_EQ(sigdata::currentIndex(), countedIndex()) << "seed " << drawSeed;
     }
     EXPECT_EQ(sigdata::detail::positionWalks(), walks);
 }

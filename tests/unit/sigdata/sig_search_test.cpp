@@ -52,7 +52,7 @@ TEST_P(Holds, Cases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, Holds, ::testing::ValuesIn(kHoldsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class FindAfterCurrent : public wren_test::SigDataTest {
   protected:
@@ -112,7 +112,7 @@ TEST_P(FindWhere, Cases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, FindWhere, ::testing::ValuesIn(kWhereCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FindAfterCurrent, AnEmptyListFindsNothing) {
     EXPECT_EQ(sigdata::findAfterCurrent("x"), nullptr);

@@ -30,7 +30,7 @@ class SigDataTest : public ::testing::Test {
         h.reportEmailInfoNotOpened = [this] { events.push_back("no e-mail info"); };
         h.progress = [this](std::string_view line) { events.push_back(std::string(line)); };
         h.reportNoSigs = [this] { events.push_back("no sigs"); };
-        h.randomSeed = [this] { return seed; };
+        h.randomSeed = [this] { return drawSeed; };
         sigdata::setHooks(std::move(h));
     }
 
@@ -58,7 +58,7 @@ class SigDataTest : public ::testing::Test {
 
     TempDir dir;
     std::vector<std::string> events;
-    std::uint64_t seed = 1;
+    std::uint64_t drawSeed = 1;
 
   private:
     InDirectory inDir_;

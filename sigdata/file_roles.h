@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sigdata {
+
+// The files the programs know by their locations. One file may not take two roles where a write
+// of one would destroy the other: the active sig file is none of the others, and the database is
+// not the e-mail info file.
+enum class FileRole { SigsDb, ActiveSig, EmailInfo, Config };
+
+// The role, held now by another location, of the file that `path` names, when that file may not
+// also take `role`; nothing when it may. Empty locations hold no file.
+std::optional<FileRole> sharedFileRole(FileRole role, const std::string& path);
+
+// "the sig database", "the active sig file", "the e-mail info file", "SIGSDB.CFG".
+std::string_view fileRoleName(FileRole role);
+
+}  // namespace sigdata

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "sigdata_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sigdata::FileRole;
+using wren_test::writeBytes;
+
+// The locations of a working set: SIGS.DB, EMAIL.INF and SIGSDB.CFG exist in the current folder,
+// the active sig file ACTIVE.SIG does not yet. `other` names other spellings of those files.
+class FileRoles : public wren_test::SigDataTest {
+  protected:
+    FileRoles() {
+        writeBytes("SIGS.DB", std::string("a sig\0", 6));
+        writeBytes("EMAIL.INF", "A. Writer\r\n");
+        writeBytes("SIGSDB.CFG", "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+        fs::create_symlink("SIGS.DB", "db-link");
+        fs::create_hard_link("EMAIL.INF", "info-hard-link");
+        fs::create_symlink("SIGSDB.CFG", "cfg-link");
+        fs::create_directory("sub");
+        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::ActiveSigPath = "ACTIVE.SIG";
+        sigdata::EmailInfoPath = "EMAIL.INF";
+    }
+};
+
+TEST_F(FileRoles, AFileThatAnotherLocationHoldsIsFoundAfterLinks) {
+    struct Case {
+        FileRole role;
+        std::string path;
+        std::optional<FileRole> clash;
+    };
+    const std::string cwd = fs::current_path().string();
+    const Case cases[] = {
+        {FileRole::ActiveSig, "SIGS.DB", FileRole::SigsDb},
+        {FileRole::ActiveSig, cwd + "/SIGS.DB", FileRole::SigsDb},
+        {FileRole::ActiveSig, "sub/../db-link", FileRole::SigsDb},
+        {FileRole::ActiveSig, "info-hard-link", FileRole::EmailInfo},
+        {FileRole::ActiveSig, "cfg-link", FileRole::Config},
+        {FileRole::ActiveSig, "ACTIVE.SIG", std::nullopt},  // its own location
+        {FileRole::ActiveSig, "OTHER.SIG", std::nullopt},
+        {FileRole::SigsDb, "./EMAIL.INF", FileRole::EmailInfo},
+        {FileRole::SigsDb, cwd + "/ACTIVE.SIG", FileRole::ActiveSig},  // not there yet, same name
+        {FileRole::SigsDb, "SIGSDB.CFG", std::nullopt},
+        {FileRole::SigsDb, "db-link", std::nullopt},  // the database under another name
+        {FileRole::EmailInfo, "db-link", FileRole::SigsDb},
+        {FileRole::EmailInfo, "ACTIVE.SIG", FileRole::ActiveSig},
+        {FileRole::EmailInfo, "SIGSDB.CFG", std::nullopt},
+        {FileRole::EmailInfo, "sub/ACTIVE.SIG", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(sigdata::fileRoleName(c.role)) + " at " + c.path);
+        EXPECT_EQ(sigdata::sharedFileRole(c.role, c.path), c.clash);
+    }
+    sigdata::EmailInfoPath.clear();
+    EXPECT_EQ(sigdata::sharedFileRole(FileRole::ActiveSig, "EMAIL.INF"), std::nullopt)
+        << "an empty location holds no file";
+}
+
+// Writing the active sig over the database would leave one sig's text where all of them were.
+TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
+    setTexts({"the only sig"});
+    std::vector<std::string> reported;
+    sigdata::Hooks h = sigdata::hooks();
+    h.reportActiveSigShared = [&](FileRole other) {
+        reported.emplace_back(sigdata::fileRoleName(other));
+    };
+    sigdata::setHooks(h);
+    for (const char* path : {"db-link", "EMAIL.INF", "SIGSDB.CFG"}) {
+        SCOPED_TRACE(path);
+        sigdata::ActiveSigPath = path;
+        EXPECT_FALSE(sigdata::WriteActiveSig());
+    }
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{"the sig database", "the e-mail info file", "SIGSDB.CFG"}));
+    EXPECT_EQ(wren_test::readBytes("SIGS.DB"), std::string("a sig\0", 6));
+    EXPECT_EQ(wren_test::readBytes("EMAIL.INF"), "A. Writer\r\n");
+    EXPECT_EQ(wren_test::readBytes("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    sigdata::ActiveSigPath = "ACTIVE.SIG";
+    EXPECT_TRUE(sigdata::WriteActiveSig());
+    EXPECT_TRUE(fs::exists("ACTIVE.SIG"));
+}
+
+}  // namespace
