@@ -11,8 +11,8 @@ namespace {
 using wren_test::readBytes;
 
 // The README's lines, with `build` standing for this build folder.
-const std::string kInstall = "cmake --install build --prefix ~/.local";
-const std::string kUninstall = "xargs rm -v < build/install_manifest.txt";
+const std::string kInstall = "cmake --install build --prefix ~/.local --strip";
+const std::string kUninstall = "xargs -d '\\n' rm -v -- < build/install_manifest.txt";
 const std::string kCronCommand =
     R"(cd "$HOME/sigs" && "$HOME/.local/bin/wrenpick" >/dev/null 2>&1 </dev/null)";
 
@@ -42,17 +42,25 @@ TEST(Install, TheReadmeGivesTheseLines) {
     }
 }
 
-// Installing to ~/.local puts both programs and both manual pages in place; the cron line
-// then writes a sig; uninstalling by the manifest takes everything away again.
+// Installing to ~/.local puts both programs, stripped, and both manual pages in place; the cron
+// line then writes a sig; uninstalling by the manifest takes everything away again. The home
+// folder's name has a blank, which the manifest's paths then hold too.
 TEST(Install, PutsBothProgramsAndManPagesInPlaceAndTakesThemAway) {
-    wren_test::TempDir home;
-    ASSERT_EQ(runLine(kInstall, home.path()), 0);
-    const std::filesystem::path prefix = home.path() / ".local";
+    wren_test::TempDir temp;
+    const std::filesystem::path home = temp.path() / "my home";
+    std::filesystem::create_directory(home);
+    ASSERT_EQ(runLine(kInstall, home), 0);
+    const std::filesystem::path prefix = home / ".local";
     const std::filesystem::path programs[] = {prefix / "bin/wrenlist", prefix / "bin/wrenpick"};
     const std::filesystem::path pages[] = {prefix / "share/man/man1/wrenlist.1",
                                            prefix / "share/man/man1/wrenpick.1"};
     for (const auto& program : programs) {
         EXPECT_EQ(access(program.c_str(), X_OK), 0) << program;
+        const auto built = std::filesystem::path(WREN_BUILD_DIR) / program.filename();
+        std::error_code ignored;
+        EXPECT_LT(std::filesystem::file_size(program, ignored),
+                  std::filesystem::file_size(built, ignored))
+            << program << " is not stripped";
     }
     for (const auto& page : pages) {
         const auto source =
@@ -69,13 +77,13 @@ TEST(Install, PutsBothProgramsAndManPagesInPlaceAndTakesThemAway) {
     }
 
     // The cron line, with the demo data as ~/sigs.
-    std::filesystem::copy(WREN_DEMO_DIR, home.path() / "sigs");
-    ASSERT_EQ(runLine(kCronCommand, home.path()), 0);
-    const auto active = readBytes((home.path() / "sigs/ACTIVE.SIG").string());
+    std::filesystem::copy(WREN_DEMO_DIR, home / "sigs");
+    ASSERT_EQ(runLine(kCronCommand, home), 0);
+    const auto active = readBytes((home / "sigs/ACTIVE.SIG").string());
     ASSERT_TRUE(active.has_value());
     EXPECT_EQ(active->rfind("-- \r\n", 0), 0u) << wren_test::escaped(*active);
 
-    ASSERT_EQ(runLine(kUninstall, home.path()), 0);
+    ASSERT_EQ(runLine(kUninstall, home), 0);
     for (const auto& path : {programs[0], programs[1], pages[0], pages[1]}) {
         EXPECT_FALSE(std::filesystem::exists(path)) << path;
     }

@@ -1,83 +1,208 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "mail_folder.h"
+#include "readme_walkthrough.h"
 
 namespace wren_e2e {
 namespace {
 
 using wren_test::escaped;
 using wren_test::readBytes;
-using wren_test::writeBytes;
 
-// The README's set-up walkthrough, key by key, from an empty ~/sigs to a sig in a message
-// composed in neomutt.
-TEST(FirstHour, FromAnEmptyFolderToASigInAComposedMessage) {
+const char kHeading[] = "## Setting up, from an empty folder";
+
+// The README's key names as tmux names them.
+const std::map<std::string, std::string> kKeys = {
+    {"Enter", "Enter"}, {"Tab", "Tab"},   {"Shift+Tab", "BTab"}, {"Esc", "Escape"},
+    {"F3", "F3"},       {"F4", "F4"},     {"F5", "F5"},          {"F6", "F6"},
+    {"F9", "F9"},       {"Alt+V", "M-v"}, {"Alt+F3", "M-F3"},    {"Alt+X", "M-x"},
+};
+
+// The screen with its colours, so that a move of the focus shows as a change too.
+class Walker {
+  public:
+    explicit Walker(TmuxPane& pane) : pane_(pane) {}
+
+    // Presses the key, then waits until the screen has changed (a key may change nothing, like
+    // F9) and has stopped changing, so that what comes next reaches the view the key brought up.
+    void press(const std::string& tmuxKey) {
+        const std::string before = pane_.capture(true);
+        pane_.keys(tmuxKey);
+        TmuxPane::poll(1, [&] { return pane_.capture(true) != before; });
+        settle();
+    }
+    void type(const std::string& text) {
+        pane_.text(text);
+        settle();
+    }
+
+  private:
+    void settle() {
+        std::string last = pane_.capture(true);
+        TmuxPane::poll(3, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::string now = pane_.capture(true);
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        });
+    }
+
+    TmuxPane& pane_;
+};
+
+// The lines of SIGSDB.CFG.
+std::vector<std::string> configLines(const std::string& config) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = config.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(config.substr(start, end - start));
+    return lines;
+}
+
+TEST(ReadmeWalkthrough, HasTheStepsThisTestFollows) {
+    const auto steps = walkthroughSteps(readBytes(WREN_README).value_or(""), kHeading);
+    ASSERT_GE(steps.size(), 8u) << "no walkthrough under " << kHeading;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].number, static_cast<int>(i + 1)) << steps[i].text;
+        EXPECT_FALSE(steps[i].actions.empty()) << "a step with nothing to do: " << steps[i].text;
+        for (const WalkthroughAction& a : steps[i].actions) {
+            if (a.kind == WalkthroughAction::Key) {
+                EXPECT_TRUE(kKeys.contains(a.value))
+                    << "a key this test does not know: " << a.value;
+            }
+        }
+    }
+}
+
+// The README's set-up walkthrough, done as it says, key by key, from an empty ~/sigs; after each
+// step, what the step promises is checked. Then a message composed in neomutt carries a sig.
+TEST(ReadmeWalkthrough, FromAnEmptyFolderToASigInAComposedMessage) {
     const auto neomutt = findProgram("neomutt");
     if (!neomutt) GTEST_SKIP() << "neomutt is not installed (Debian package neomutt): skipped";
+    const auto steps = walkthroughSteps(readBytes(WREN_README).value_or(""), kHeading);
+    ASSERT_FALSE(steps.empty()) << "no walkthrough under " << kHeading;
     MailHome home;
-    const std::string emailInfo = "Robin Example <robin@example.org>\r\n";
-    writeBytes(home.sigFile("EMAIL.INF"), emailInfo);
+    const auto sigFile = [&](const char* name) { return readBytes(home.sigFile(name)); };
+    // As the file dialog names them: from the current folder, links resolved.
+    const auto fullPath = [&](const std::string& name) {
+        return (std::filesystem::canonical(home.sigs()) / name).string();
+    };
 
-    {
-        TmuxPane wrenlist(home.pane(home.sigs()), "wrenlist");
-        // Four warnings: no SIGSDB.CFG, then each location.
-        for (const char* warning : {"Error opening config file", "Sigs DB file not found",
-                                    "Active sig file not found", "e-mail info file not found"}) {
-            ASSERT_TRUE(wrenlist.waitFor({warning})) << wrenlist.capture();
-            wrenlist.keys("Enter");
-            ASSERT_TRUE(wrenlist.waitForGone(warning)) << wrenlist.capture();
+    std::unique_ptr<TmuxPane> wrenlist;
+    std::set<std::string> done;  // what the steps were about: "shell", "start", their first key
+    std::vector<std::string> typedSigs;
+    for (const WalkthroughStep& step : steps) {
+        SCOPED_TRACE("step " + std::to_string(step.number) + ": " + step.text);
+        std::vector<std::string> typed;
+        std::string firstKey;
+        for (const WalkthroughAction& a : step.actions) {
+            switch (a.kind) {
+                case WalkthroughAction::Shell: {
+                    const std::string sh = "HOME=" + TmuxPane::quote(home.home().string()) +
+                                           " sh -ec " + TmuxPane::quote(a.value) +
+                                           " </dev/null >/dev/null 2>&1";
+                    ASSERT_EQ(std::system(sh.c_str()), 0) << a.value;
+                    done.insert("shell");
+                    break;
+                }
+                case WalkthroughAction::Start:
+                    ASSERT_EQ(a.value, "wrenlist");
+                    ASSERT_FALSE(wrenlist);
+                    wrenlist = std::make_unique<TmuxPane>(home.pane(home.sigs()),
+                                                          "wrenlist; echo $? > status.txt");
+                    ASSERT_TRUE(wrenlist->waitFor({"Alt-X Exit", "Warning"}))
+                        << wrenlist->capture();
+                    done.insert("start");
+                    break;
+                case WalkthroughAction::Key: {
+                    ASSERT_TRUE(wrenlist) << "a key before wrenlist was started";
+                    ASSERT_TRUE(kKeys.contains(a.value)) << a.value;
+                    if (firstKey.empty()) firstKey = a.value;
+                    Walker walker(*wrenlist);
+                    for (int i = 0; i < a.times; ++i) {
+                        if (a.times > 1) {
+                            ASSERT_TRUE(wrenlist->waitFor({"Warning"})) << wrenlist->capture();
+                        }
+                        walker.press(kKeys.at(a.value));
+                    }
+                    if (a.value == "Alt+V") {
+                        EXPECT_TRUE(
+                            wrenlist->waitFor({"View Locations", fullPath("SIGS.DB"),
+                                               fullPath("ACTIVE.SIG"), fullPath("EMAIL.INF")}))
+                            << wrenlist->capture();
+                    }
+                    break;
+                }
+                case WalkthroughAction::Text:
+                    ASSERT_TRUE(wrenlist) << "typing before wrenlist was started";
+                    Walker(*wrenlist).type(a.value);
+                    typed.push_back(a.value);
+                    break;
+            }
         }
-        const char* const locations[][3] = {{"F3", "Select SigsBase File", "SIGS.DB"},
-                                            {"F4", "Select Active Sig File", "ACTIVE.SIG"},
-                                            {"F5", "Select E-mail Info File", "EMAIL.INF"}};
-        for (const auto& [key, title, name] : locations) {
-            wrenlist.keys(key);
-            ASSERT_TRUE(wrenlist.waitFor({title})) << wrenlist.capture();
-            wrenlist.text(name);
-            wrenlist.keys("Enter");
-            ASSERT_TRUE(wrenlist.waitForGone(title)) << wrenlist.capture();
+        if (!firstKey.empty()) done.insert(firstKey);
+
+        // What the step promises.
+        if (step.actions.front().kind == WalkthroughAction::Shell) {
+            EXPECT_TRUE(sigFile("EMAIL.INF").has_value());
+        } else if (step.actions.front().kind == WalkthroughAction::Start) {
+            EXPECT_TRUE(wrenlist->waitForGone("Warning")) << wrenlist->capture();
+        } else if (firstKey == "F3" || firstKey == "F4" || firstKey == "F5") {
+            ASSERT_EQ(typed.size(), 1u);
+            const std::size_t line = firstKey == "F3" ? 0 : firstKey == "F4" ? 1 : 2;
+            EXPECT_TRUE(TmuxPane::poll(
+                10,
+                [&] {
+                    const auto lines = configLines(sigFile("SIGSDB.CFG").value_or(""));
+                    return lines.size() == 3 && lines[line] == fullPath(typed[0]);
+                }))
+                << escaped(sigFile("SIGSDB.CFG").value_or("(none)")) << wrenlist->capture();
+            if (firstKey == "F3") {
+                EXPECT_EQ(sigFile("SIGS.DB"), "");
+            }
+        } else if (firstKey == "Alt+V") {
+            EXPECT_TRUE(wrenlist->waitForGone("View Locations")) << wrenlist->capture();
+        } else if (firstKey == "F6") {
+            typedSigs = typed;
+            EXPECT_FALSE(typedSigs.empty());
+            EXPECT_TRUE(TmuxPane::poll(
+                10, [&] { return sigsOf(sigFile("SIGS.DB").value_or("")) == typedSigs; }))
+                << escaped(sigFile("SIGS.DB").value_or("(none)")) << wrenlist->capture();
+            EXPECT_TRUE(wrenlist->waitForGone("Sig. Window")) << wrenlist->capture();
+        } else if (firstKey == "F9") {
+            EXPECT_TRUE(TmuxPane::poll(10, [&] { return sigFile("ACTIVE.SIG").has_value(); }))
+                << wrenlist->capture();
+            const std::string emailInfo = sigFile("EMAIL.INF").value_or("");
+            EXPECT_NE(sigInBody(sigFile("ACTIVE.SIG").value_or(""), typedSigs, emailInfo), "");
+        } else if (firstKey == "Alt+X") {
+            EXPECT_TRUE(TmuxPane::poll(10, [&] { return sigFile("status.txt") == "0\n"; }))
+                << wrenlist->capture();
         }
-        // F6, a sig of two lines, Tab to "Add sig", Enter; Shift+Tab back to the memo.
-        wrenlist.keys("F6");
-        ASSERT_TRUE(wrenlist.waitFor({"Sig. Window"})) << wrenlist.capture();
-        wrenlist.text("Carpe diem.");
-        wrenlist.keys("Enter");
-        wrenlist.text("    -- Horace");
-        wrenlist.keys("Tab Enter");
-        ASSERT_TRUE(TmuxPane::poll(10, [&] {
-            return readBytes(home.sigFile("SIGS.DB")) ==
-                   "Carpe diem.\r\n    -- Horace" + std::string(1, '\0');
-        })) << wrenlist.capture();
-        wrenlist.keys("BTab");
-        wrenlist.text("Veni, vidi, vici.");
-        wrenlist.keys("Tab Enter");
-        ASSERT_TRUE(TmuxPane::poll(10, [&] {
-            return sigsOf(readBytes(home.sigFile("SIGS.DB")).value_or("")).size() == 2;
-        })) << wrenlist.capture();
-        // Cancel closes the window; F9 writes a random sig; Alt+X leaves.
-        wrenlist.keys("Tab Enter");
-        ASSERT_TRUE(wrenlist.waitForGone("Sig. Window")) << wrenlist.capture();
-        wrenlist.keys("F9");
-        ASSERT_TRUE(TmuxPane::poll(10, [&] {
-            return readBytes(home.sigFile("ACTIVE.SIG")).has_value();
-        })) << wrenlist.capture();
-        wrenlist.keys("M-x");
-        ASSERT_TRUE(wrenlist.waitForGone("Choose Sig")) << wrenlist.capture();
+        if (HasFatalFailure()) return;
     }
-    const std::vector<std::string> sigs = {"Carpe diem.\r\n    -- Horace", "Veni, vidi, vici."};
-    EXPECT_EQ(sigsOf(readBytes(home.sigFile("SIGS.DB")).value_or("")), sigs);
-    const std::string active = readBytes(home.sigFile("ACTIVE.SIG")).value_or("");
-    sigInBody(active, sigs, emailInfo);
+    for (const char* part : {"shell", "start", "F3", "F4", "F5", "Alt+V", "F6", "F9", "Alt+X"}) {
+        EXPECT_TRUE(done.contains(part)) << "the walkthrough has no step for " << part;
+    }
+    wrenlist.reset();
 
+    // Mail from neomutt with the README's fresh-sig recipe carries one of the sigs.
     TmuxPane client(
         home.pane(home.home()),
         *neomutt + " -n -F " + TmuxPane::quote(home.writeMuttrc({kFreshSigPerMessage, kNoDashes})));
     ASSERT_TRUE(client.waitFor({"m:Mail"})) << client.capture();
     ASSERT_TRUE(composeAndSend(client, home, 1)) << client.capture();
-    const std::string body = bodyOf(home.sent()[0]);
-    EXPECT_FALSE(sigInBody(body, sigs, emailInfo).empty()) << escaped(body);
+    const std::string message = home.sent()[0];
+    expectStandardSignature(message);
+    EXPECT_NE(sigInBody(bodyOf(message), typedSigs, sigFile("EMAIL.INF").value_or("")), "")
+        << escaped(message);
 }
 
 }  // namespace

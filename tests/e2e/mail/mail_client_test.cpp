@@ -45,10 +45,13 @@ TEST_P(MailClient, ASignaturePipeWritesAFreshSigIntoEveryMessage) {
     ino_t earlier = 0;
     for (std::size_t n = 1; n <= 2; ++n) {
         ASSERT_TRUE(composeAndSend(*pane, home, n)) << pane->capture();
-        const std::string body = bodyOf(home.sent()[n - 1]);
+        const std::string message = home.sent()[n - 1];
+        const std::string body = bodyOf(message);
         const std::string sig = sigInBody(body, sigs, emailInfo);
-        // The body is the active sig file of this message, CR bytes and all.
-        EXPECT_EQ(body, readBytes(home.sigFile("ACTIVE.SIG")).value_or("")) << escaped(body);
+        expectStandardSignature(message);
+        // The body is the active sig file of this message, without its CR bytes.
+        EXPECT_EQ(body, withoutCrs(readBytes(home.sigFile("ACTIVE.SIG")).value_or("")))
+            << escaped(body);
         // wrenpick ran for this message: its atomic write put a new file in place.
         struct stat st {};
         ASSERT_EQ(stat(home.sigFile("ACTIVE.SIG").c_str(), &st), 0);
@@ -57,7 +60,7 @@ TEST_P(MailClient, ASignaturePipeWritesAFreshSigIntoEveryMessage) {
     }
 }
 
-TEST_P(MailClient, AFixedSignatureFileIsCopiedAsItStands) {
+TEST_P(MailClient, AFixedSignatureFileIsCopiedWithoutItsCrs) {
     // wrenpick run once by hand (or from cron) before the client starts.
     const std::string pick = "cd " + TmuxPane::quote(home.sigs().string()) + " && " +
                              TmuxPane::quote(std::string(WREN_BIN_DIR) + "/wrenpick") +
@@ -68,7 +71,27 @@ TEST_P(MailClient, AFixedSignatureFileIsCopiedAsItStands) {
     ASSERT_TRUE(composeAndSend(*pane, home, 1)) << pane->capture();
     const std::string body = bodyOf(home.sent()[0]);
     sigInBody(body, sigs, emailInfo);
-    EXPECT_EQ(body, active) << escaped(body);
+    expectStandardSignature(home.sent()[0]);
+    EXPECT_EQ(body, withoutCrs(active)) << escaped(body);
+}
+
+// Sigs with a line longer than mail lines should be, and one longer than mail allows, which the
+// clients send quoted-printable. With the CRs, the signature line went out as "-- =0D" there.
+TEST_P(MailClient, LongSigLinesKeepAStandardSignatureLine) {
+    const std::string longLine =
+        "A sig line that goes on and on, longer than the seventy-six characters of a mail line, "
+        "because some quotations do.";
+    for (const std::string& line : {longLine, longLine + std::string(1000, '.')}) {
+        SCOPED_TRACE(line.size());
+        home.clearOutbox();
+        wren_test::writeBytes(home.sigFile("SIGS.DB"), line + '\0');
+        auto pane = startClient(home.writeMuttrc({kFreshSigPerMessage, kNoDashes}));
+        ASSERT_TRUE(composeAndSend(*pane, home, 1)) << pane->capture();
+        expectStandardSignature(home.sent()[0], line.size() > 998);
+        if (line.size() <= 998) {
+            EXPECT_EQ(sigInBody(bodyOf(home.sent()[0]), {line}, emailInfo), line);
+        }
+    }
 }
 
 TEST_P(MailClient, BatchModeLeavesTheSignatureOut) {

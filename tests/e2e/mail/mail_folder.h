@@ -15,8 +15,8 @@ namespace wren_e2e {
 
 // The muttrc lines that the README gives; the tests use them exactly as written there.
 inline const std::string kFreshSigPerMessage =
-    R"(set signature="cd ~/sigs && wrenpick >/dev/null 2>&1 <&-; cat ~/sigs/ACTIVE.SIG|")";
-inline const std::string kFixedActiveSig = "set signature=~/sigs/ACTIVE.SIG";
+    R"(set signature="cd ~/sigs && wrenpick >/dev/null 2>&1 <&-; tr -d '\r' < ~/sigs/ACTIVE.SIG|")";
+inline const std::string kFixedActiveSig = R"(set signature="tr -d '\r' < ~/sigs/ACTIVE.SIG|")";
 inline const std::string kNoDashes = "set sig_dashes=no";
 
 // The program's full path when it is on PATH.
@@ -43,8 +43,11 @@ class MailHome {
         std::filesystem::create_directory(outbox());
         wren_test::writeBytes(file("inbox"), "");
         const std::string stub = file("sendmail");
-        wren_test::writeBytes(stub, "#!/bin/sh\nn=$(ls " + outbox().string() + " | wc -l)\ncat > " +
-                                        outbox().string() + "/$n.eml\n");
+        // Whole messages only: a test may read the folder while a message is being written.
+        const std::string out = outbox().string();
+        wren_test::writeBytes(stub, "#!/bin/sh\nn=$(ls " + out + " | wc -l)\ncat > " + out +
+                                        "/.part.$$ && mv " + out + "/.part.$$ " + out +
+                                        "/$n.eml\n");
         std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
     }
 
@@ -84,6 +87,11 @@ class MailHome {
         return setup;
     }
 
+    void clearOutbox() const {
+        for (const auto& entry : std::filesystem::directory_iterator(outbox()))
+            std::filesystem::remove(entry.path());
+    }
+
     std::vector<std::string> sent() const {
         std::vector<std::string> messages;
         for (int i = 0;; ++i) {
@@ -102,6 +110,29 @@ class MailHome {
 inline std::string bodyOf(const std::string& message) {
     const std::size_t end = message.find("\n\n");
     return end == std::string::npos ? std::string() : message.substr(end + 2);
+}
+
+// The header of a saved message, up to its empty line.
+inline std::string headerOf(const std::string& message) {
+    return message.substr(0, message.find("\n\n") + 1);
+}
+
+inline std::string withoutCrs(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+// A sent message as readers want it: no CR byte anywhere, also not encoded ("=0D"), and the
+// signature under the standard "-- " line of its own. Quoted-printable only where a line is too
+// long for mail (over 998 characters); its delimiter then reads "--=20", which is "-- " decoded.
+inline void expectStandardSignature(const std::string& message, bool longLine = false) {
+    const std::string text = wren_test::escaped(message);
+    EXPECT_EQ(message.find('\r'), std::string::npos) << text;
+    EXPECT_EQ(message.find("=0D"), std::string::npos) << text;
+    const bool quoted = headerOf(message).find("quoted-printable") != std::string::npos;
+    EXPECT_EQ(quoted, longLine) << text;
+    const std::string delimiter = quoted ? "\n--=20\n" : "\n-- \n";
+    EXPECT_NE(("\n" + bodyOf(message)).find(delimiter), std::string::npos) << text;
 }
 
 // The lines of text that are exactly the separator "-- ", with or without a CR.
@@ -140,19 +171,23 @@ inline std::string afterSeparator(const std::string& sig, const std::string& ema
     return block + "\r\n" + emailInfo;
 }
 
-// The database sig that a message body carries under its one separator line, or "" with a
-// failure when it carries none or more than one.
+// The database sig that a text carries under its one separator line, or "" with a failure when
+// it carries none or more than one. An active sig file has CR LF line ends; a message that the
+// recipes made has LF alone.
 inline std::string sigInBody(const std::string& body, const std::vector<std::string>& sigs,
                              const std::string& emailInfo) {
     EXPECT_EQ(separatorLines(body), 1) << wren_test::escaped(body);
-    const std::size_t sep = body.find("-- \r\n");
+    const bool crLf = body.find("-- \r\n") != std::string::npos;
+    const std::string separator = crLf ? "-- \r\n" : "-- \n";
+    const std::size_t sep = body.find(separator);
     if (sep == std::string::npos) {
-        ADD_FAILURE() << "no CR LF ended separator in " << wren_test::escaped(body);
+        ADD_FAILURE() << "no separator line in " << wren_test::escaped(body);
         return "";
     }
-    const std::string tail = body.substr(sep + 5);
+    const std::string tail = body.substr(sep + separator.size());
     for (const std::string& sig : sigs) {
-        if (tail == afterSeparator(sig, emailInfo)) return sig;
+        const std::string expected = afterSeparator(sig, emailInfo);
+        if (tail == (crLf ? expected : withoutCrs(expected))) return sig;
     }
     ADD_FAILURE() << "no database sig under the separator: " << wren_test::escaped(tail);
     return "";

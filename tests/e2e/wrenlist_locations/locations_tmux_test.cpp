@@ -32,6 +32,16 @@ class LocationsInTmux : public ::testing::Test {
         return wren_e2e::waitForBytes(file(name), expected);
     }
 
+    // With no SIGSDB.CFG: its warning, then one for each location, each closed by Enter.
+    static void closeStartUpWarnings(TmuxSession& tmux) {
+        for (const char* box : {"Error opening config file - the", "Sigs DB file not found",
+                                "Active sig file not found", "e-mail info file not found"}) {
+            ASSERT_TRUE(tmux.waitFor({"Warning", box})) << tmux.screen();
+            tmux.keys("Enter");
+            ASSERT_TRUE(tmux.waitForGone({box})) << tmux.screen();
+        }
+    }
+
     // Opens a file dialog with the key, types the name over "*.*" and accepts it.
     static void chooseByTyping(TmuxSession& tmux, const std::string& key, const std::string& title,
                                const std::string& name) {
@@ -53,12 +63,7 @@ TEST_F(LocationsInTmux, SetUpFromNothingByTypingThenKeptOverARestart) {
         path("SIGS.DB") + "\r\n" + path("ACTIVE.SIG") + "\r\n" + path("EMAIL.INF") + "\r\n";
     {
         TmuxSession tmux(dir.path(), wrenlist(1));
-        for (const char* box : {"Error opening config file - the", "Sigs DB file not found",
-                                "Active sig file not found", "e-mail info file not found"}) {
-            ASSERT_TRUE(tmux.waitFor({"Warning", box})) << tmux.screen();
-            tmux.keys("Enter");
-            ASSERT_TRUE(tmux.waitForGone({box})) << tmux.screen();
-        }
+        ASSERT_NO_FATAL_FAILURE(closeStartUpWarnings(tmux));
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F3", "Select SigsBase File", "SIGS.DB"));
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F4", "Select Active Sig File", "ACTIVE.SIG"));
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F5", "Select E-mail Info File", "EMAIL.INF"));
@@ -90,6 +95,53 @@ TEST_F(LocationsInTmux, SetUpFromNothingByTypingThenKeptOverARestart) {
         EXPECT_EQ(waitForStatus(2), "0\n") << tmux.screen();
     }
     EXPECT_EQ(readBytes(file("SIGSDB.CFG")), config);
+}
+
+// Started in a folder whose path is too long for a location, wrenlist stores the files below it
+// by their relative paths, which both programs read from that folder; a file elsewhere with a
+// path as long is refused.
+TEST_F(LocationsInTmux, AFolderWithALongPathStoresThePathsOfItsFilesRelativeToIt) {
+    const std::string prefix = home + "/a-folder-with-a-long-name-";
+    ASSERT_LT(prefix.size(), 93u) << "the test directory's path is too long";
+    const std::string deep = prefix + std::string(93 - prefix.size(), 'x');
+    const std::string outside = home + "/elsewhere-" + std::string(80, 'y');
+    std::filesystem::create_directories(deep + "/info");
+    std::filesystem::create_directories(outside);
+    writeBytes(deep + "/SIGS.DB", std::string("Carpe diem") + '\0');
+    writeBytes(deep + "/info/EMAIL.INF", "A. Writer\r\n");
+    const std::string config = "SIGS.DB\r\nACTIVE.SIG\r\ninfo/EMAIL.INF\r\n";
+
+    TmuxSession tmux(deep, wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt"));
+    ASSERT_NO_FATAL_FAILURE(closeStartUpWarnings(tmux));
+    ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F3", "Select SigsBase File", "SIGS.DB"));
+    ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F4", "Select Active Sig File", "ACTIVE.SIG"));
+    ASSERT_NO_FATAL_FAILURE(
+        chooseByTyping(tmux, "F5", "Select E-mail Info File", "info/EMAIL.INF"));
+    EXPECT_EQ(escaped(wren_e2e::waitForBytes(deep + "/SIGSDB.CFG", config)), escaped(config));
+
+    tmux.keys("F5");
+    ASSERT_TRUE(tmux.waitFor({"Select E-mail Info File", "*.*"})) << tmux.screen();
+    tmux.text(outside + "/EMAIL.INF");
+    tmux.keys("Enter");
+    ASSERT_TRUE(
+        tmux.waitFor({"Corvanel", "Path too long (79 characters at", "location not changed."}))
+        << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitForGone({"Path too long"})) << tmux.screen();
+    EXPECT_EQ(escaped(readBytes(deep + "/SIGSDB.CFG").value_or("")), escaped(config));
+
+    // The relative paths are what the locations window shows and what the choice writes by.
+    tmux.keys("M-v");
+    ASSERT_TRUE(tmux.waitFor({"View Locations", "SIGS.DB", "ACTIVE.SIG", "info/EMAIL.INF"}))
+        << tmux.screen();
+    tmux.keys("M-F3");
+    ASSERT_TRUE(tmux.waitForGone({"View Locations"})) << tmux.screen();
+    tmux.keys("F9");
+    const std::string sig = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\n";
+    EXPECT_EQ(escaped(wren_e2e::waitForBytes(deep + "/ACTIVE.SIG", sig)), escaped(sig))
+        << tmux.screen();
+    tmux.keys("M-x");
+    EXPECT_EQ(wren_e2e::waitForStatus(deep + "/status.txt"), "0\n") << tmux.screen();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "locations_fixture.h"
@@ -166,17 +168,50 @@ TEST_F(History, TheThreeDialogsShareOneListOfChosenNames) {
     EXPECT_EQ(sigdata::SigsDbPath, path("SIGS.DB"));
 }
 
+TEST(StorablePath, IsTheFullPathOrTheRelativeOneThatFits) {
+    const std::string folder = "/home/robin/sigs";
+    const std::string below = folder + "/" + std::string(70, 'n');  // 87 in all, 70 relative
+    struct Case {
+        std::string fullPath, folder;
+        std::optional<std::string> stored;
+    };
+    const Case cases[] = {
+        {folder + "/SIGS.DB", folder, folder + "/SIGS.DB"},
+        {"/" + std::string(78, 'f'), folder, "/" + std::string(78, 'f')},  // 79: fits
+        {below, folder, std::string(70, 'n')},
+        {below, folder + "/", std::string(70, 'n')},
+        {folder + "/sub/" + std::string(70, 's'), folder, "sub/" + std::string(70, 's')},
+        {folder + "/" + std::string(80, 'r'), folder, std::nullopt},   // neither fits
+        {"/other" + below, folder, std::nullopt},                      // not below the folder
+        {folder + "x/" + std::string(70, 'n'), folder, std::nullopt},  // a folder of a longer name
+        {"/" + std::string(79, 'r'), "/", std::string(79, 'r')},
+        {below, "", std::nullopt},  // the current folder is unknown
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StorablePath(c.fullPath, c.folder), c.stored) << c.fullPath << " in " << c.folder;
+    }
+}
+
+// Where a chosen file's path ends up, with the test's directory as the current folder.
+enum class Stored { Full, Relative, Refused };
+
 struct LengthCase {
     const char* name;
     std::uint16_t key;
-    std::size_t pathLength;
-    bool accepted;
+    std::size_t pathLength;  // of the full path
+    Stored stored;
+    const char* below =
+        "";  // a folder of the test's directory the file is in, or a sibling ("../")
 };
 
 const LengthCase kLengthCases[] = {
-    {"database_79", tv::kbF3, 79, true},    {"database_80", tv::kbF3, 80, false},
-    {"active_sig_79", tv::kbF4, 79, true},  {"active_sig_200", tv::kbF4, 200, false},
-    {"email_info_80", tv::kbF5, 80, false},
+    {"database_79", tv::kbF3, 79, Stored::Full},
+    {"database_80", tv::kbF3, 80, Stored::Relative},
+    {"active_sig_79", tv::kbF4, 79, Stored::Full},
+    {"active_sig_200", tv::kbF4, 200, Stored::Refused},
+    {"email_info_80", tv::kbF5, 80, Stored::Relative},
+    {"email_info_100_in_a_subfolder", tv::kbF5, 100, Stored::Relative, "sub"},
+    {"database_80_in_another_folder", tv::kbF3, 80, Stored::Refused, "../other"},
 };
 
 // Failure messages name the case.
@@ -188,20 +223,35 @@ class PathLength : public LocationsTest, public ::testing::WithParamInterface<Le
 
 TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
     const LengthCase& c = GetParam();
-    ASSERT_LT(home().size() + 2, c.pathLength) << "the test directory's path is too long";
-    const std::string name(c.pathLength - home().size() - 1, 'L');
+    // The test's directory is the current folder, with the case's folders inside it; the
+    // "other" folder is one level down too, and the program is started in "work" beside it.
+    const bool elsewhere = std::string_view(c.below).starts_with("../");
+    const std::string work = elsewhere ? "work/" : "";
+    const std::string folder = elsewhere  ? std::string(c.below).substr(3) + "/"
+                               : *c.below ? std::string(c.below) + "/"
+                                          : "";
+    ASSERT_LT(path(work + folder).size() + 2, c.pathLength)
+        << "the test directory's path is too long";
+    const std::string name = folder + std::string(c.pathLength - path(folder).size(), 'L');
     ASSERT_EQ(path(name).size(), c.pathLength);
-    choose(c.key, name);
+    if (!folder.empty()) std::filesystem::create_directories(path(folder));
+    if (elsewhere) {
+        std::filesystem::create_directories(path(work));
+        std::filesystem::current_path(path(work));
+    }
+    // Typed as a full path, so that a file outside the current folder can be named too.
+    choose(c.key, path(name));
 
     run();
 
-    if (c.accepted) {
+    const std::string inWork = elsewhere ? work : "";
+    if (c.stored != Stored::Refused) {
         EXPECT_TRUE(harness.boxes.empty());
-        EXPECT_TRUE(bytes("SIGSDB.CFG").has_value());
+        EXPECT_TRUE(bytes(inWork + "SIGSDB.CFG").has_value());
         const std::string& stored = c.key == tv::kbF3   ? sigdata::SigsDbPath
                                     : c.key == tv::kbF4 ? sigdata::ActiveSigPath
                                                         : sigdata::EmailInfoPath;
-        EXPECT_EQ(stored, path(name));
+        EXPECT_EQ(stored, c.stored == Stored::Full ? path(name) : name);
         EXPECT_EQ(bytes(name).has_value(), c.key == tv::kbF3);
         return;
     }
@@ -211,7 +261,7 @@ TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
     ASSERT_FALSE(harness.boxes[0].lines().empty());
     EXPECT_EQ(harness.boxes[0].lines().front(), "Corvanel");
     EXPECT_EQ(harness.boxes[0].lines().back(), "location not changed.  Vorbo");
-    EXPECT_FALSE(bytes("SIGSDB.CFG").has_value());
+    EXPECT_FALSE(bytes(inWork + "SIGSDB.CFG").has_value());
     EXPECT_FALSE(bytes(name).has_value());
     EXPECT_EQ(sigdata::SigsDbPath + sigdata::ActiveSigPath + sigdata::EmailInfoPath, "");
     EXPECT_EQ(commandStates(), std::vector<bool>(5, false));
