@@ -31,7 +31,8 @@ void enableChoosingWhenReady() {
 }
 
 // Runs the file dialog and stores the chosen path in the location and in SIGSDB.CFG; false when
-// nothing was chosen or the chosen file may not take this role.
+// nothing was chosen or the chosen file may not take this role. A SIGSDB.CFG that cannot be saved
+// is reported by WriteConfig; the location in memory keeps the new path all the same.
 bool storeChosenLocation(TSigApp& app, std::string_view title, sigdata::FileRole role,
                          std::string& location) {
     std::optional<std::string> path = ChooseLocationFile(app, title);
@@ -55,11 +56,13 @@ void SetSigbase(TSigApp& app) {
     if (!storeChosenLocation(app, kSigsDbDialogTitle, sigdata::FileRole::SigsDb,
                              sigdata::SigsDbPath))
         return;
-    CreateSigbaseIfMissing(sigdata::SigsDbPath);
+    const bool there = CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
     // An open sig window lets go of the old list before any box of the load can redraw it.
     SigCurrentChanged();
-    sigdata::LoadSigs();
+    // A database that could not be made starts as an empty list (its box was the report); the
+    // first save tries to create it again.
+    if (there) sigdata::LoadSigs();
     TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
     enableChoosingWhenReady();
     SigCurrentChanged();

@@ -23,6 +23,13 @@ inline constexpr std::string_view kNoSigsWarning =
     "Corvanel\n\x03"
     "The sig database holds no sigs -\n\x03"
     "no sig written.  Vorbo";
+// Another program had saved the database: it was loaded again and the user's change made on it.
+inline constexpr std::string_view kDatabaseReloadedWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "The sig database was changed by\n\x03"
+    "another program: it was reloaded\n\x03"
+    "and your change made again.  Vorbo";
 
 // The start-up sequence, about file locations that are not set.
 inline constexpr std::string_view kNoConfigWarning =

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "manager/sig_app.h"
+#include "platform/files/pending_temp_files.h"
 #include "platform/files/run_time_stop.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/stop_report.h"
@@ -23,6 +24,9 @@ int reportStop(std::ostream& err, const files::RunTimeStop& stop) {
 
 int RunWrenlist(std::ostream& err) {
     int status = 0;
+    // A signal may end the program while a save waits in one of its boxes; its temporary file
+    // goes with it.
+    tv::SetSignalEndHook(files::removePendingTempFiles);
     try {
         {
             TSigApp app;

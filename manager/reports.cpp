@@ -26,12 +26,19 @@ void ReportNoSigs() {
     tv::MessageBox(kNoSigsWarning, tv::mfWarning | tv::mfOKButton);
 }
 
+void ReportDatabaseReloaded() {
+    tv::MessageBox(kDatabaseReloadedWarning, tv::mfWarning | tv::mfOKButton);
+}
+
 void InstallManagerHooks() {
     sigdata::Hooks hooks;
     hooks.loadVariant = sigdata::LoadSigsVariant::Manager;
     hooks.reportIoError = [](int code) { ReportIoError(code); };
     hooks.reportEmailInfoNotOpened = [] { ReportEmailInfoNotOpened(); };
     hooks.reportNoSigs = [] { ReportNoSigs(); };
+    hooks.reportDatabaseReloaded = [] { ReportDatabaseReloaded(); };
+    // A failed save is a box: the program goes on with the change in memory.
+    hooks.activeSigFailures = sigdata::ActiveSigFailures::Report;
     hooks.reportActiveSigShared = [](sigdata::FileRole other) { ReportActiveSigShared(other); };
     // The manager prints no progress lines.
     sigdata::setHooks(std::move(hooks));

@@ -14,6 +14,10 @@ void ReportEmailInfoNotOpened();
 // The warning that a choice or write found no sig to write; nothing was written.
 void ReportNoSigs();
 
+// The warning that another program had changed the sig database, which was loaded again and the
+// user's change made on it.
+void ReportDatabaseReloaded();
+
 // Points the sig data code's reports at the boxes above.
 void InstallManagerHooks();
 

@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "manager/commands.h"
@@ -6,7 +7,7 @@
 #include "manager/position_note.h"
 #include "manager/sig_window.h"
 #include "sigdata/active_sig.h"
-#include "sigdata/sig_database.h"
+#include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/sig_position.h"
 #include "sigdata/state.h"
@@ -40,17 +41,19 @@ void setCommand(std::uint16_t command, bool enable) {
 
 void TSigWindow::AddMemoAsSig() {
     if (!SigMemo) return;
-    sigdata::TSigNode* node = nullptr;
+    std::string text;
     {
         auto record = std::make_unique<TMemoData>();
         SigMemo->GetData(record.get());
         // An empty memo makes a sig with an empty text.
-        node = sigdata::newSigNode(std::string_view(record->buffer, record->length));
+        text.assign(record->buffer, record->length);
     }
-    // After SigCurrent (first in an empty list); it becomes current and is counted.
-    sigdata::insertAfterCurrent(node);
     ClearMemo();
-    sigdata::SaveSigs();
+    // After SigCurrent (first in an empty list); it becomes current and is counted. A list that
+    // another program's save made us load again is shown before the save can report anything.
+    sigdata::AddSig(text, [this](bool reloaded) {
+        if (reloaded) FollowListChange();
+    });
 }
 
 void TSigWindow::StepBack() {
@@ -83,21 +86,9 @@ void TSigWindow::StepToLast() {
 void TSigWindow::DeleteCurrentSig() {
     if (!SigCurrent) return;
     if (MessageBox(kDeleteQuestion, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
-    sigdata::TSigNode* doomed = SigCurrent;
-    const bool onlySig = !doomed->Prev && !doomed->Next;
-    // The predecessor becomes current, or the successor when there is none; SigCount follows.
-    sigdata::unlinkSig(doomed);
-    sigdata::releaseSig(doomed);
-    if (onlySig) {
-        DisableCommands({cmSigDelete, cmSigChoose, cmSigLast});
-        ClearMemo();
-        sigdata::SaveSigs();
-        return;
-    }
-    ShowCurrentSig();
-    sigdata::SaveSigs();
-    if (!SigCurrent->Prev) DisableCommand(cmSigBack);
-    if (!SigCurrent->Next) DisableCommand(cmSigForward);
+    // The predecessor becomes current, or the successor when there is none; the window shows it
+    // (or nothing, after the last sig) before the save can report anything.
+    sigdata::DeleteSig(SigCurrent, [this](bool) { FollowListChange(); });
 }
 
 void TSigWindow::ChooseCurrentSig() {

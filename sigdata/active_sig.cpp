@@ -24,19 +24,49 @@ void reportNoSigs() {
     if (hooks().reportNoSigs) hooks().reportNoSigs();
 }
 
-// Copies the e-mail info lines, each cut to 160 characters, below the sig.
-void copyEmailInfo(files::TextFile& info, files::TextFile& sig) {
+// The first failure of one write of the active sig file. The command line stops at it (except for
+// the sig's own text); the manager keeps it for one report and the write goes no further.
+class WriteFailure {
+  public:
+    WriteFailure() : stops_(hooks().activeSigFailures == ActiveSigFailures::Stop) {}
+
+    // True while the write may go on.
+    bool ok(int code, std::string_view action, const std::string& path) {
+        if (code == files::kOk) return true;
+        if (stops_) files::stopOnError(code, action, path);
+        code_ = code;
+        return false;
+    }
+    // Both programs report a failed write of the sig's text and go on.
+    bool okReported(int code) {
+        if (code == files::kOk) return true;
+        code_ = code;
+        return false;
+    }
+    // The old file stays as it was; the temporary file is gone before the report shows.
+    void abandonAndReport(files::TextFile& sig) const {
+        sig.abandon();
+        if (hooks().reportIoError) hooks().reportIoError(code_);
+    }
+
+  private:
+    bool stops_;
+    int code_ = files::kOk;
+};
+
+// Copies the e-mail info lines, each cut to 160 characters, below the sig. False at a failure.
+bool copyEmailInfo(files::TextFile& info, files::TextFile& sig, WriteFailure& failure) {
     std::string line;
     for (;;) {
         bool end = false;
-        files::stopOnError(info.atEnd(end), kReadingInfo, EmailInfoPath);
+        if (!failure.ok(info.atEnd(end), kReadingInfo, EmailInfoPath)) return false;
         if (end) break;
-        files::stopOnError(info.readLine(line, kMaxEmailInfoLineChars), kReadingInfo,
-                           EmailInfoPath);
-        files::stopOnError(sig.write(line), kWritingSig, ActiveSigPath);
-        files::stopOnError(sig.writeLineEnd(), kWritingSig, ActiveSigPath);
+        if (!failure.ok(info.readLine(line, kMaxEmailInfoLineChars), kReadingInfo, EmailInfoPath) ||
+            !failure.ok(sig.write(line), kWritingSig, ActiveSigPath) ||
+            !failure.ok(sig.writeLineEnd(), kWritingSig, ActiveSigPath))
+            return false;
     }
-    files::stopOnError(info.close(), "closing the e-mail info file", EmailInfoPath);
+    return failure.ok(info.close(), "closing the e-mail info file", EmailInfoPath);
 }
 
 }  // namespace
@@ -72,25 +102,28 @@ bool WriteActiveSig() {
         if (hooks().reportActiveSigShared) hooks().reportActiveSigShared(*other);
         return false;
     }
+    WriteFailure failure;
     files::TextFile sig;
     sig.assign(ActiveSigPath);
-    files::stopOnError(sig.rewrite(), "creating the active sig file", ActiveSigPath);
+    if (!failure.ok(sig.rewrite(), "creating the active sig file", ActiveSigPath)) {
+        failure.abandonAndReport(sig);
+        return true;
+    }
 
     const char* text = SigCurrent->Text;
     const std::size_t length = strnlen(text, kMaxRecordChars);
-    if (text[0] != '-') {
-        files::stopOnError(sig.write("-- "), kWritingSig, ActiveSigPath);
-        files::stopOnError(sig.writeLineEnd(), kWritingSig, ActiveSigPath);
-    }
-    if (int code = sig.write(std::string_view(text, length)); code != files::kOk) {
-        // The old active sig file stays as it was.
-        sig.abandon();
-        if (hooks().reportIoError) hooks().reportIoError(code);
+    const bool lineEndAfterText =
+        length == 0 || (text[length - 1] != kCr && text[length - 1] != kLf);
+    const bool written =
+        (text[0] == '-' || (failure.ok(sig.write("-- "), kWritingSig, ActiveSigPath) &&
+                            failure.ok(sig.writeLineEnd(), kWritingSig, ActiveSigPath))) &&
+        failure.okReported(sig.write(std::string_view(text, length))) &&
+        (!lineEndAfterText || failure.ok(sig.writeLineEnd(), kWritingSig, ActiveSigPath)) &&
+        failure.ok(sig.writeLineEnd(), kWritingSig, ActiveSigPath);
+    if (!written) {
+        failure.abandonAndReport(sig);
         return true;
     }
-    if (length == 0 || (text[length - 1] != kCr && text[length - 1] != kLf))
-        files::stopOnError(sig.writeLineEnd(), kWritingSig, ActiveSigPath);
-    files::stopOnError(sig.writeLineEnd(), kWritingSig, ActiveSigPath);
 
     files::TextFile info;
     bool infoOpened = false;
@@ -98,12 +131,16 @@ bool WriteActiveSig() {
         info.assign(EmailInfoPath);
         infoOpened = info.reset() == files::kOk;
     }
-    if (infoOpened)
-        copyEmailInfo(info, sig);
-    else if (hooks().reportEmailInfoNotOpened)
+    if (infoOpened) {
+        if (!copyEmailInfo(info, sig, failure)) {
+            failure.abandonAndReport(sig);
+            return true;
+        }
+    } else if (hooks().reportEmailInfoNotOpened) {
         hooks().reportEmailInfoNotOpened();
+    }
 
-    files::stopOnError(sig.close(), kWritingSig, ActiveSigPath);
+    if (!failure.ok(sig.close(), kWritingSig, ActiveSigPath)) failure.abandonAndReport(sig);
     return true;
 }
 

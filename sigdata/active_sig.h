@@ -7,10 +7,15 @@ namespace sigdata {
 // no sig in the list it calls reportNoSigs, writes nothing and returns false.
 bool ChooseRandomSig();
 
-// Writes SigCurrent and the e-mail info lines as the active sig file at ActiveSigPath (replaced
-// atomically). A failed write of the sig's text is reported once and leaves the old file as it was.
-// With no current node it calls reportNoSigs, writes nothing and returns false; so it does, after
-// reportActiveSigShared, when ActiveSigPath names the database, the e-mail info file or SIGSDB.CFG.
+// Writes SigCurrent and the e-mail info lines as the active sig file at ActiveSigPath, replaced
+// atomically: until the new file is complete the old one stays as it was. Writes are buffered, so
+// most write failures show only when the file is closed. With Hooks::activeSigFailures Report (the
+// manager) every failure (creating, writing, reading the e-mail info, flushing, fsync, rename) is
+// one reportIoError, the old file is kept and the call returns. With Stop (the command line) a
+// failed write of the sig's text is reported the same way; any other failure is a run-time stop,
+// the old file again kept. With no current node it calls reportNoSigs, writes nothing and returns
+// false; so it does, after reportActiveSigShared, when ActiveSigPath names the database, the
+// e-mail info file or SIGSDB.CFG.
 bool WriteActiveSig();
 
 }  // namespace sigdata

@@ -3,6 +3,7 @@
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
+#include "sigdata/hooks.h"
 #include "sigdata/state.h"
 
 namespace sigdata {
@@ -34,16 +35,19 @@ void ReadConfig() {
     files::stopOnError(config.close(), "closing the configuration file", kConfigFileName);
 }
 
-void WriteConfig() {
+bool WriteConfig() {
     files::TextFile config;
     config.assign(kConfigFileName);
-    constexpr std::string_view kWriting = "writing the configuration file";
-    files::stopOnError(config.rewrite(), "creating the configuration file", kConfigFileName);
+    int code = config.rewrite();
     for (const std::string* path : {&SigsDbPath, &ActiveSigPath, &EmailInfoPath}) {
-        files::stopOnError(config.write(*path), kWriting, kConfigFileName);
-        files::stopOnError(config.writeLineEnd(), kWriting, kConfigFileName);
+        if (code == files::kOk) code = config.write(*path);
+        if (code == files::kOk) code = config.writeLineEnd();
     }
-    files::stopOnError(config.close(), kWriting, kConfigFileName);
+    if (code == files::kOk) code = config.close();
+    if (code == files::kOk) return true;
+    config.abandon();
+    if (hooks().reportIoError) hooks().reportIoError(code);
+    return false;
 }
 
 }  // namespace sigdata

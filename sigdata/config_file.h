@@ -6,8 +6,9 @@ namespace sigdata {
 // SIGSDB.CFG in the current directory. A failure after the open is a run-time stop.
 void ReadConfig();
 
-// Replaces SIGSDB.CFG with the three paths, each followed by CR LF. Any failure is a run-time stop,
-// and the old file stays intact.
-void WriteConfig();
+// Replaces SIGSDB.CFG with the three paths, each followed by CR LF. Any failure (creating, writing,
+// flushing, fsync, rename) is one reportIoError, and the old file stays as it was; the paths in
+// memory keep their new values. True when the file was replaced.
+bool WriteConfig();
 
 }  // namespace sigdata

@@ -12,6 +12,10 @@ namespace sigdata {
 // form prints "Reading sigs..." first and treats every read error as a run-time stop.
 enum class LoadSigsVariant { Manager, CommandLine };
 
+// How WriteActiveSig meets a failure other than that of the sig's own text (which both programs
+// report): the command line stops; the manager reports it once, keeps the old file and goes on.
+enum class ActiveSigFailures { Stop, Report };
+
 // The points where the two programs differ. An empty function does nothing.
 struct Hooks {
     std::function<void(int code)> reportIoError;     // returns once the user has acknowledged it
@@ -23,6 +27,9 @@ struct Hooks {
     std::function<void(FileRole other)> reportActiveSigShared;
     LoadSigsVariant loadVariant = LoadSigsVariant::Manager;
     std::function<std::uint64_t()> randomSeed;  // empty: the high-resolution time of day
+    ActiveSigFailures activeSigFailures = ActiveSigFailures::Stop;
+    // Another program had changed the database; it was loaded again and the change made on it.
+    std::function<void()> reportDatabaseReloaded;
 };
 
 void setHooks(Hooks hooks);

@@ -7,6 +7,7 @@
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
+#include "sigdata/db_stamp.h"
 #include "sigdata/hooks.h"
 #include "sigdata/sig_loader.h"
 #include "sigdata/sig_pick.h"
@@ -92,6 +93,7 @@ bool detail::openDatabase(files::FileImage& image) {
     // Read, never mapped: a file that another program shrinks under a mapping is a signal.
     const int openCode = image.open(SigsDbPath);
     detail::forgetUnreadDatabase();
+    detail::forgetDbStamp();
     if (openCode == files::kOk) return true;
     if (openCode != files::kFileNotFound && openCode != files::kPathNotFound &&
         openCode != files::kFileNotAssigned) {
@@ -119,6 +121,7 @@ void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigne
     }
     files::stopOnError(code, kReadingDb, SigsDbPath);
     files::stopOnError(image->close(), "closing the sig database", SigsDbPath);
+    detail::rememberDbStamp(image->stamp());
 
     // The store owns the image before any node points into it, also if building runs out of memory.
     const files::FileImage& loaded = *image;
@@ -144,8 +147,7 @@ bool SaveSigs() {
     }
     files::TextFile db;
     db.assign(SigsDbPath);
-    files::stopOnError(db.rewrite(), "creating the sig database", SigsDbPath);
-    int code = files::kOk;
+    int code = db.rewrite();
     for (const TSigNode* node = SigHead; node && code == files::kOk; node = node->Next) {
         const std::size_t length = strnlen(node->Text, kMaxRecordChars);
         code = db.write(std::string_view(node->Text, length));
@@ -160,6 +162,10 @@ bool SaveSigs() {
         if (hooks().reportIoError) hooks().reportIoError(code);
         return false;
     }
+    if (files::FileStamp written; db.writtenStamp(written))
+        detail::rememberDbStamp(written);
+    else
+        detail::forgetDbStamp();
     return true;
 }
 

@@ -13,8 +13,9 @@ namespace sigdata {
 bool LoadSigs();
 
 // Replaces the database named by SigsDbPath with the records of the whole list, in one buffered
-// pass. Failing to create the temporary file is a run-time stop; any later failure is ONE
-// reportIoError, and the database file stays as it was. Returns true when the file was replaced.
+// pass. Any failure (creating, writing, flushing, fsync, rename) is ONE reportIoError, the
+// database file stays as it was and the list in memory keeps the change. Returns true when the
+// file was replaced.
 bool SaveSigs();
 
 // Releases every node and its text, and every loaded image. Leaves SigHead and SigCurrent empty and

@@ -8,6 +8,7 @@
 #include "platform/files/text_file.h"
 #include "sigdata/hooks.h"
 #include "sigdata/sig_database.h"
+#include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/state.h"
 
@@ -147,8 +148,11 @@ std::optional<ImportCounts> ImportSigs(const std::string& path) {
     }
     image.close();
     const ImportedRecords records = splitImport({image.data(), image.size()});
+    // Another program's save since our last load is not overwritten: the sigs go onto its list.
+    const bool reloaded = ReloadWhenChangedOutside();
     const ImportCounts counts = addImported(records.texts);
     if (counts.imported > 0) SaveSigs();
+    if (reloaded) reportDatabaseReloaded();
     return counts;
 }
 

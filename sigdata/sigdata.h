@@ -6,6 +6,7 @@
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "sigdata/sig_database.h"
+#include "sigdata/sig_edits.h"
 #include "sigdata/sig_import.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/sig_pick.h"

@@ -1,5 +1,6 @@
 #include "sigdata/state.h"
 
+#include "sigdata/db_stamp.h"
 #include "sigdata/sig_database.h"
 
 namespace sigdata {
@@ -19,6 +20,7 @@ void resetState() {
     EmailInfoPath.clear();
     ConfigFound = false;
     detail::forgetUnreadDatabase();
+    detail::forgetDbStamp();
 }
 
 }  // namespace sigdata

@@ -68,6 +68,7 @@ int FileImage::adopt(int fd) {
         return kAccessDenied;
     }
     fd_ = fd;
+    stamp_ = stampOf(st);
     regular_ = S_ISREG(st.st_mode);
     sizeHint_ = regular_ && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     return kOk;

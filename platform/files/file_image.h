@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/files/file_stamp.h"
+
 namespace files {
 
 // The huge-page size: large blocks are aligned to it, so that the kernel may back them with huge
@@ -46,6 +48,8 @@ class FileImage {
     int descriptor() const { return fd_; }
     bool regularFile() const { return regular_; }
     std::size_t sizeWhenOpened() const { return sizeHint_; }
+    // The opened file's stamp, as it was when open() succeeded.
+    const FileStamp& stamp() const { return stamp_; }
 
   private:
     void grow(std::size_t minCapacity);
@@ -57,6 +61,7 @@ class FileImage {
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    FileStamp stamp_;
 };
 
 }  // namespace files

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <random>
 
+#include "platform/files/pending_temp_files.h"
 #include "platform/files/result_code.h"
 #include "platform/files/sys_calls.h"
 
@@ -274,6 +275,7 @@ int openReplaceTarget(const std::string& path, ReplaceTarget& target) {
     }
     target.fd = fd;
     target.tempPath = std::move(temp);
+    registerPendingTemp(target.tempPath);
     if (exists) {
         if (int code = keepOwnerAndMode(fd, old); code != kOk) {
             abandonReplaceTarget(target);
@@ -304,6 +306,7 @@ int commitReplaceTarget(ReplaceTarget& target) {
         abandonReplaceTarget(target);
         return code;
     }
+    forgetPendingTemp(target.tempPath);
     target.tempPath.clear();
     return syncDirectory(dirName(target.finalPath));
 }
@@ -311,7 +314,10 @@ int commitReplaceTarget(ReplaceTarget& target) {
 void abandonReplaceTarget(ReplaceTarget& target) {
     if (target.fd >= 0) sysCalls().close(target.fd);
     target.fd = -1;
-    if (!target.tempPath.empty()) sysCalls().unlink(target.tempPath.c_str());
+    if (!target.tempPath.empty()) {
+        sysCalls().unlink(target.tempPath.c_str());
+        forgetPendingTemp(target.tempPath);
+    }
     target.tempPath.clear();
 }
 

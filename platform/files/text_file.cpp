@@ -35,6 +35,8 @@ struct TextFile::Impl {
     bool physicalEnd = false;
     int writeError = kOk;
     ReplaceTarget target;
+    bool stamped = false;
+    FileStamp written;
 
     // Makes a byte available when the file has one left. Returns a result code.
     int fill() {
@@ -133,6 +135,7 @@ int TextFile::rewrite() {
     f.buffer.resize(kWriteBufferSize);
     f.len = 0;
     f.writeError = kOk;
+    f.stamped = false;
     return kOk;
 }
 
@@ -226,10 +229,22 @@ int TextFile::close() {
                 return code;
             }
             f.state = Impl::State::Closed;
-            return commitReplaceTarget(f.target);
+            // Taken before the commit: neither fsync nor rename changes what it records.
+            struct stat st {};
+            const bool stamped = sysCalls().fstat(f.target.fd, &st) == 0;
+            const int code = commitReplaceTarget(f.target);
+            f.stamped = stamped && code == kOk;
+            if (f.stamped) f.written = stampOf(st);
+            return code;
         }
     }
     return kOk;
+}
+
+bool TextFile::writtenStamp(FileStamp& stamp) const {
+    if (!impl_->stamped) return false;
+    stamp = impl_->written;
+    return true;
 }
 
 void TextFile::abandon() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_stamp.h"
+
 namespace files {
 
 inline constexpr char kEndOfText = 26;  // Ctrl+Z: ends the text where a reader finds it
@@ -49,6 +51,10 @@ class TextFile {
 
     int close();
     void abandon();  // ends a write without replacing the target; a no-op otherwise
+
+    // The stamp of the file the last successful close() of a write put in place; false when
+    // there is none (or it could not be taken).
+    bool writtenStamp(FileStamp& stamp) const;
 
   private:
     void endCurrentUse();

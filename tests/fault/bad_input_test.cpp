@@ -216,7 +216,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "ACTIVE.SIG");
          fs::create_directory(w / "ACTIVE.SIG");
      },
-     Program::List, 5, "", "", kF9},
+     Program::List, 0, "ERROR:5", "", kF9},
     {"EmailInfoIsADirectory",
      [](const fs::path& w) {
          standard(w);
@@ -352,8 +352,8 @@ const BadInputCase kCases[] = {
      [](const fs::path& w) { standard(w), fifo(w / "ACTIVE.SIG"); }, Program::Pick, 101,
      "Writing random chosen sig..."},
     {"ActiveSigIsAFifoWithoutReader",
-     [](const fs::path& w) { standard(w), fifo(w / "ACTIVE.SIG"); }, Program::List, 101, "", "",
-     kF9},
+     [](const fs::path& w) { standard(w), fifo(w / "ACTIVE.SIG"); }, Program::List, 0,
+     "box Error: Corvanel | ERROR:101 | Disk write error", "", kF9},
 
     // One file in two roles: the active sig is never written over another one.
     {"ActiveSigIsTheDatabase",

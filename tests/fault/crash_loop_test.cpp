@@ -11,8 +11,8 @@
 #include <random>
 #include <thread>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "fault_support.h"
+#include "io_fault_loop.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -21,25 +22,6 @@ using namespace wren_fault;
 using wren_test::escaped;
 using wren_test::readBytes;
 using wren_test::writeBytes;
-
-const char* const kKinds[] = {"open",   "read",    "write",   "fsync", "close",  "rename",
-                              "unlink", "stat",    "lstat",   "fstat", "access", "readlink",
-                              "fchmod", "opendir", "readdir", "mmap",  "madvise"};
-
-struct Errno {
-    int value;
-    const char* name;
-};
-const Errno kErrnos[] = {{ENOSPC, "ENOSPC"}, {EIO, "EIO"}, {EACCES, "EACCES"}};
-// The long form adds the other errors a full, limited or locked file system gives.
-const Errno kMoreErrnos[] = {
-    {EDQUOT, "EDQUOT"}, {EFBIG, "EFBIG"}, {EROFS, "EROFS"}, {EPERM, "EPERM"}};
-
-std::vector<Errno> errnosToInject() {
-    std::vector<Errno> list(std::begin(kErrnos), std::end(kErrnos));
-    if (longTests()) list.insert(list.end(), std::begin(kMoreErrnos), std::end(kMoreErrnos));
-    return list;
-}
 
 // One file a program writes, and how to make it write it.
 struct Scenario {
@@ -69,29 +51,12 @@ RunOptions optionsFor(const Scenario& s, const fs::path& work, std::vector<std::
     return options;
 }
 
-std::string emailInfo() {
-    // More than one write buffer and several read buffers of e-mail info lines.
-    std::string info;
-    for (int i = 0; i < 600; ++i)
-        info += "Line " + std::to_string(i) + " " + std::string(140, 'a' + i % 26) + "\r\n";
-    return info;
-}
-
-std::string bigDatabase() {
-    std::string db;
-    for (int i = 0; i < 2000; ++i) {
-        db += "Sig " + std::to_string(i) + ": " + std::string(90, 'A' + i % 26) + "\r\n";
-        db += '\0';
-    }
-    return db;
-}
-
 const std::string kAddedRecord = std::string("New sig, added by the driver\r\n") + '\0';
 
 std::vector<Scenario> scenarios() {
     std::vector<Scenario> list;
 
-    const std::string info = emailInfo();
+    const std::string info = loopEmailInfo();
     const std::string sigPart = "-- \r\nCarpe diem\r\n\r\n";
     list.push_back(Scenario{
         "ActiveSigFile",
@@ -107,7 +72,7 @@ std::vector<Scenario> scenarios() {
         [full = sigPart + info](const std::string&) { return full; },
         sigPart});
 
-    const std::string db = bigDatabase();
+    const std::string db = loopDatabase();
     list.push_back(
         Scenario{"SigDatabase",
                  [db](const fs::path& dir) { writeBytes((dir / "SIGS.DB").string(), db); },
@@ -165,52 +130,6 @@ std::vector<Scenario> scenarios() {
     return list;
 }
 
-// The faults a run met, by the class of file each hit: r (read), w (written), d (its directory).
-struct Injection {
-    bool hit = false;
-    std::string classes;
-
-    bool has(char cls) const { return classes.find(cls) != std::string::npos; }
-};
-
-Injection readLog(const fs::path& log) {
-    Injection inj;
-    auto text = readBytes(log.string());
-    if (!text) return inj;
-    std::istringstream lines(*text);
-    std::string word, call;
-    long n = 0;
-    char cls = 0;
-    while (lines >> word >> call >> n >> cls) {
-        inj.hit = true;
-        if (!inj.has(cls)) inj.classes += cls;
-    }
-    return inj;
-}
-
-// The result code of a fault: a denial is 5 wherever it happens; other errors are read or write
-// errors by the file they hit.
-std::vector<int> expectedCodes(const Errno& err, const Injection& inj) {
-    if (err.value == EACCES || err.value == EPERM || err.value == EROFS) return {5};
-    std::vector<int> codes;
-    if (inj.has('r')) codes.push_back(100);
-    if (inj.has('w') || inj.has('d')) codes.push_back(101);
-    return codes;
-}
-
-// The codes of every "ERROR:<code>" report in the output.
-std::vector<int> reportedCodes(const std::string& out) {
-    static const std::string kError = "ERROR:";
-    std::vector<int> codes;
-    for (auto at = out.find(kError); at != std::string::npos; at = out.find(kError, at + 1))
-        codes.push_back(std::atoi(out.c_str() + at + kError.size()));
-    return codes;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // Failures of this call kind must never pass in silence: the data would not be where the program
 // says it is.
 bool mustBeReported(const Scenario& s, const std::string& kind, const Errno& err,
@@ -218,13 +137,7 @@ bool mustBeReported(const Scenario& s, const std::string& kind, const Errno& err
     // A folder that refuses the temporary file is what sends the save in place: the same refusal,
     // injected, is no fault to report.
     if (s.asNobody && kind == "open" && (err.value == EACCES || err.value == EPERM)) return false;
-    // fsync(2) gives EROFS or EINVAL for a file that cannot be synced, as some directories.
-    if (kind == "fsync" && inj.classes == "d" && (err.value == EROFS || err.value == EINVAL))
-        return false;
-    if (kind == "write" || kind == "fsync" || kind == "rename") return true;
-    if (kind == "open") return inj.has('w') || inj.has('d');
-    if (kind == "close") return inj.has('w');
-    return false;
+    return mustBeReported(kind, err, inj);
 }
 
 // Checks one faulty run and the fault-free run after it; an empty result means both were right.
@@ -278,10 +191,6 @@ std::string checkRun(const Scenario& s, const std::string& kind, const Errno& er
     return {};
 }
 
-struct LoopFigures {
-    int runs = 0, injected = 0, survived = 0;
-};
-
 class IoErrorLoop : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
 
 TEST_P(IoErrorLoop, TargetIsOldOrNewAndTheFaultIsReported) {
@@ -289,41 +198,14 @@ TEST_P(IoErrorLoop, TargetIsOldOrNewAndTheFaultIsReported) {
     const std::string kind = std::get<1>(GetParam());
     if (s.asNobody && (geteuid() != 0 || !haveCommand("setpriv")))
         GTEST_SKIP() << "needs root and setpriv to run as nobody";
-    LoopFigures fig;
-    std::vector<std::string> failures;
-    for (const Errno& err : errnosToInject()) {
-        for (bool persist : {false, true}) {
-            for (int n = 1; n <= 1000; ++n) {
-                wren_test::TempDir temp;
-                const fs::path dir = fs::canonical(temp.path());
-                const fs::path work = dir / "work";
-                fs::create_directory(work);
-                s.setup(work);
-                std::vector<std::string> env = preloadEnv(kShim);
-                env.push_back("WREN_FAULT_ROOT=" + work.string());
-                env.push_back("WREN_FAULT_CALL=" + kind);
-                env.push_back("WREN_FAULT_AT=" + std::to_string(n));
-                env.push_back("WREN_FAULT_ERRNO=" + std::to_string(err.value));
-                env.push_back(std::string("WREN_FAULT_PERSIST=") + (persist ? "1" : "0"));
-                env.push_back("WREN_FAULT_LOG=" + (dir / "faults.log").string());
-                RunResult run = runProgram(s.argv, optionsFor(s, work, std::move(env)));
-                const Injection inj = readLog(dir / "faults.log");
-                ++fig.runs;
-                std::string failure = checkRun(s, kind, err, inj, run, work);
-                if (inj.hit) ++fig.injected;
-                if (inj.hit && failure.empty()) ++fig.survived;
-                if (!failure.empty())
-                    failures.push_back(std::string(err.name) + (persist ? " from" : " at") +
-                                       " call " + std::to_string(n) + ": " + failure);
-                if (!inj.hit) break;
-            }
-        }
-    }
-    recordFigure("io-loop " + s.name + " " + kind + " runs=" + std::to_string(fig.runs) +
-                 " injected=" + std::to_string(fig.injected) +
-                 " survived=" + std::to_string(fig.survived));
-    EXPECT_TRUE(failures.empty()) << failures.size() << " failed runs; the first:\n"
-                                  << (failures.empty() ? "" : failures.front());
+    const LoopFigures fig = runFaultLoop([&](const FaultRun& f) {
+        s.setup(f.work);
+        const RunResult run = runProgram(
+            s.argv, optionsFor(s, f.work, faultEnv(f.work, kind, f.n, f.err, f.persist, f.log)));
+        const Injection inj = readLog(f.log);
+        return RunVerdict{inj.hit, checkRun(s, kind, f.err, inj, run, f.work)};
+    });
+    reportLoop("io-loop " + s.name + " " + kind, fig);
 }
 
 std::string paramName(const ::testing::TestParamInfo<IoErrorLoop::ParamType>& info) {

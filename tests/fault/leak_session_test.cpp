@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {

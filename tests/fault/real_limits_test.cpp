@@ -68,18 +68,18 @@ const LimitCase kFullDisk[] = {
          t.runIn = "full";
      },
      {kSaveDriver, "config"},
-     101,
-     "",
-     "run-time stop 101"},
+     0,
+     "ERROR:101",
+     ""},
     {"DatabaseWithNoInodeLeft",
      [](LimitsTest& t) {
          t.mountTmpfs("full", "size=1m,nr_inodes=2");
          t.keep("full/SIGS.DB", database(1000));
      },
      {kSaveDriver, "add", "full/SIGS.DB"},
-     101,
-     "",
-     "creating the sig database"},
+     0,
+     "ERROR:101",
+     ""},
 };
 INSTANTIATE_TEST_SUITE_P(FullDisk, RealLimits, ::testing::ValuesIn(kFullDisk),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -118,9 +118,9 @@ const LimitCase kReadOnlyMount[] = {
          t.remountReadOnly("ro");
      },
      {kSaveDriver, "add", "ro/SIGS.DB"},
-     5,
-     "",
-     "creating the sig database"},
+     0,
+     "ERROR:5",
+     ""},
     {"Config",
      [](LimitsTest& t) {
          t.mountTmpfs("ro", "size=1m");
@@ -129,9 +129,9 @@ const LimitCase kReadOnlyMount[] = {
          t.runIn = "ro";
      },
      {kSaveDriver, "config"},
-     5,
-     "",
-     "creating the configuration file"},
+     0,
+     "ERROR:5",
+     ""},
     {"ReadingFromItWorks",
      [](LimitsTest& t) {
          t.mountTmpfs("ro", "size=1m");
@@ -229,7 +229,7 @@ const LimitCase kPermissions[] = {
          t.keep("SIGS.DB", database(1000));
          t.mode("SIGS.DB", 0444);
      },
-     kAdd, 5, "", "creating the sig database"},
+     kAdd, 0, "ERROR:5", ""},
     {"ConfigInADirectoryNobodyMayWrite",
      [](LimitsTest& t) {
          t.user = "nobody";

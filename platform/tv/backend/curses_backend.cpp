@@ -54,6 +54,17 @@ extern "C" void onSignal(int sig) {
 }
 
 constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// A stop signal that came while the program was busy (they are blocked then). ppoll takes a
+// pending signal only when no input is ready, so input typed during the work must not go first.
+int pendingStopSignal() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return 0;
+    for (int sig : kStopSignals)
+        if (sigismember(&pending, sig) == 1) return sig;
+    return 0;
+}
 
 void writeAll(const char* text) {
     std::size_t left = std::strlen(text);
@@ -245,8 +256,10 @@ void CursesBackend::shutdown() {
 }
 
 void CursesBackend::stopOnSignal(int sig) {
-    // The terminal first, then the signal's own ending, so the parent sees what happened.
+    // The terminal first, then what the program leaves tidy, then the signal's own ending, so the
+    // parent sees what happened.
     shutdown();
+    RunSignalEndHook();
     signal(sig, SIG_DFL);
     raise(sig);
     std::_Exit(128 + sig);
@@ -289,6 +302,7 @@ TEvent CursesBackend::nextEvent(std::uint16_t) {
     for (int sig : kSignals) sigdelset(&waitMask, sig);
     for (;;) {
         if (gStopSignal) stopOnSignal(gStopSignal);
+        if (const int sig = pendingStopSignal()) stopOnSignal(sig);
         if (gResized) {
             followResize();
             return TEvent{};

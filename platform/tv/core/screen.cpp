@@ -10,6 +10,8 @@ std::shared_ptr<Backend>& installed() {
     return backend;
 }
 
+void (*signalEndHook)() = nullptr;
+
 }  // namespace
 
 void InstallBackend(std::shared_ptr<Backend> backend) {
@@ -18,6 +20,14 @@ void InstallBackend(std::shared_ptr<Backend> backend) {
 
 std::shared_ptr<Backend> CurrentBackend() {
     return installed();
+}
+
+void SetSignalEndHook(void (*hook)()) {
+    signalEndHook = hook;
+}
+
+void RunSignalEndHook() {
+    if (signalEndHook) signalEndHook();
 }
 
 void ShutdownScreen() {

@@ -24,4 +24,10 @@ std::shared_ptr<Backend> CurrentBackend();
 // printing a fatal error; the application's destruction calls it too.
 void ShutdownScreen();
 
+// Work for a program that ends by SIGINT, SIGTERM or SIGHUP: run after the terminal has been
+// restored and before the signal ends the process (e.g. removing the temporary files of a save
+// in progress). It is not run inside a signal handler. nullptr: nothing.
+void SetSignalEndHook(void (*hook)());
+void RunSignalEndHook();
+
 }  // namespace tv

@@ -98,25 +98,30 @@ TEST_F(WrenlistInTmux, F9WritesTheActiveSigFileAndAltXLeavesACleanTerminal) {
 }
 
 TEST_F(WrenlistInTmux, ARunTimeStopGivesTheTerminalBackBeforeItsOneLineReport) {
-    // The active sig file's directory is missing: creating it is a run-time stop (code 3).
-    writeLocations("NO-DIR/ACTIVE.SIG", "");
-    TmuxSession tmux(dir.path(), wrenlistThenReport());
-    ASSERT_TRUE(tmux.waitFor({"Choose Sig", "Alt-X Exit"})) << tmux.screen();
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#else
+    // Loading a 2 GB (sparse) database under a 400 MB address-space limit runs out of memory:
+    // a run-time stop (203) once the screen is up.
+    writeLocations("ACTIVE.SIG", "");
+    std::filesystem::resize_file(file("SIGS.DB"), std::uintmax_t{2} << 30);
+    writeBytes(file("limited.sh"), std::string("ulimit -v 400000\nexec ") + WRENLIST_PATH + "\n");
+    std::filesystem::permissions(file("limited.sh"), std::filesystem::perms::owner_all);
+    TmuxSession tmux(dir.path(),
+                     wren_e2e::runNotingStatus(file("limited.sh"), "status.txt",
+                                               "stty -a > stty.txt; echo AFTER-WRENLIST"));
 
-    tmux.keys("F9");
-    EXPECT_EQ(waitForStatus(), "3\n");
+    EXPECT_EQ(waitForStatus(), "203\n");
     ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.screen();
     expectTerminalRestored(tmux);
     // The report stands on the normal screen just above the shell's line (wrapped at 80 columns).
     const std::string screen = tmux.screen();
-    const auto report = screen.find("wrenlist: run-time stop 3 (Path not be found): ");
+    const auto report = screen.find("wrenlist: run-time stop 203");
     ASSERT_NE(report, std::string::npos) << screen;
     std::string shown = screen.substr(report, screen.find("AFTER-WRENLIST") - report);
     std::erase(shown, '\n');
-    EXPECT_EQ(shown,
-              "wrenlist: run-time stop 3 (Path not be found): creating the active sig file "
-              "\"NO-DIR/ACTIVE.SIG\"")
-        << screen;
+    EXPECT_EQ(shown, "wrenlist: run-time stop 203: out of memory") << screen;
+#endif
 }
 
 // The process ids of the children of pid (from /proc).

@@ -3,14 +3,19 @@
 //   fault_headless_wrenlist KEY...
 // Each argument is one input, given when the program waits with nothing queued: F1..F10, Enter,
 // Esc, Tab, ShiftTab, Left, Right, Up, Down, Home, End, Back, Del, Alt+F3, CtrlIns, ShiftIns,
-// ShiftDel, Alt+<letter>, Click:<x>,<y>, Resize:<w>x<h>, text:<characters> (typed one by one), or
-// Dump (prints the screen). Every message box is printed as "box <title>: <line> | <line>" and
-// answered with Enter. After the last input the screen closes the program's loops (cmQuit), as a
+// ShiftDel, Alt+<letter>, Click:<x>,<y>, Resize:<w>x<h>, text:<characters> (typed one by one),
+// Dump (prints the screen), Arm and Disarm (start and stop the preloaded fault shim, printing
+// "armed" and "disarmed"; nothing without the shim), or Snapshot:<file> (copies the file to
+// <file>.snapshot). Every message box is printed as "box <title>: <line> | <line>" and answered
+// with Enter. After the last input the screen closes the program's loops (cmQuit), as a
 // user pressing Alt+X would. Exits with wrenlist's status.
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -108,13 +113,44 @@ bool push(HeadlessBackend& b, const std::string& input) {
     return false;
 }
 
+// Runs one of the shim's switches, if the shim is loaded.
+void callShim(const char* name) {
+    if (auto* fn = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, name))) fn();
+}
+
+// Inputs that act on the test's side instead of the program's; true when it was one.
+bool driverInput(HeadlessBackend& b, const std::string& input) {
+    if (input == "Dump") {
+        std::cout << b.dump() << std::flush;
+    } else if (input == "Arm") {
+        std::cout << "armed" << std::endl;
+        callShim("wren_fault_arm");
+    } else if (input == "Disarm") {
+        callShim("wren_fault_disarm");
+        std::cout << "disarmed" << std::endl;
+    } else if (input.rfind("Snapshot:", 0) == 0) {
+        const std::string file = input.substr(9);
+        std::error_code ignored;
+        std::filesystem::copy_file(file, file + ".snapshot",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool isDriverInput(const std::string& input) {
+    return input == "Dump" || input == "Arm" || input == "Disarm" ||
+           input.rfind("Snapshot:", 0) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::deque<std::string> inputs(argv + 1, argv + argc);
     for (const std::string& input : inputs) {
         HeadlessBackend probe(1, 1);
-        if (input != "Dump" && !push(probe, input)) {
+        if (!isDriverInput(input) && !push(probe, input)) {
             std::cerr << "fault_headless_wrenlist: unknown input \"" << input << "\"\n";
             return 64;
         }
@@ -127,10 +163,7 @@ int main(int argc, char** argv) {
             b.pushKey(kbEnter);
             return;
         }
-        while (!inputs.empty() && inputs.front() == "Dump") {
-            std::cout << b.dump() << std::flush;
-            inputs.pop_front();
-        }
+        while (!inputs.empty() && driverInput(b, inputs.front())) inputs.pop_front();
         if (!inputs.empty()) {
             push(b, inputs.front());
             inputs.pop_front();

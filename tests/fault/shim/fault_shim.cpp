@@ -12,6 +12,9 @@
 //   WREN_FAULT_PERSIST  1: call N and every later one fail
 //   WREN_FAULT_LOG      file that gets one line per injected fault: "INJECTED <call> <n> <class>",
 //                       class r (a file read), w (a file written) or d (the directory synced)
+//   WREN_FAULT_ARMED    0: calls are neither counted nor failed until the program under test
+//                       calls wren_fault_arm() (found with dlsym); wren_fault_disarm() stops again
+//   WREN_FAULT_DELAY_MS instead of failing call N, wait this long and then make it (a busy save)
 //
 // No allocation, no stdio: the shim must not call what it hooks.
 
@@ -23,6 +26,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,6 +78,8 @@ struct Config {
     long at = 0;
     int err = 0;
     bool persist = false;
+    bool armed = true;
+    long delayMs = 0;
     char log[kPathMax] = {};
     long calls[kKindCount] = {};
     char fdClass[kMaxFds] = {};  // 0: not a file below the root
@@ -107,6 +113,8 @@ Config& cfg() {
     if (const char* e = getenv("WREN_FAULT_ERRNO"))
         config.err = static_cast<int>(strtol(e, nullptr, 10));
     if (const char* p = getenv("WREN_FAULT_PERSIST")) config.persist = p[0] == '1';
+    if (const char* a = getenv("WREN_FAULT_ARMED")) config.armed = a[0] != '0';
+    if (const char* d = getenv("WREN_FAULT_DELAY_MS")) config.delayMs = strtol(d, nullptr, 10);
     return config;
 }
 
@@ -168,11 +176,17 @@ bool belowRoot(int dirfd, const char* path) {
 // Counts a call on a file below the root; true when this one must fail (errno is then set).
 bool fails(Kind kind, char cls) {
     Config& c = cfg();
+    if (!c.armed) return false;
     long n =
         __atomic_add_fetch(&c.calls[kind], 1, __ATOMIC_RELAXED);  // loader threads read at once
     if (kind != c.kind || c.at <= 0) return false;
     if (n != c.at && !(c.persist && n > c.at)) return false;
     logLine(kKindNames[kind], n, cls);
+    if (c.delayMs > 0) {
+        struct timespec wait = {c.delayMs / 1000, (c.delayMs % 1000) * 1000000L};
+        syscall(SYS_nanosleep, &wait, nullptr);
+        return false;
+    }
     errno = c.err;
     return true;
 }
@@ -219,6 +233,14 @@ bool pathFails(Kind kind, const char* path) {
 }  // namespace
 
 extern "C" {
+
+void wren_fault_arm() {
+    cfg().armed = true;
+}
+
+void wren_fault_disarm() {
+    cfg().armed = false;
+}
 
 int open(const char* path, int flags, ...) {
     va_list args;

@@ -1,14 +1,18 @@
 #include "manager/program_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
 
+#include "platform/files/sys_calls.h"
 #include "support/sig_app_harness.h"
 #include "tv/app/program.h"
 
@@ -71,21 +75,53 @@ INSTANTIATE_TEST_SUITE_P(Ways, Ending, ::testing::ValuesIn(kEndings),
 
 using ProgramRun = SigAppTest;
 
+// Reading the database fails after its first record: the first read gives a few bytes, the next
+// one fails with EIO. Restored at the end of the scope.
+class FailingDatabaseRead {
+  public:
+    FailingDatabaseRead() {
+        files::resetSysCalls();
+        files::sysCalls().open = [](const char* path, int flags, mode_t mode) -> int {
+            const int fd = ::open(path, flags, mode);
+            if (std::string(path).ends_with("SIGS.DB")) state() = {fd, 0};
+            return fd;
+        };
+        files::sysCalls().read = [](int fd, void* buf, size_t n) -> ssize_t {
+            if (fd != state().fd) return ::read(fd, buf, n);
+            if (state().reads++ == 0) return ::read(fd, buf, std::min<size_t>(n, 6));
+            errno = EIO;
+            return -1;
+        };
+    }
+    ~FailingDatabaseRead() { files::resetSysCalls(); }
+    FailingDatabaseRead(const FailingDatabaseRead&) = delete;
+    FailingDatabaseRead& operator=(const FailingDatabaseRead&) = delete;
+
+  private:
+    struct State {
+        int fd = -1;
+        int reads = 0;
+    };
+    static State& state() {
+        static State s;
+        return s;
+    }
+};
+
 TEST_F(ProgramRun, ARunTimeStopEndsTheRunWithItsCodeAndOneLine) {
-    writeSigs("SIGS.DB", {"one"});
-    write("EMAIL.INF", "");
-    // The active sig file cannot be created: its directory is missing.
-    writeConfig("SIGS.DB", "NO-DIR/ACTIVE.SIG", "EMAIL.INF");
-    harness.thenKey(tv::kbF9);
+    // A read error after the first record of the database is a run-time stop (code 100).
+    writeLocations({"one", "two", "three"});
+    FailingDatabaseRead failing;
     harness.thenKey(tv::kbF9);  // never reached
     std::ostringstream err;
 
-    EXPECT_EQ(wrenlist::RunWrenlist(err), 3);
+    EXPECT_EQ(wrenlist::RunWrenlist(err), 100);
     const std::string report = err.str();
-    EXPECT_EQ(report.rfind("wrenlist: run-time stop 3 (Path not be found): ", 0), 0u) << report;
+    EXPECT_EQ(report.rfind("wrenlist: run-time stop 100 (Disk read error): ", 0), 0u) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
     EXPECT_EQ(tv::Application, nullptr);
     EXPECT_EQ(sigdata::SigHead, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file("ACTIVE.SIG")));
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ TEST_F(ActiveSig, WithNoSigNothingIsWritten) {
     EXPECT_EQ(readBytes("ACTIVE.SIG"), "old");
 }
 
-TEST_F(ActiveSig, FailuresAreRunTimeStopsAndKeepTheOldFile) {
+// Whatever fails, the old file stays and no temporary file is left. The manager reports the
+// failure once and goes on; the command line stops with the code.
+TEST_F(ActiveSig, FailuresKeepTheOldFileAndAreOneReportOrOneStop) {
     writeBytes("EMAIL.INF", "info\r\n");
     setTexts({"s"});
     struct Case {
@@ -100,24 +102,37 @@ TEST_F(ActiveSig, FailuresAreRunTimeStopsAndKeepTheOldFile) {
         {"directory missing", "no-dir/ACTIVE.SIG", [](wren_test::SysCallFaults&) {}, 3},
         {"write", "ACTIVE.SIG", [](wren_test::SysCallFaults& f) { f.writeFailsAt = 1; }, 101},
         {"fsync", "ACTIVE.SIG", [](wren_test::SysCallFaults& f) { f.fsyncFailsAt = 1; }, 101},
+        {"rename", "ACTIVE.SIG", [](wren_test::SysCallFaults& f) { f.renameFails = true; }, 101},
         {"reading the e-mail info", "ACTIVE.SIG",
          [](wren_test::SysCallFaults& f) { f.readFailsAt = 1; }, 100},
         {"device full", "/dev/full", [](wren_test::SysCallFaults&) {}, 101},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeBytes("ACTIVE.SIG", "old");
-        sigdata::ActiveSigPath = c.activePath;
-        wren_test::SysCallFaults faults;
-        c.arm(faults);
-        int code = 0;
-        try {
-            sigdata::WriteActiveSig();
-        } catch (const files::RunTimeStop& stop) {
-            code = stop.code();
+    for (auto mode : {sigdata::ActiveSigFailures::Report, sigdata::ActiveSigFailures::Stop}) {
+        sigdata::Hooks h = sigdata::hooks();
+        h.activeSigFailures = mode;
+        sigdata::setHooks(h);
+        const bool reports = mode == sigdata::ActiveSigFailures::Report;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reports ? " (manager)" : " (command line)"));
+            writeBytes("ACTIVE.SIG", "old");
+            sigdata::ActiveSigPath = c.activePath;
+            events.clear();
+            int stopCode = 0;
+            {
+                wren_test::SysCallFaults faults;
+                c.arm(faults);
+                try {
+                    EXPECT_TRUE(sigdata::WriteActiveSig());
+                } catch (const files::RunTimeStop& stop) {
+                    stopCode = stop.code();
+                }
+            }
+            EXPECT_EQ(stopCode, reports ? 0 : c.code);
+            EXPECT_EQ(events, reports ? std::vector<std::string>{"io " + std::to_string(c.code)}
+                                      : std::vector<std::string>{});
+            EXPECT_EQ(readBytes("ACTIVE.SIG"), "old");
+            EXPECT_EQ(debris(), std::vector<std::string>{});
         }
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(readBytes("ACTIVE.SIG"), "old");
     }
 }
 

@@ -76,20 +76,35 @@ TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
     EXPECT_EQ(sigdata::EmailInfoPath, std::string(79, 'e'));
 }
 
-TEST_F(ConfigFile, AFailedWriteIsARunTimeStopAndKeepsTheOldFile) {
-    writeBytes("SIGSDB.CFG", "old\r\n");
-    sigdata::SigsDbPath = "new";
-    for (int failing = 0; failing < 2; ++failing) {
-        wren_test::SysCallFaults faults;
-        (failing == 0 ? faults.writeFailsAt : faults.fsyncFailsAt) = 1;
-        int code = 0;
-        try {
-            sigdata::WriteConfig();
-        } catch (const files::RunTimeStop& stop) {
-            code = stop.code();
+// Every way the save can fail is one report with its code; the old file stays and the paths keep
+// their new values.
+TEST_F(ConfigFile, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        void (*arm)(wren_test::SysCallFaults&);
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"write", [](wren_test::SysCallFaults& f) { f.writeFailsAt = 1; }, 101},
+        {"fsync", [](wren_test::SysCallFaults& f) { f.fsyncFailsAt = 1; }, 101},
+        {"rename", [](wren_test::SysCallFaults& f) { f.renameFails = true; }, 101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes("SIGSDB.CFG", "old\r\n");
+        sigdata::SigsDbPath = "new";
+        events.clear();
+        bool written = true;
+        {
+            wren_test::SysCallFaults faults;
+            c.arm(faults);
+            written = sigdata::WriteConfig();
         }
-        EXPECT_EQ(code, 101);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(events, std::vector<std::string>{"io " + std::to_string(c.code)});
         EXPECT_EQ(readBytes("SIGSDB.CFG"), "old\r\n");
+        EXPECT_EQ(sigdata::SigsDbPath, "new");
+        EXPECT_EQ(debris(), std::vector<std::string>{});
     }
 }
 

@@ -311,16 +311,13 @@ TEST_F(SigDatabase, AMissingDatabaseIsCreatedByTheFirstSave) {
     EXPECT_EQ(readBytes("SIGS.DB"), std::string("first\0", 6));
 }
 
-TEST_F(SigDatabase, ADatabaseThatCannotBeCreatedIsARunTimeStop) {
+// A save that cannot even begin is reported like any other failed save; the list keeps the sig.
+TEST_F(SigDatabase, ADatabaseThatCannotBeCreatedIsReportedOnce) {
     setTexts({"A"});
     sigdata::SigsDbPath = "no-dir/SIGS.DB";
-    try {
-        sigdata::SaveSigs();
-        FAIL() << "no stop";
-    } catch (const files::RunTimeStop& stop) {
-        EXPECT_EQ(stop.code(), 3);
-    }
-    EXPECT_EQ(events, std::vector<std::string>{});
+    EXPECT_FALSE(sigdata::SaveSigs());
+    EXPECT_EQ(events, std::vector<std::string>{"io 3"});
+    EXPECT_EQ(texts(), std::vector<std::string>{"A"});
 }
 
 TEST_F(SigDatabase, FreeSigsLeavesNoNodeToFollow) {

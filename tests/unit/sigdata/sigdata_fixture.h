@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class SigDataTest : public ::testing::Test {
         h.reportEmailInfoNotOpened = [this] { events.push_back("no e-mail info"); };
         h.progress = [this](std::string_view line) { events.push_back(std::string(line)); };
         h.reportNoSigs = [this] { events.push_back("no sigs"); };
+        h.reportDatabaseReloaded = [this] { events.push_back("reloaded"); };
         h.randomSeed = [this] { return drawSeed; };
         sigdata::setHooks(std::move(h));
     }
@@ -54,6 +56,16 @@ class SigDataTest : public ::testing::Test {
     void setTexts(const std::vector<std::string>& list) {
         sigdata::FreeSigs();
         for (const auto& t : list) sigdata::insertAfterCurrent(sigdata::newSigNode(t));
+    }
+
+    // Temporary files of the atomic writer left in the test's directory.
+    std::vector<std::string> debris() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".wren-tmp-") != std::string::npos) names.push_back(name);
+        }
+        return names;
     }
 
     TempDir dir;
