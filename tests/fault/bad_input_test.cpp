@@ -159,9 +159,13 @@ TEST_P(BadInput, EndsWithAClearReport) {
     if (fs::is_regular_file(work / "ACTIVE.SIG")) {
         const std::string active = readBytes((work / "ACTIVE.SIG").string()).value_or("");
         if (c.activeAfter == "*") {
-            const std::string info = "\r\n\r\nA. Writer\r\n";
-            EXPECT_TRUE(active.size() >= info.size() &&
-                        active.compare(active.size() - info.size(), info.size(), info) == 0)
+            // The empty line and the e-mail info, after the sig's own line end (a sig that ends
+            // in CR or LF gets no added one): the random choice may pick either kind.
+            const std::string info = "\r\nA. Writer\r\n";
+            const bool ends = active.size() > info.size() &&
+                              active.compare(active.size() - info.size(), info.size(), info) == 0;
+            const char before = ends ? active[active.size() - info.size() - 1] : 0;
+            EXPECT_TRUE(before == '\n' || before == '\r')
                 << "not a written sig: " << wren_test::escaped(active);
         } else {
             EXPECT_EQ(wren_test::escaped(active),
