@@ -45,4 +45,8 @@ PieceScan scanPiece(const FileBytes& in, std::size_t start, std::size_t pieceEnd
 // only counts NULs, 64 bytes at a time.
 PieceScan countPiece(const FileBytes& in, std::size_t start, std::size_t pieceEnd);
 
+// Whether countPiece may use 32-byte registers where the processor has them (it does by default);
+// tests turn it off to check the 16-byte form too.
+void useWideBlocks(bool allowed);
+
 }  // namespace sigdata::detail

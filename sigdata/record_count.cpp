@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <thread>
 
@@ -18,15 +19,18 @@ namespace {
 CountTuning tuning;
 
 // The count in progress. Threads that are started for it share it with the calling thread; it is
-// never freed, so a thread that is still on its way out touches nothing that is gone.
+// never freed, and what it points to lives until the next count has seen every thread end, so a
+// thread that comes late touches nothing that is gone.
 struct CountJob {
     int fd = -1;
     std::size_t size = 0;
     std::size_t pieceBytes = 0;
     unsigned pieces = 0;
-    PieceResult* results = nullptr;
+    PieceResult* results = nullptr;  // the calling thread's, until every piece is published
+    // Per piece: taken by whoever publishes it (once), and published.
+    std::unique_ptr<std::atomic<bool>[]> claimed;
+    std::unique_ptr<std::atomic<bool>[]> published;
     std::atomic<unsigned> next{0};
-    std::atomic<unsigned> done{0};
     std::atomic<unsigned> running{0};  // started threads that have not ended yet
 };
 
@@ -61,8 +65,7 @@ bool readInto(const CountJob& j, std::size_t i, char* buffer, std::size_t& lengt
     return length == end - begin;
 }
 
-void countPieceOfJob(const CountJob& j, std::size_t i, char* buffer) {
-    PieceResult& r = j.results[i];
+void countPieceOfJob(const CountJob& j, std::size_t i, char* buffer, PieceResult& r) {
     if (!readInto(j, i, buffer, r.length)) {
         r.failed = true;
         return;
@@ -84,22 +87,41 @@ void countPieceOfJob(const CountJob& j, std::size_t i, char* buffer) {
     r.scan = countPiece(in, r.firstNul + 1, end);
 }
 
+// Counts piece i into buffer and publishes it, unless another thread did first. True when buffer
+// holds the piece as it was read.
+bool countAndPublish(CountJob& j, std::size_t i, char* buffer, std::size_t& length) {
+    PieceResult r;
+    countPieceOfJob(j, i, buffer, r);
+    length = r.length;
+    if (!j.claimed[i].exchange(true, std::memory_order_acq_rel)) {
+        j.results[i] = r;
+        j.published[i].store(true, std::memory_order_release);
+    }
+    return !r.failed;
+}
+
 // Takes pieces until none is left; returns the last one it read into buffer (or -1).
-std::size_t takePieces(CountJob& j, char* buffer) {
+std::size_t takePieces(CountJob& j, char* buffer, std::size_t& length) {
     std::size_t last = static_cast<std::size_t>(-1);
     for (;;) {
         const unsigned i = j.next.fetch_add(1, std::memory_order_relaxed);
         if (i >= j.pieces) return last;
-        countPieceOfJob(j, i, buffer);
-        if (!j.results[i].failed) last = i;
-        if (j.done.fetch_add(1, std::memory_order_acq_rel) + 1 == j.pieces) j.done.notify_all();
+        std::size_t n = 0;
+        if (countAndPublish(j, i, buffer, n)) {
+            last = i;
+            length = n;
+        }
     }
 }
 
 void* countThread(void*) {
     {
+        // A thread that starts after the others took every piece has nothing to read into.
         PageBuffer buffer;
-        if (buffer.allocate(job.pieceBytes + kMaxRecordChars)) takePieces(job, buffer.data());
+        std::size_t length = 0;
+        if (job.next.load(std::memory_order_relaxed) < job.pieces &&
+            buffer.allocate(job.pieceBytes + kMaxRecordChars))
+            takePieces(job, buffer.data(), length);
     }
     if (job.running.fetch_sub(1, std::memory_order_acq_rel) == 1) job.running.notify_all();
     return nullptr;
@@ -156,8 +178,9 @@ bool RecordCount::count(int fd, std::size_t size) {
     job.pieceBytes = pieceBytes_;
     job.pieces = static_cast<unsigned>(pieceCount);
     job.results = results.data();
+    job.claimed.reset(new std::atomic<bool>[pieceCount]());
+    job.published.reset(new std::atomic<bool>[pieceCount]());
     job.next.store(0, std::memory_order_relaxed);
-    job.done.store(0, std::memory_order_release);
     const unsigned threads = threadsFor(size, job.pieces);
     for (unsigned t = 1; t < threads; ++t) {
         job.running.fetch_add(1, std::memory_order_acq_rel);
@@ -166,11 +189,23 @@ bool RecordCount::count(int fd, std::size_t size) {
             break;  // the calling thread takes what is left
         }
     }
-    // The calling thread reads pieces too, so a thread that starts late only finds less to do; it
-    // then waits for the pieces, not for the threads.
-    bufferPiece_ = takePieces(job, buffer_.data());
-    if (bufferPiece_ != static_cast<std::size_t>(-1)) bufferLength_ = results[bufferPiece_].length;
-    for (unsigned n; (n = job.done.load(std::memory_order_acquire)) < job.pieces;) job.done.wait(n);
+    // The calling thread reads pieces too, so a thread that starts late only finds less to do.
+    // Then it reads again any piece that a thread took but has not published: on a busy machine
+    // that thread may not run again for milliseconds, and waiting for it would cost more.
+    bufferPiece_ = takePieces(job, buffer_.data(), bufferLength_);
+    for (std::size_t i = 0; i < pieceCount; ++i) {
+        if (job.claimed[i].load(std::memory_order_acquire)) continue;
+        std::size_t length = 0;
+        if (countAndPublish(job, i, buffer_.data(), length)) {
+            bufferPiece_ = i;
+            bufferLength_ = length;
+        } else {
+            bufferPiece_ = static_cast<std::size_t>(-1);
+        }
+    }
+    // A thread that claimed a piece publishes it at once.
+    for (std::size_t i = 0; i < pieceCount; ++i)
+        while (!job.published[i].load(std::memory_order_acquire)) std::this_thread::yield();
     job.results = nullptr;
     return merge(results);
 }

@@ -47,6 +47,7 @@ class RecordCountTest : public wren_test::SigDataTest {
   protected:
     ~RecordCountTest() override {
         sigdata::detail::setCountTuning({});
+        sigdata::detail::useWideBlocks(true);
         files::resetSysCalls();
     }
 
@@ -83,13 +84,19 @@ ssize_t failingPread(int fd, void* buf, size_t count, off_t offset) {
     return ::pread(fd, buf, count, offset);
 }
 
+// Both forms of the block count: with 32-byte registers where the processor has them, and 16.
+const bool kWideBlocks[] = {true, false};
+
 TEST_F(RecordCountTest, CraftedShapesCountAndReadAsTheReaderReadsThem) {
-    for (const CountTuning& t : tunings()) {
-        sigdata::detail::setCountTuning(t);
-        for (const wren_test::Crafted& c : craftedDatabases()) {
-            if (c.bytes.empty()) continue;  // never counted: an empty file is loaded whole
-            SCOPED_TRACE(std::string(c.name) + ", " + describe(t));
-            expectReaderRecords(c.bytes);
+    for (bool wide : kWideBlocks) {
+        sigdata::detail::useWideBlocks(wide);
+        for (const CountTuning& t : tunings()) {
+            sigdata::detail::setCountTuning(t);
+            for (const wren_test::Crafted& c : craftedDatabases()) {
+                if (c.bytes.empty()) continue;  // never counted: an empty file is loaded whole
+                SCOPED_TRACE(std::string(c.name) + ", " + describe(t) + (wide ? ", wide" : ""));
+                expectReaderRecords(c.bytes);
+            }
         }
     }
 }
@@ -97,10 +104,59 @@ TEST_F(RecordCountTest, CraftedShapesCountAndReadAsTheReaderReadsThem) {
 TEST_F(RecordCountTest, SeededRandomDatabasesCountAndReadAsTheReaderReadsThem) {
     for (std::uint64_t seed = 1; seed <= 24; ++seed) {
         const wren_test::Image image = wren_test::randomImage(seed, 9000 + seed * 1777);
-        for (std::size_t piece : {97, 1201, 4096}) {
-            sigdata::detail::setCountTuning({piece, 0, 4});
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", pieces of " + std::to_string(piece));
-            expectReaderRecords(image.bytes);
+        for (bool wide : kWideBlocks) {
+            sigdata::detail::useWideBlocks(wide);
+            for (std::size_t piece : {97, 1201, 4096}) {
+                sigdata::detail::setCountTuning({piece, 0, 4});
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", pieces of " +
+                             std::to_string(piece) + (wide ? ", wide" : ""));
+                expectReaderRecords(image.bytes);
+            }
+        }
+    }
+}
+
+// Mostly plain records, where the count goes 64 bytes at a time, with one odd thing put at a
+// random place: where the fast count must notice it and hand over, or must not be fooled.
+TEST_F(RecordCountTest, PlainDatabasesWithOneOddPlaceCountAsTheReaderReadsThem) {
+    enum Odd { A26AtAStart, A26InsideARecord, ARecordOf1201, ARecordOf1200, ALongRunOf5000 };
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937_64 rng(seed);
+        auto below = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        auto text = [&](std::size_t n) {
+            std::string t;
+            for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('a' + below(26));
+            return t;
+        };
+        std::string db;
+        while (db.size() < 60000) db += text(below(below(8) == 0 ? 1200 : 300)) + '\0';
+        const std::size_t at = db.find('\0', below(db.size() - 2000)) + 1;  // a record start
+        switch (static_cast<Odd>(seed % 5)) {
+            case A26AtAStart:
+                db.insert(at, "\x1a");
+                break;
+            case A26InsideARecord:
+                db.insert(at, "x\x1a");
+                break;
+            case ARecordOf1201:
+                db.insert(at, text(kRecord));
+                break;
+            case ARecordOf1200:
+                db.insert(at, text(kRecord - 1) + '\0');
+                break;
+            case ALongRunOf5000:
+                db.insert(at, text(5000) + '\0');
+                break;
+        }
+        for (bool wide : kWideBlocks) {
+            sigdata::detail::useWideBlocks(wide);
+            for (std::size_t piece : {4096, 65536}) {
+                sigdata::detail::setCountTuning({piece, 0, 4});
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", odd " + std::to_string(seed % 5) +
+                             " at " + std::to_string(at) + ", pieces of " + std::to_string(piece) +
+                             (wide ? ", wide" : ""));
+                expectReaderRecords(db);
+            }
         }
     }
 }
