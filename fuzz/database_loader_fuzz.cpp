@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "sig_list_checks.h"
 #include "sigdata/sigdata.h"
 
 namespace {
@@ -42,17 +43,9 @@ std::string modelSave(const std::vector<std::string>& texts) {
 
 // The list's texts, after checking the links, the count and SigCurrent on the last node.
 std::vector<std::string> listTexts() {
-    std::vector<std::string> texts;
-    const sigdata::TSigNode* prev = nullptr;
-    for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) {
-        FUZZ_CHECK(n->Prev == prev, "Prev links back");
-        FUZZ_CHECK(n->Text != nullptr, "every node has a text");
-        texts.emplace_back(n->Text, strnlen(n->Text, kMaxRecordChars + 1));
-        FUZZ_CHECK(texts.back().size() <= kMaxRecordChars, "a text holds 1201 characters at most");
-        prev = n;
-    }
-    FUZZ_CHECK(sigdata::SigCount == texts.size(), "SigCount counts the nodes");
-    FUZZ_CHECK(sigdata::SigCurrent == prev, "SigCurrent is the last node read");
+    const sigdata::TSigNode* last = nullptr;
+    std::vector<std::string> texts = wren_fuzz::checkedListTexts(&last);
+    FUZZ_CHECK(sigdata::SigCurrent == last, "SigCurrent is the last node read");
     return texts;
 }
 

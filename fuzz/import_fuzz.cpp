@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "sig_list_checks.h"
 #include "sigdata/sigdata.h"
 
 namespace {
@@ -79,18 +80,6 @@ std::vector<std::string> modelSplit(std::string_view bytes) {
     return records;
 }
 
-std::vector<std::string> listTexts() {
-    std::vector<std::string> texts;
-    const sigdata::TSigNode* prev = nullptr;
-    for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) {
-        FUZZ_CHECK(n->Prev == prev, "Prev links back");
-        texts.emplace_back(n->Text, strnlen(n->Text, kMaxRecordChars + 1));
-        prev = n;
-    }
-    FUZZ_CHECK(sigdata::SigCount == texts.size(), "SigCount counts the nodes");
-    return texts;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -127,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(counts.tooLong == modelCounts.tooLong, "too long count");
     FUZZ_CHECK(counts.empty == modelCounts.empty, "empty count");
     FUZZ_CHECK(counts.duplicate == modelCounts.duplicate, "known count");
-    FUZZ_CHECK(listTexts() == model, "the sigs after the current one, in order");
+    FUZZ_CHECK(wren_fuzz::checkedListTexts() == model, "the sigs after the current one, in order");
     FUZZ_CHECK(sigdata::currentIndex() == currentAt, "the last one imported is current");
     sigdata::resetState();
     return 0;

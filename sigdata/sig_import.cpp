@@ -7,6 +7,7 @@
 #include "platform/files/result_code.h"
 #include "platform/files/text_file.h"
 #include "sigdata/hooks.h"
+#include "sigdata/record_scan.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
@@ -35,29 +36,16 @@ std::string memoForm(std::string_view record) {
     return out;
 }
 
-// As the database is read: a record ends after its NUL or after 1201 bytes, one cut short by the
-// end of the file is filled up with 26s to 1201, and a 26 where a record would begin ends the
-// database.
+// As the database is read, by the loader's own scan; the texts are copied out in memo form.
 void splitDatabase(std::string_view bytes, std::vector<std::string>& texts) {
-    std::size_t pos = 0;
-    while (pos < bytes.size() && bytes[pos] != files::kEndOfText) {
-        const std::size_t limit = std::min(bytes.size() - pos, kMaxRecordChars);
-        const void* nul = std::memchr(bytes.data() + pos, 0, limit);
-        if (nul) {
-            const std::size_t end =
-                static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
-            texts.push_back(memoForm(bytes.substr(pos, end - pos)));
-            pos = end + 1;
-        } else if (limit == kMaxRecordChars) {
-            texts.push_back(memoForm(bytes.substr(pos, limit)));
-            pos += limit;
-        } else {
-            std::string cut(bytes.substr(pos));
-            cut.resize(kMaxRecordChars, files::kEndOfText);
-            texts.push_back(memoForm(cut));
-            pos = bytes.size();
-        }
-    }
+    struct Scanned : detail::ScannedRecords {
+        std::string_view image;
+        ~Scanned() { releaseOwnTexts(image.data(), image.size()); }
+    } records;
+    records.image = bytes;
+    detail::scanRecords(bytes.data(), bytes.size(), 0, bytes.size(), records);
+    for (const TSigNode* n = records.head; n; n = n->Next)
+        texts.push_back(memoForm({n->Text, strnlen(n->Text, kMaxRecordChars)}));
 }
 
 bool isSeparator(std::string_view line) {

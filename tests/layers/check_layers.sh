@@ -8,8 +8,8 @@ set -euo pipefail
 src=$1; shift
 declare -A archive direct
 order=()
-for spec in "$@"; do
-  IFS='=' read -r layer file below <<<"$spec"
+for entry in "$@"; do
+  IFS='=' read -r layer file below <<<"$entry"
   archive[$layer]=$file; direct[$layer]=$below; order+=("$layer")
 done
 
