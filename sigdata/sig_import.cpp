@@ -128,6 +128,9 @@ ImportCounts addImported(const std::vector<std::string>& texts) {
 std::optional<ImportCounts> ImportSigs(const std::string& path) {
     files::FileImage image;
     int code = image.open(path);
+    // Only a file has an end: a device such as /dev/zero would be read until memory runs out, and
+    // a FIFO gives whatever a writer happens to have sent.
+    if (code == files::kOk && !image.regularFile()) code = files::kAccessDenied;
     if (code == files::kOk) code = image.readRest();
     if (code != files::kOk) {
         image.close();

@@ -40,7 +40,8 @@ struct ImportCounts {
 ImportCounts addImported(const std::vector<std::string>& texts);
 
 // Reads the file at path, adds its sigs and, when any came in, saves the database once
-// (SaveSigs). A file that cannot be opened or read is reported through reportIoError, and then
+// (SaveSigs). A file that cannot be opened or read, and anything that is not a regular file (a
+// device, a FIFO: refused with 5), is reported through reportIoError, and then
 // nothing changes and the result is nothing. Out of memory is a run-time stop (203).
 std::optional<ImportCounts> ImportSigs(const std::string& path);
 

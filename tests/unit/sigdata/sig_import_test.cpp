@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -197,12 +198,15 @@ TEST_F(Import, AFileThatCannotBeReadIsReportedAndChangesNothing) {
     ASSERT_TRUE(sigdata::SaveSigs());
     const ino_t before = dbInode();
     ::mkdir(dir.file("folder").c_str(), 0755);
+    ::mkfifo(dir.file("fifo").c_str(), 0644);
+    ::symlink("/dev/zero", dir.file("endless").c_str());
     struct Case {
         std::string path;
         std::string event;
     };
     for (const Case& c : {Case{dir.file("missing"), "io 2"}, Case{dir.file("no/such/x"), "io 3"},
-                          Case{dir.file("folder"), "io 5"}}) {
+                          Case{dir.file("folder"), "io 5"}, Case{dir.file("fifo"), "io 5"},
+                          Case{dir.file("endless"), "io 5"}}) {
         events.clear();
         EXPECT_FALSE(sigdata::ImportSigs(c.path)) << c.path;
         EXPECT_EQ(events, V{c.event}) << c.path;
