@@ -32,9 +32,7 @@ std::string database(std::size_t bytes) {
 }
 
 void pickFiles(const fs::path& work, const std::string& db) {
-    writeBytes((work / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    writeBytes((work / "EMAIL.INF").string(), "A. Writer\r\n");
-    writeBytes((work / "SIGS.DB").string(), db);
+    wren_test::writeSigFolder(work, db);
 }
 
 // Rewrites a file in place, over and over, until destroyed: truncated to nothing, then written

@@ -44,9 +44,7 @@ TEST(LeakSession, AWholeSessionEndsCleanlyWithNothingLeaked) {
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
     const std::string oldDb = std::string("one\0two\r\nlines\0three\0", 21);
-    writeBytes((work / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    writeBytes((work / "SIGS.DB").string(), oldDb);
-    writeBytes((work / "EMAIL.INF").string(), "A. Writer\r\n");
+    wren_test::writeSigFolder(work, oldDb);
 
     RunOptions options;
     options.cwd = work.string();

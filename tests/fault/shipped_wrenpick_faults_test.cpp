@@ -31,9 +31,7 @@ void PrintTo(const InjectCase& c, std::ostream* os) {
 
 // wrenpick's files in dir, the active sig file holding `active`.
 void pickFiles(const fs::path& dir, const std::string& active) {
-    writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    writeBytes((dir / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
-    writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");
+    wren_test::writeSigFolder(dir, std::string("Carpe diem\0", 11));
     writeBytes((dir / "ACTIVE.SIG").string(), active);
 }
 

@@ -36,9 +36,7 @@ const std::vector<std::string> kReloadedBox = {"The sig database was changed by"
 class SavesInTmux : public ::testing::Test {
   protected:
     void SetUp() override {
-        writeBytes(file("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-        writeBytes(file("SIGS.DB"), records({"first"}));
-        writeBytes(file("EMAIL.INF"), "A. Writer\r\n");
+        wren_test::writeSigFolder(dir.path(), records({"first"}));
     }
     std::string file(const std::string& name) const { return dir.file(name); }
     std::string command(const std::string& status) const {

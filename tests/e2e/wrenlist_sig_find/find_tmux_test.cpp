@@ -24,9 +24,7 @@ const std::string kDatabase = std::string("Carpe diem") + '\0' + "Line one\r\nSe
 class FindInTmux : public ::testing::Test {
   protected:
     void SetUp() override {
-        writeBytes(dir.file("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-        writeBytes(dir.file("SIGS.DB"), kDatabase);
-        writeBytes(dir.file("EMAIL.INF"), "A. Writer\r\n");
+        wren_test::writeSigFolder(dir.path(), kDatabase);
     }
     std::string command() const { return wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt"); }
     // The memo's first row and the frame's bottom line show these.

@@ -17,9 +17,7 @@ using wren_test::writeBytes;
 
 TEST(ImportInTmux, AQuotationFileFromTheSigsMenu) {
     wren_test::TempDir dir;
-    writeBytes(dir.file("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    writeBytes(dir.file("SIGS.DB"), std::string("Carpe diem") + '\0');
-    writeBytes(dir.file("EMAIL.INF"), "A. Writer\r\n");
+    wren_test::writeSigFolder(dir.path(), std::string("Carpe diem") + '\0');
     // LF ends, a sig already in the list, an empty one and one too long.
     writeBytes(dir.file("quotes.txt"), "Carpe diem\n%\nFirst line\nsecond line\n%\n\n%\n" +
                                            std::string(1300, 'x') + "\n%\nLast one\n%\n");

@@ -28,9 +28,7 @@ int buttonColumn(Button b) {
 class SigWindowInTmux : public ::testing::Test {
   protected:
     void SetUp() override {
-        writeBytes(file("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-        writeBytes(file("SIGS.DB"), "");
-        writeBytes(file("EMAIL.INF"), "A. Writer\r\n");
+        wren_test::writeSigFolder(dir.path(), "");
     }
     std::string file(const std::string& name) const { return dir.file(name); }
     std::string command() const { return wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt"); }
