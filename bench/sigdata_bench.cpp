@@ -14,8 +14,8 @@
 
 #include "bench/gen/bench_files.h"
 #include "bench/support/bench_dirs.h"
-#include "sigdata/record_count.h"
 #include "platform/files/file_image.h"
+#include "sigdata/record_count.h"
 #include "sigdata/sigdata.h"
 
 namespace {
@@ -209,11 +209,10 @@ void BM_ImportQuotations(benchmark::State& state) {
         sigdata::SigsDbPath = scratchDb;
         state.ResumeTiming();
         if (withSave) {
-            counts = *sigdata::ImportSigs(fortunes);
+            counts = *sigdata::importSigFile(fortunes);
         } else {
             files::FileImage image;
-            if (image.open(fortunes) != 0 || image.readRest() != 0)
-                std::abort();
+            if (image.open(fortunes) != 0 || image.readRest() != 0) std::abort();
             const auto records = sigdata::splitImport({image.data(), image.size()});
             counts = sigdata::addImported(records.texts);
         }

@@ -16,9 +16,9 @@ using namespace sigdata;
 
 constexpr std::string_view kPressReturnToExit = "Press return to exit";
 
-void reportIoError(Console& console, int code) {
+void ReportIoError(Console& console, int code) {
     std::string line = "ERROR:" + std::to_string(code) + " - ";
-    line += ioErrorText(code);
+    line += textOfIoError(code);
     console.line(line);
     console.line("press return");
     console.waitForEnter();
@@ -28,7 +28,7 @@ Hooks consoleHooks(Console& console, const RunOptions& options) {
     Hooks h;
     h.randomSeed = options.randomSeed;
     h.loadVariant = LoadSigsVariant::CommandLine;
-    h.reportIoError = [&console](int code) { reportIoError(console, code); };
+    h.reportIoError = [&console](int code) { ReportIoError(console, code); };
     h.reportEmailInfoNotOpened = [&console] {
         console.line("Wrenpick:- error opening e-mail info file, no e-mail info added.");
         console.line("Sig will be usable, but have no extra information specified by you.");

@@ -31,12 +31,12 @@ std::optional<std::string> chooseImportFile(TSigApp& app) {
 
 }  // namespace
 
-void ImportSigs(TSigApp& app) {
+void runImportCommand(TSigApp& app) {
     // The path is only read, never stored, so it may be as long as the dialog gives it.
     const std::optional<std::string> path = chooseImportFile(app);
     if (!path) return;
     // A file that cannot be read has had its error box; nothing changed.
-    const std::optional<sigdata::ImportCounts> counts = sigdata::ImportSigs(*path);
+    const std::optional<sigdata::ImportCounts> counts = sigdata::importSigFile(*path);
     if (!counts) return;
     // An open sig window shows the last sig imported (browse mode) or keeps its text (add mode).
     SigCurrentChanged();

@@ -124,7 +124,7 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
             FindNextSig(*this);
             return true;
         case cmImportSigs:
-            ImportSigs(*this);
+            runImportCommand(*this);
             return true;
         default:
             return false;

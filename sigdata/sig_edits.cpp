@@ -30,7 +30,7 @@ TSigNode* lastNode() {
 }
 
 // Loads the database again when another program has written it since; true when it did.
-bool reloadWhenChangedOutside() {
+bool reloadListIfChanged() {
     if (!detail::dbChangedOutside()) return false;
     FreeSigs();
     LoadSigs();
@@ -39,10 +39,10 @@ bool reloadWhenChangedOutside() {
 
 }  // namespace
 
-bool ReloadWhenChangedOutside() {
+bool reloadIfChangedOutside() {
     std::optional<std::string> anchor;
     if (SigCurrent) anchor = textOf(SigCurrent);
-    if (!reloadWhenChangedOutside()) return false;
+    if (!reloadListIfChanged()) return false;
     TSigNode* same = anchor ? findText(*anchor) : nullptr;
     SigCurrent = same ? same : lastNode();
     return true;
@@ -53,7 +53,7 @@ void reportDatabaseReloaded() {
 }
 
 bool AddSig(std::string_view text, const ListChanged& changed) {
-    const bool reloaded = ReloadWhenChangedOutside();
+    const bool reloaded = reloadIfChangedOutside();
     insertAfterCurrent(newSigNode(text));
     if (changed) changed(reloaded);
     SaveSigs();
@@ -63,7 +63,7 @@ bool AddSig(std::string_view text, const ListChanged& changed) {
 
 bool DeleteSig(TSigNode* node, const ListChanged& changed) {
     const std::string text = textOf(node);
-    const bool reloaded = reloadWhenChangedOutside();
+    const bool reloaded = reloadListIfChanged();
     if (reloaded) node = findText(text);
     if (node) {
         SigCurrent = node;

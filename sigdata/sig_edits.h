@@ -29,7 +29,7 @@ bool DeleteSig(TSigNode* node, const ListChanged& changed = {});
 // For a change the caller makes itself (an import): loads the database again when another program
 // has written it since, with SigCurrent on the first sig with the text it had, or on the last sig.
 // True when it did; the caller then makes its change, saves, and calls reportDatabaseReloaded.
-bool ReloadWhenChangedOutside();
+bool reloadIfChangedOutside();
 void reportDatabaseReloaded();
 
 }  // namespace sigdata

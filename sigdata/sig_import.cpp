@@ -125,7 +125,7 @@ ImportCounts addImported(const std::vector<std::string>& texts) {
     return counts;
 }
 
-std::optional<ImportCounts> ImportSigs(const std::string& path) {
+std::optional<ImportCounts> importSigFile(const std::string& path) {
     files::FileImage image;
     int code = image.open(path);
     // Only a file has an end: a device such as /dev/zero would be read until memory runs out, and
@@ -140,7 +140,7 @@ std::optional<ImportCounts> ImportSigs(const std::string& path) {
     image.close();
     const ImportedRecords records = splitImport({image.data(), image.size()});
     // Another program's save since our last load is not overwritten: the sigs go onto its list.
-    const bool reloaded = ReloadWhenChangedOutside();
+    const bool reloaded = reloadIfChangedOutside();
     const ImportCounts counts = addImported(records.texts);
     if (counts.imported > 0) SaveSigs();
     if (reloaded) reportDatabaseReloaded();

@@ -43,6 +43,6 @@ ImportCounts addImported(const std::vector<std::string>& texts);
 // (SaveSigs). A file that cannot be opened or read, and anything that is not a regular file (a
 // device, a FIFO: refused with 5), is reported through reportIoError, and then
 // nothing changes and the result is nothing. Out of memory is a run-time stop (203).
-std::optional<ImportCounts> ImportSigs(const std::string& path);
+std::optional<ImportCounts> importSigFile(const std::string& path);
 
 }  // namespace sigdata
