@@ -34,6 +34,15 @@ constexpr int kButtonGap = 2;
 
 }  // namespace
 
+TMessageBoxDialog::TMessageBoxDialog(const TRect& bounds, std::string_view title,
+                                     std::string_view text)
+    : TDialog(bounds, title) {
+    const int width = bounds.Width();
+    const int height = bounds.Height();
+    text_ = new TStaticText(TRect(3, 2, width - 2, height - 3), text);
+    Insert(text_);
+}
+
 std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
                          std::initializer_list<FormatArg> params) {
     return MessageBoxRect(TRect(0, 0, kWidth, kHeight), text, flags, params);
@@ -44,9 +53,9 @@ std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::ui
     if (!Desktop) return cmCancel;
     const int width = bounds.Width();
     const int height = bounds.Height();
-    auto dialog = std::make_unique<TDialog>(TRect(0, 0, width, height), kTitles[flags & 0x3]);
+    auto dialog = std::make_unique<TMessageBoxDialog>(
+        TRect(0, 0, width, height), kTitles[flags & 0x3], FormatStr(text, params));
     dialog->Options |= ofCentered;
-    dialog->Insert(new TStaticText(TRect(3, 2, width - 2, height - 3), FormatStr(text, params)));
 
     std::vector<TButton*> buttons;
     int x = 0;

@@ -6,6 +6,8 @@
 
 #include "tv/core/format_str.h"
 #include "tv/core/geometry.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/static_text.h"
 
 // Modal message boxes: 40 by 9, centred on the desktop, titled by their type, with a text area
 // of 35 by 4 (see TStaticText for line breaks, centring and wrapping) and a row of buttons.
@@ -33,5 +35,16 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
 // top and 3 at the bottom, where the buttons go.
 std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t flags,
                              std::initializer_list<FormatArg> params = {});
+
+// The box that MessageBox shows: a dialog type of its own, so that a test or a driver tells a
+// message box from the program's other dialogs, and finds its text, without reading its title.
+class TMessageBoxDialog : public TDialog {
+  public:
+    TMessageBoxDialog(const TRect& bounds, std::string_view title, std::string_view text);
+    const TStaticText& MessageText() const { return *text_; }
+
+  private:
+    TStaticText* text_;  // a subview, owned by the dialog
+};
 
 }  // namespace tv
