@@ -8,7 +8,7 @@
 
 namespace sigdata {
 
-void ReadConfig() {
+int ReadConfig() {
     SigsDbPath.clear();
     ActiveSigPath.clear();
     EmailInfoPath.clear();
@@ -17,8 +17,9 @@ void ReadConfig() {
 
     files::TextFile config;
     config.assign(kConfigFileName);
-    ConfigFound = config.reset() == files::kOk;
-    if (!ConfigFound) return;
+    const int openCode = config.reset();
+    ConfigFound = openCode == files::kOk;
+    if (!ConfigFound) return openCode;
 
     constexpr std::string_view kReading = "reading the configuration file";
     // Lines are read in groups of three for as long as text is left: a later group wins.
@@ -33,6 +34,7 @@ void ReadConfig() {
                            kConfigFileName);
     }
     files::stopOnError(config.close(), "closing the configuration file", kConfigFileName);
+    return files::kOk;
 }
 
 bool WriteConfig() {

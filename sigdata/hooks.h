@@ -30,6 +30,8 @@ struct Hooks {
     ActiveSigFailures activeSigFailures = ActiveSigFailures::Stop;
     // Another program had changed the database; it was loaded again and the change made on it.
     std::function<void()> reportDatabaseReloaded;
+    // The active sig file was put in place with these bytes (the command line's --print).
+    std::function<void(std::string_view written)> activeSigWritten;
 };
 
 void setHooks(Hooks hooks);

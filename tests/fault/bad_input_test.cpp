@@ -149,7 +149,8 @@ TEST_P(BadInput, EndsWithAClearReport) {
 
     ASSERT_TRUE(run.exited()) << run.describe();
     EXPECT_EQ(run.status, c.status) << run.describe();
-    if (run.status != 0) {
+    // wrenpick's 1: it wrote nothing, as its console lines say.
+    if (run.status != 0 && !(c.program == Program::Pick && run.status == 1)) {
         EXPECT_NE(run.err.find("run-time stop " + std::to_string(run.status)), std::string::npos)
             << run.describe();
     }
@@ -192,7 +193,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "SIGS.DB");
          fs::create_directory(w / "SIGS.DB");
      },
-     Program::Pick, 0, "ERROR:5 - File access denied"},
+     Program::Pick, 1, "ERROR:5 - File access denied"},
     {"DatabaseIsADirectory",
      [](const fs::path& w) {
          standard(w);
@@ -206,7 +207,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "SIGSDB.CFG");
          fs::create_directory(w / "SIGSDB.CFG");
      },
-     Program::Pick, 0, "Error opening config file"},
+     Program::Pick, 1, "Error opening config file"},
     {"ActiveSigIsADirectory",
      [](const fs::path& w) {
          standard(w);
@@ -232,7 +233,7 @@ const BadInputCase kCases[] = {
     {"DatabaseIsAFifo",
      [](const fs::path& w) { standard(w), fifo(w / "SIGS.DB"); },
      Program::Pick,
-     0,
+     1,
      "the sig database holds no sigs",
      "",
      {}},
@@ -241,7 +242,7 @@ const BadInputCase kCases[] = {
     {"ConfigIsAFifo",
      [](const fs::path& w) { standard(w), fifo(w / "SIGSDB.CFG"); },
      Program::Pick,
-     0,
+     1,
      "Sigs DB file not found",
      "",
      {}},
@@ -263,7 +264,7 @@ const BadInputCase kCases[] = {
      Program::List, 0, "", kWrittenWithoutInfo, kF9},
 
     {"DatabaseIsDevNull",
-     [](const fs::path& w) { files(w, "/dev/null", "ACTIVE.SIG", "EMAIL.INF"); }, Program::Pick, 0,
+     [](const fs::path& w) { files(w, "/dev/null", "ACTIVE.SIG", "EMAIL.INF"); }, Program::Pick, 1,
      "the sig database holds no sigs"},
     {"DatabaseIsDevNull",
      [](const fs::path& w) { files(w, "/dev/null", "ACTIVE.SIG", "EMAIL.INF"); }, Program::List, 0,
@@ -274,7 +275,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "SIGSDB.CFG");
          fs::create_symlink("/dev/null", w / "SIGSDB.CFG");
      },
-     Program::Pick, 0, "Sigs DB file not found"},
+     Program::Pick, 1, "Sigs DB file not found"},
     {"EmailInfoIsDevNull",
      [](const fs::path& w) { files(w, "SIGS.DB", "ACTIVE.SIG", "/dev/null"); }, Program::Pick, 0,
      "Finished writing sig file.", kWrittenWithoutInfo},
@@ -288,7 +289,7 @@ const BadInputCase kCases[] = {
          standard(w);
          writeBytes((w / "SIGSDB.CFG").string(), randomBytes(4096, 1));
      },
-     Program::Pick, 0, ""},
+     Program::Pick, 1, ""},
     {"ConfigOfRandomBytes",
      [](const fs::path& w) {
          standard(w);
@@ -325,7 +326,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "SIGSDB.CFG");
          fs::create_symlink("/dev/zero", w / "SIGSDB.CFG");
      },
-     Program::Pick, 0, "ERROR:2 - File could not be found"},
+     Program::Pick, 1, "ERROR:2 - File could not be found"},
     {"ConfigIsDevZero",
      [](const fs::path& w) {
          standard(w);
@@ -346,7 +347,7 @@ const BadInputCase kCases[] = {
     {"ConfigIsAnEndlessFifo",
      [](const fs::path& w) { standard(w), endlessFifo(w / "SIGSDB.CFG"); },
      Program::Pick,
-     0,
+     1,
      "ERROR:2 - File could not be found",
      "",
      {}},
@@ -495,8 +496,8 @@ ConsoleRun runWithConsole(const fs::path& work, const char* input, bool closedOu
 }
 
 // `wrenpick | head -1` once head has gone: the console write fails, and that is a run-time stop
-// with its code and line, not a death by SIGPIPE. An endless standard input (waiting for Enter)
-// counts as Enter after a few KiB instead of being read for ever.
+// with its code and line, not a death by SIGPIPE. An endless standard input that is no terminal is
+// not even read: nobody would see the prompt, so there is no wait.
 TEST(Console, APipeWithoutAReaderIsARunTimeStopAndEndlessInputIsEnter) {
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
@@ -511,7 +512,7 @@ TEST(Console, APipeWithoutAReaderIsARunTimeStopAndEndlessInputIsEnter) {
     fs::remove(work / "SIGSDB.CFG");  // "Error opening config file", then a wait for Enter
     const ConsoleRun endless = runWithConsole(work, "/dev/zero", false);
     ASSERT_TRUE(endless.exited) << "ended by signal " << endless.status;
-    EXPECT_EQ(endless.status, 0) << endless.err;
+    EXPECT_EQ(endless.status, 1) << endless.err;  // nothing written
 }
 
 // Names a shell or an option parser would trip over are only names here.
