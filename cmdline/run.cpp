@@ -18,6 +18,15 @@ using namespace sigdata;
 
 constexpr std::string_view kPressReturnToExit = "Press return to exit";
 
+// Said before a location's "not found" lines when its line in SIGSDB.CFG was too long to be one.
+void sayWhenTooLong(Console& console, bool tooLong, std::string_view location) {
+    if (!tooLong) return;
+    std::string line = "The ";
+    line += location;
+    line += " line in SIGSDB.CFG is too long (79 characters at most).";
+    console.line(line);
+}
+
 // What one run has seen, for its status and for --print.
 struct RunRecord {
     std::string opening;  // the file being opened, as the line naming it shows it
@@ -112,6 +121,7 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
         return kNoSigWritten;
     }
     if (SigsDbPath.empty()) {
+        sayWhenTooLong(console, ConfigTooLong.sigsDb, "sig database");
         console.line(
             "Sigs DB file not found, please enter location (option in the file menu of "
             "Wrenlist).  Vorbo");
@@ -125,6 +135,7 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
     record.opening.clear();
     if (!loaded) return kNoSigWritten;
     if (ActiveSigPath.empty()) {
+        sayWhenTooLong(console, ConfigTooLong.activeSig, "active sig file");
         console.line("Active sig file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
         console.line(kPressReturnToExit);
@@ -132,6 +143,7 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
         return kNoSigWritten;
     }
     if (EmailInfoPath.empty()) {
+        sayWhenTooLong(console, ConfigTooLong.emailInfo, "e-mail info file");
         console.line("e-mail info file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
     }

@@ -3,7 +3,8 @@
 namespace sigdata {
 
 // Empties the three paths and the list pointers, sets ConfigFound and reads the paths from
-// SIGSDB.CFG in the current directory. A failure after the open is a run-time stop. Returns the
+// SIGSDB.CFG in the current directory. A line over kMaxPathChars is no location: its path stays
+// empty and ConfigTooLong says so. A failure after the open is a run-time stop. Returns the
 // result code of the open: 0 when ConfigFound.
 int ReadConfig();
 
