@@ -58,7 +58,12 @@ struct HooksForRun {
     ~HooksForRun() { setHooks(Hooks{}); }
 };
 
-int runSteps(Console& console, const RunOptions& options) {
+bool chooseAndWrite(Console& console, std::ostream& err, const RunOptions& options) {
+    if (options.rules.any()) return writeSigByRules(options.rules, console, err);
+    return options.wholeLoad ? ChooseRandomSig() : ChooseCountedSig();
+}
+
+int runSteps(Console& console, std::ostream& err, const RunOptions& options) {
     console.line(kBannerLine);
     ReadConfig();
     if (!ConfigFound) {
@@ -89,7 +94,7 @@ int runSteps(Console& console, const RunOptions& options) {
         console.line("e-mail info file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
     }
-    if (!(options.wholeLoad ? ChooseRandomSig() : ChooseCountedSig())) return 0;
+    if (!chooseAndWrite(console, err, options)) return 0;
     console.line("Finished writing sig file.");
     return 0;
 }
@@ -101,7 +106,7 @@ int run(std::ostream& out, std::ostream& err, std::istream& in, const RunOptions
     HooksForRun hooksForRun(console, options);
     int status = 0;
     try {
-        status = runSteps(console, options);
+        status = runSteps(console, err, options);
     } catch (const files::RunTimeStop& stop) {
         status = sigdata::reportRunTimeStop(err, kProgramName, stop);
     } catch (const std::bad_alloc&) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <iosfwd>
 
+#include "cmdline/picking_rules.h"
+
 namespace wrenpick {
 
 inline constexpr const char* kProgramName = "wrenpick";
@@ -12,6 +14,7 @@ inline constexpr const char* kProgramName = "wrenpick";
 struct RunOptions {
     bool wholeLoad = false;  // build the whole list and choose from it, instead of counting
     std::function<std::uint64_t()> randomSeed;  // empty: the time of day
+    PickingRules rules;                          // the filters and --no-repeat
 };
 
 // One run of the command-line writer on the current directory: banner, configuration, database,

@@ -34,6 +34,9 @@ std::string roundMemoryFolder(const char* xdgStateHome, const char* home) {
 }
 
 int makeRoundMemoryFolder(const std::string& folder, std::string& failedAt) {
+    // Most runs find it there: one call.
+    struct stat found{};
+    if (files::sysCalls().stat(folder.c_str(), &found) == 0 && S_ISDIR(found.st_mode)) return 0;
     // Each folder from the top down; one that exists is fine when it is a folder (or a link to
     // one).
     for (std::size_t end = 1; end <= folder.size(); ++end) {
