@@ -1,6 +1,8 @@
 #include "sigdata/round_memory.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <cstring>
 
 #include "sigdata/sig_hash.h"
@@ -27,6 +29,25 @@ std::uint64_t getLe(std::string_view in, std::size_t at, int bytes) {
     return value;
 }
 
+// The hashes are most of the file: copied as a block where the machine is little-endian.
+void putHashes(std::string& out, const std::vector<std::uint64_t>& hashes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::size_t at = out.size();
+        out.resize(at + 8 * hashes.size());
+        if (!hashes.empty()) std::memcpy(out.data() + at, hashes.data(), 8 * hashes.size());
+    } else {
+        for (const std::uint64_t hash : hashes) putLe(out, hash, 8);
+    }
+}
+
+void getHashes(std::string_view in, std::size_t at, std::vector<std::uint64_t>& hashes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!hashes.empty()) std::memcpy(hashes.data(), in.data() + at, 8 * hashes.size());
+    } else {
+        for (std::size_t i = 0; i < hashes.size(); ++i) hashes[i] = getLe(in, at + 8 * i, 8);
+    }
+}
+
 }  // namespace
 
 bool RoundMemory::isUsed(std::uint64_t hash) const {
@@ -51,7 +72,7 @@ std::string encodeRoundMemory(const RoundMemory& memory) {
     putLe(out, memory.hasLast ? memory.last : 0, 8);
     putLe(out, memory.used.size(), 8);
     out.append(memory.databasePath, 0, pathBytes);
-    for (const std::uint64_t hash : memory.used) putLe(out, hash, 8);
+    putHashes(out, memory.used);
     putLe(out, sigHash(out), 8);
     return out;
 }
@@ -77,13 +98,10 @@ MemoryBytes decodeRoundMemory(std::string_view bytes, std::string_view databaseP
     if (getLe(bytes, checksumAt, 8) != sigHash(bytes.substr(0, checksumAt)))
         return MemoryBytes::Corrupt;
     if (bytes.substr(kHeaderBytes, pathBytes) != databasePath) return MemoryBytes::Foreign;
-    std::vector<std::uint64_t> used;
-    used.reserve(usedCount);
-    for (std::size_t i = 0; i < usedCount; ++i) {
-        const std::uint64_t hash = getLe(bytes, kHeaderBytes + pathBytes + 8 * i, 8);
-        if (!used.empty() && hash <= used.back()) return MemoryBytes::Corrupt;
-        used.push_back(hash);
-    }
+    std::vector<std::uint64_t> used(usedCount);
+    getHashes(bytes, kHeaderBytes + pathBytes, used);
+    if (std::adjacent_find(used.begin(), used.end(), std::greater_equal<>()) != used.end())
+        return MemoryBytes::Corrupt;
     memory.used = std::move(used);
     memory.hasLast = (flags & kHasLast) != 0;
     memory.last = memory.hasLast ? last : 0;
