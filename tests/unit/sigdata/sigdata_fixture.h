@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class SigDataTest : public ::testing::Test {
         h.progress = [this](std::string_view line) { events.push_back(std::string(line)); };
         h.reportNoSigs = [this] { events.push_back("no sigs"); };
         h.reportDatabaseReloaded = [this] { events.push_back("reloaded"); };
+        h.activeSigWritten = [this](std::string_view bytes) { announcedSig = std::string(bytes); };
         h.randomSeed = [this] { return drawSeed; };
         sigdata::setHooks(std::move(h));
     }
@@ -70,6 +72,7 @@ class SigDataTest : public ::testing::Test {
 
     TempDir dir;
     std::vector<std::string> events;
+    std::optional<std::string> announcedSig;  // what activeSigWritten was last given
     std::uint64_t drawSeed = 1;
 
   private:
