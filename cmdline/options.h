@@ -42,7 +42,7 @@ struct ParsedCommandLine {
 // of long names, "--" ends the options. Nothing else may follow: wrenpick takes no operands.
 ParsedCommandLine parseCommandLine(int argc, char* const argv[]);
 
-// "Usage: wrenpick [-hVpq] [-C DIR]": every option of the table.
+// "Usage: wrenpick [-hVpq] [-C DIR] [--max-lines=N] ...": every option of the table.
 std::string usageLine();
 // The text of --help, each line ended by '\n'.
 std::string helpText();

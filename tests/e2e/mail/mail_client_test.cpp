@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "mail_folder.h"
@@ -94,6 +95,30 @@ TEST_P(MailClient, LongSigLinesKeepAStandardSignatureLine) {
     }
 }
 
+// Short sigs, none twice: three messages from a database of three short sigs and three that are
+// too long or too wide get the three short ones, each once.
+TEST_P(MailClient, ShortSigsWithoutRepeatsGoIntoEveryMessage) {
+    const std::vector<std::string> shortSigs = {"Carpe diem.", "Festina lente.\r\n    -- Augustus",
+                                                "Veni, vidi, vici."};
+    const std::vector<std::string> all = {shortSigs[0], "1\r\n2\r\n3\r\n4\r\n5",
+                                          shortSigs[1], std::string(81, 'w'),
+                                          shortSigs[2], "a\r\nb\r\nc\r\nd\r\n" + std::string(90, 'e')};
+    std::string db;
+    for (const std::string& sig : all) db += sig + '\0';
+    wren_test::writeBytes(home.sigFile("SIGS.DB"), db);
+    auto pane = startClient(home.writeMuttrc({kShortSigsNoRepeats, kNoDashes}));
+    std::vector<std::string> picked;
+    for (std::size_t n = 1; n <= shortSigs.size(); ++n) {
+        ASSERT_TRUE(composeAndSend(*pane, home, n)) << pane->capture();
+        expectStandardSignature(home.sent()[n - 1]);
+        picked.push_back(sigInBody(bodyOf(home.sent()[n - 1]), shortSigs, emailInfo));
+    }
+    std::sort(picked.begin(), picked.end());
+    std::vector<std::string> expected = shortSigs;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(picked, expected);
+}
+
 TEST_P(MailClient, BatchModeLeavesTheSignatureOut) {
     const std::string muttrc = home.writeMuttrc({kFreshSigPerMessage, kNoDashes});
     const std::string send = "echo 'Body text' | HOME=" + shellQuote(home.home().string()) + " " +
@@ -113,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Clients, MailClient, ::testing::Values("neomutt", "mutt
 // The lines the tests use are the lines the README gives.
 TEST(MailRecipes, AreTheReadmesLines) {
     const std::string readme = readBytes(WREN_README).value_or("");
-    for (const std::string& line : {kFreshSigPerMessage, kFixedActiveSig, kNoDashes}) {
+    for (const std::string& line :
+         {kFreshSigPerMessage, kShortSigsNoRepeats, kFixedActiveSig, kNoDashes}) {
         EXPECT_NE(readme.find(line + "\n"), std::string::npos) << line;
     }
 }

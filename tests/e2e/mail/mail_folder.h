@@ -16,6 +16,8 @@ namespace wren_e2e {
 // The muttrc lines that the README gives; the tests use them exactly as written there.
 inline const std::string kFreshSigPerMessage =
     R"(set signature="cd ~/sigs && wrenpick >/dev/null 2>&1 <&-; tr -d '\r' < ~/sigs/ACTIVE.SIG|")";
+inline const std::string kShortSigsNoRepeats =
+    R"(set signature="cd ~/sigs && wrenpick --no-repeat --max-lines=4 --max-columns=80 >/dev/null 2>&1 <&-; tr -d '\r' < ~/sigs/ACTIVE.SIG|")";
 inline const std::string kFixedActiveSig = R"(set signature="tr -d '\r' < ~/sigs/ACTIVE.SIG|")";
 inline const std::string kNoDashes = "set sig_dashes=no";
 
@@ -82,7 +84,9 @@ class MailHome {
         setup.width = 80;
         setup.height = 25;
         const char* path = std::getenv("PATH");
+        // The no-repeat memory stays in this home too, whatever the outer environment says.
         setup.env = {"HOME=" + home().string(),
+                     "XDG_STATE_HOME=" + (home() / ".local/state").string(),
                      std::string("PATH=") + WREN_BIN_DIR + ":" + (path ? path : "/usr/bin:/bin")};
         return setup;
     }
