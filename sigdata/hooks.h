@@ -35,6 +35,8 @@ struct Hooks {
     std::function<void()> checkForStop;
     // The active sig file was put in place with these bytes (the command line's --print).
     std::function<void(std::string_view written)> activeSigWritten;
+    // A file to import was bigger (size bytes when opened) than an import reads; nothing was read.
+    std::function<void(std::uint64_t size)> reportImportTooBig;
 };
 
 void setHooks(Hooks hooks);

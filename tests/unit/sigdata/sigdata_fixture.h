@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +36,9 @@ class SigDataTest : public ::testing::Test {
         h.reportNoSigs = [this] { events.push_back("no sigs"); };
         h.reportDatabaseReloaded = [this] { events.push_back("reloaded"); };
         h.activeSigWritten = [this](std::string_view bytes) { announcedSig = std::string(bytes); };
+        h.reportImportTooBig = [this](std::uint64_t size) {
+            events.push_back("too big " + std::to_string(size));
+        };
         h.randomSeed = [this] { return drawSeed; };
         sigdata::setHooks(std::move(h));
     }
