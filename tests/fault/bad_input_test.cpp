@@ -153,14 +153,22 @@ void growingFile(const fs::path& path) {
 }
 
 // Every regular file of the work folder but the active sig file and the files to import (which
-// may be huge or growing, and are only read), with its bytes.
+// may be huge or growing, and are only read), with its bytes. A file of gigabytes (the sparse
+// database) by its size and time instead: reading it a byte at a time took minutes in the
+// sanitizer build.
 std::map<std::string, std::string> otherFiles(const fs::path& work) {
     std::map<std::string, std::string> found;
     for (const auto& e : fs::directory_iterator(work)) {
         const std::string name = e.path().filename().string();
-        if (name != "ACTIVE.SIG" && name.rfind("IMPORT-", 0) != 0 &&
-            fs::is_regular_file(e.symlink_status()))
+        if (name == "ACTIVE.SIG" || name.rfind("IMPORT-", 0) == 0 ||
+            !fs::is_regular_file(e.symlink_status()))
+            continue;
+        if (e.file_size() > (64u << 20)) {
+            found[name] = "size " + std::to_string(e.file_size()) + ", written " +
+                          std::to_string(e.last_write_time().time_since_epoch().count());
+        } else {
             found[name] = readBytes(e.path().string()).value_or("(unreadable)");
+        }
     }
     return found;
 }
@@ -170,6 +178,8 @@ class BadInput : public ::testing::TestWithParam<BadInputCase> {};
 TEST_P(BadInput, EndsWithAClearReport) {
     const BadInputCase& c = GetParam();
     if (c.known) GTEST_SKIP() << "known: " << c.known;
+    // The sanitizer's operator new ends the run itself when memory runs out.
+    if (c.bigMemory && kSanitizedBuild) GTEST_SKIP() << "runs only without sanitizers";
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
     c.setup(work);
@@ -183,8 +193,6 @@ TEST_P(BadInput, EndsWithAClearReport) {
     options.cwd = work.string();
     options.timeout = std::chrono::seconds(c.bigMemory ? 60 : 10);
     if (c.bigMemory) {
-        // The sanitizer's operator new ends the run itself when memory runs out.
-        if (kSanitizedBuild) GTEST_SKIP() << "runs only without sanitizers";
         if (!haveCommand("prlimit")) GTEST_SKIP() << "prlimit is not installed";
         // The limit turns running out of memory into a failed allocation rather than a kill by
         // the kernel, as on a machine that is short of memory.
