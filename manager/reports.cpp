@@ -30,6 +30,15 @@ void ReportDatabaseReloaded() {
     tv::MessageBox(kDatabaseReloadedWarning, tv::mfWarning | tv::mfOKButton);
 }
 
+void ReportConfigReloaded() {
+    tv::MessageBox(kConfigReloadedWarning, tv::mfWarning | tv::mfOKButton);
+}
+
+void ReportSaveBusy(sigdata::FileRole role) {
+    tv::MessageBox(kSaveBusyWarning, tv::mfWarning | tv::mfOKButton,
+                   {std::string(sigdata::fileRoleName(role))});
+}
+
 void InstallManagerHooks() {
     sigdata::Hooks hooks;
     hooks.loadVariant = sigdata::LoadSigsVariant::Manager;
@@ -37,6 +46,8 @@ void InstallManagerHooks() {
     hooks.reportEmailInfoNotOpened = [] { ReportEmailInfoNotOpened(); };
     hooks.reportNoSigs = [] { ReportNoSigs(); };
     hooks.reportDatabaseReloaded = [] { ReportDatabaseReloaded(); };
+    hooks.reportConfigReloaded = [] { ReportConfigReloaded(); };
+    hooks.reportSaveBusy = [](sigdata::FileRole role) { ReportSaveBusy(role); };
     // A failed save is a box: the program goes on with the change in memory.
     hooks.activeSigFailures = sigdata::ActiveSigFailures::Report;
     hooks.reportActiveSigShared = [](sigdata::FileRole other) { ReportActiveSigShared(other); };

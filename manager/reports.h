@@ -2,6 +2,8 @@
 
 // How wrenlist shows what the sig data code reports: message boxes over the desktop.
 
+#include "sigdata/file_roles.h"
+
 namespace wrenlist {
 
 // The error box: "Corvanel", "ERROR:<code>" and the code's text ("unknown, no message" for codes
@@ -17,6 +19,14 @@ void ReportNoSigs();
 // The warning that another program had changed the sig database, which was loaded again and the
 // user's change made on it.
 void ReportDatabaseReloaded();
+
+// The warning that another program had changed SIGSDB.CFG, which was read again and the user's
+// location set on it.
+void ReportConfigReloaded();
+
+// The warning that another wrenlist copy was saving the file of this role: the change is kept in
+// memory, not saved.
+void ReportSaveBusy(sigdata::FileRole role);
 
 // Points the sig data code's reports at the boxes above.
 void InstallManagerHooks();

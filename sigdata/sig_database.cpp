@@ -158,15 +158,15 @@ bool SaveSigs() {
         code = db.close();
     else
         db.abandon();
-    if (code != files::kOk) {
-        if (hooks().reportIoError) hooks().reportIoError(code);
-        return false;
-    }
-    if (files::FileStamp written; db.writtenStamp(written))
+    if (code != files::kOk && hooks().reportIoError) hooks().reportIoError(code);
+    // A failure after the rename (the folder's fsync) still left the list in the file.
+    if (files::FileStamp written; db.writtenStamp(written)) {
         detail::rememberDbStamp(written);
-    else
-        detail::forgetDbStamp();
-    return true;
+        return true;
+    }
+    // Failed before the rename, the file is the one known; saved without a stamp, it is not.
+    if (code == files::kOk) detail::forgetDbStamp();
+    return code == files::kOk;
 }
 
 void FreeSigs() {

@@ -1,15 +1,16 @@
 #include "sigdata/sig_import.h"
 
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 
 #include "platform/files/file_image.h"
 #include "platform/files/result_code.h"
 #include "platform/files/text_file.h"
 #include "sigdata/hooks.h"
+#include "sigdata/list_commit.h"
 #include "sigdata/record_scan.h"
 #include "sigdata/sig_database.h"
-#include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/state.h"
 
@@ -138,12 +139,20 @@ std::optional<ImportCounts> ImportSigs(const std::string& path) {
         return std::nullopt;
     }
     image.close();
-    const ImportedRecords records = splitImport({image.data(), image.size()});
+    auto texts = std::make_shared<const std::vector<std::string>>(
+        splitImport({image.data(), image.size()}).texts);
+    ImportCounts counts;
     // Another program's save since our last load is not overwritten: the sigs go onto its list.
-    const bool reloaded = ReloadWhenChangedOutside();
-    const ImportCounts counts = addImported(records.texts);
-    if (counts.imported > 0) SaveSigs();
-    if (reloaded) reportDatabaseReloaded();
+    // Sigs already in an unsaved list come in as none, yet that list is saved.
+    CommitListChange([&counts, &texts](bool) -> RedoByText {
+        const std::optional<std::string> after = currentAnchor();
+        counts = addImported(*texts);
+        if (counts.imported == 0) return {};
+        return [texts, after] {
+            placeCurrentAfter(after);
+            addImported(*texts);
+        };
+    });
     return counts;
 }
 

@@ -1,6 +1,9 @@
 #include "sigdata/state.h"
 
+#include "sigdata/config_stamp.h"
 #include "sigdata/db_stamp.h"
+#include "sigdata/list_commit.h"
+#include "sigdata/location_commit.h"
 #include "sigdata/sig_database.h"
 
 namespace sigdata {
@@ -21,6 +24,9 @@ void resetState() {
     ConfigFound = false;
     detail::forgetUnreadDatabase();
     detail::forgetDbStamp();
+    detail::forgetConfigStamp();
+    ForgetUnsavedList();
+    ForgetUnsavedLocations();
 }
 
 }  // namespace sigdata

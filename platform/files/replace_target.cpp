@@ -234,6 +234,10 @@ int closeInPlace(ReplaceTarget& target) {
 
 }  // namespace
 
+int finalTargetPath(const std::string& path, std::string& finalPath) {
+    return followSymlinks(path, finalPath);
+}
+
 std::string tempNamePrefix(const std::string& base) {
     return "." + base + ".wren-tmp-";
 }
@@ -308,6 +312,7 @@ int commitReplaceTarget(ReplaceTarget& target) {
     }
     forgetPendingTemp(target.tempPath);
     target.tempPath.clear();
+    target.replaced = true;
     return syncDirectory(dirName(target.finalPath));
 }
 

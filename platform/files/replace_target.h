@@ -13,7 +13,15 @@ struct ReplaceTarget {
     std::string tempPath;         // empty when written in place
     bool inPlaceRegular = false;  // a regular file written in place: cut to length and synced
     long long bytesWritten = 0;   // kept up by the writer
+    // The rename put the new file in place: a failure reported after it (the folder's fsync)
+    // leaves the target new, not old.
+    bool replaced = false;
 };
+
+// The file that a write of path finally replaces: links followed as the kernel would (another
+// user's link in a shared sticky folder is refused with 5), a dangling link giving the path it
+// points to. Returns a result code.
+int finalTargetPath(const std::string& path, std::string& finalPath);
 
 // Opens the temporary file, or the target itself where it is written in place. Returns a result
 // code.

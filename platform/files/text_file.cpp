@@ -233,7 +233,7 @@ int TextFile::close() {
             struct stat st {};
             const bool stamped = sysCalls().fstat(f.target.fd, &st) == 0;
             const int code = commitReplaceTarget(f.target);
-            f.stamped = stamped && code == kOk;
+            f.stamped = stamped && (code == kOk || f.target.replaced);
             if (f.stamped) f.written = stampOf(st);
             return code;
         }

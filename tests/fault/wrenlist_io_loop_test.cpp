@@ -60,6 +60,10 @@ bool namesOtherInfo(const std::string& config) {
 const char* const kMemo = "Click:3,6";
 const char* const kAddButton = "Click:6,18";
 
+// Sigs > Import Sigs... on IMPORT.TXT, and the two sigs it brings.
+const std::vector<std::string> kImport = {"Alt+S", "text:m", "text:IMPORT.TXT", "Enter"};
+const std::string kImported = std::string("Imported one") + '\0' + "Imported two" + '\0';
+
 std::vector<Save> saves() {
     const std::string db = loopDatabase();
     const std::string chosen = "-- \r\nCarpe diem\r\n\r\n";
@@ -94,6 +98,39 @@ std::vector<Save> saves() {
          namesOtherInfo,
          namesOtherInfo,
          ""},
+        // What a failed save left unsaved: Alt+X asks and saves it again (the driver answers the
+        // box with Enter, "Yes"); an import of the same file again saves it though no sig is
+        // new; F5 left unsaved is saved at the exit too.
+        {"SigDatabaseAtExit",
+         db,
+         {"F6", "text:First"},
+         {kAddButton},
+         {"Alt+X"},
+         "SIGS.DB",
+         db,
+         is(db + "First" + '\0'),
+         is(db + "First" + '\0'),
+         ""},
+        {"ImportAgain",
+         db,
+         {},
+         kImport,
+         kImport,
+         "SIGS.DB",
+         db,
+         is(db + kImported),
+         is(db + kImported),
+         ""},
+        {"ConfigFileAtExit",
+         db,
+         {"F5", "text:OTHER.INF"},
+         {"Enter"},
+         {"Alt+X"},
+         "SIGSDB.CFG",
+         kConfig,
+         namesOtherInfo,
+         namesOtherInfo,
+         ""},
     };
 }
 
@@ -103,6 +140,7 @@ void setUpFiles(const fs::path& dir, const Save& s) {
     writeBytes((dir / "EMAIL.INF").string(), loopEmailInfo());
     writeBytes((dir / "OTHER.INF").string(), "other\r\n");
     writeBytes((dir / "ACTIVE.SIG").string(), kOldActive);
+    writeBytes((dir / "IMPORT.TXT").string(), "Imported one\n%\nImported two\n");
 }
 
 // What the program printed: its boxes while the fault was armed, and after.
@@ -196,7 +234,7 @@ std::string paramName(const ::testing::TestParamInfo<WrenlistIoLoop::ParamType>&
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeSavesAllCalls, WrenlistIoLoop,
-                         ::testing::Combine(::testing::Range(0, 3), ::testing::ValuesIn(kKinds)),
+                         ::testing::Combine(::testing::Range(0, 6), ::testing::ValuesIn(kKinds)),
                          paramName);
 
 }  // namespace

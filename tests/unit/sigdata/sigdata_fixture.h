@@ -32,6 +32,10 @@ class SigDataTest : public ::testing::Test {
         h.progress = [this](std::string_view line) { events.push_back(std::string(line)); };
         h.reportNoSigs = [this] { events.push_back("no sigs"); };
         h.reportDatabaseReloaded = [this] { events.push_back("reloaded"); };
+        h.reportConfigReloaded = [this] { events.push_back("config reloaded"); };
+        h.reportSaveBusy = [this](sigdata::FileRole role) {
+            events.push_back("busy " + std::string(sigdata::fileRoleName(role)));
+        };
         h.randomSeed = [this] { return drawSeed; };
         sigdata::setHooks(std::move(h));
     }
