@@ -79,6 +79,10 @@ inline constexpr std::string_view kNoEmailInfoWarning =
     "enter location (option in\n\x03"
     "the file menu).  Vorbo";
 
+// The line that goes into a start-up warning above, after its title, when the location's line in
+// SIGSDB.CFG was too long to be one.
+inline constexpr std::string_view kConfigLineTooLong = "The line in SIGSDB.CFG is too long.";
+
 // Choosing a location in a file dialog.
 inline constexpr std::string_view kSigsDbDialogTitle = "Select SigsBase File";
 inline constexpr std::string_view kActiveSigDialogTitle = "Select Active Sig File";
@@ -142,6 +146,13 @@ inline constexpr std::string_view kImportReport =
     "Skipped, over 1200 bytes: %s\n\x03"
     "Skipped, empty: %s\n\x03"
     "Skipped, already in the list: %s  Vorbo";
+// A file bigger than an import reads (its size, then the bound, in MB).
+inline constexpr std::string_view kImportTooBig =
+    "\x03"
+    "Corvanel\n\x03"
+    "That file is too big to import:\n\x03"
+    "%s MB, and %s MB at most -\n\x03"
+    "nothing imported.  Vorbo";
 
 // The about box: this line, the banner line (version and maker's notice), then the last line.
 inline constexpr std::string_view kAboutFirstLine =

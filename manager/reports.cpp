@@ -5,9 +5,12 @@
 
 #include "manager/location_roles.h"
 #include "manager/messages.h"
+#include "manager/position_note.h"
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
+#include "sigdata/sig_import.h"
 #include "tv/app/message_box.h"
+#include "tv/core/screen.h"
 
 namespace wrenlist {
 
@@ -39,6 +42,14 @@ void ReportSaveBusy(sigdata::FileRole role) {
                    {std::string(sigdata::fileRoleName(role))});
 }
 
+void ReportImportTooBig(std::uint64_t size) {
+    constexpr std::uint64_t kMB = 1000 * 1000;
+    // Rounded up, so that a file just over the bound never reads as the bound itself.
+    tv::MessageBox(kImportTooBig, tv::mfWarning | tv::mfOKButton,
+                   {WithThousands(static_cast<std::size_t>((size + kMB - 1) / kMB)),
+                    WithThousands(static_cast<std::size_t>(sigdata::kMaxImportBytes / kMB))});
+}
+
 void InstallManagerHooks() {
     sigdata::Hooks hooks;
     hooks.loadVariant = sigdata::LoadSigsVariant::Manager;
@@ -48,9 +59,13 @@ void InstallManagerHooks() {
     hooks.reportDatabaseReloaded = [] { ReportDatabaseReloaded(); };
     hooks.reportConfigReloaded = [] { ReportConfigReloaded(); };
     hooks.reportSaveBusy = [](sigdata::FileRole role) { ReportSaveBusy(role); };
+    hooks.reportImportTooBig = [](std::uint64_t size) { ReportImportTooBig(size); };
     // A failed save is a box: the program goes on with the change in memory.
     hooks.activeSigFailures = sigdata::ActiveSigFailures::Report;
     hooks.reportActiveSigShared = [](sigdata::FileRole other) { ReportActiveSigShared(other); };
+    // A big database takes a while to load, with no input read meanwhile: Ctrl+C or kill still
+    // ends the program at once.
+    hooks.checkForStop = [] { tv::StopIfSignalled(); };
     // The manager prints no progress lines.
     sigdata::setHooks(std::move(hooks));
 }

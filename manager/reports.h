@@ -2,6 +2,8 @@
 
 // How wrenlist shows what the sig data code reports: message boxes over the desktop.
 
+#include <cstdint>
+
 #include "sigdata/file_roles.h"
 
 namespace wrenlist {
@@ -27,6 +29,8 @@ void ReportConfigReloaded();
 // The warning that another wrenlist copy was saving the file of this role: the change is kept in
 // memory, not saved.
 void ReportSaveBusy(sigdata::FileRole role);
+// The warning that a file to import is bigger than an import reads; nothing was read.
+void ReportImportTooBig(std::uint64_t size);
 
 // Points the sig data code's reports at the boxes above.
 void InstallManagerHooks();

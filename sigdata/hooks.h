@@ -35,6 +35,11 @@ struct Hooks {
     // Another wrenlist copy was saving the file of this role for the whole wait: the change stands
     // in memory only, unsaved.
     std::function<void(FileRole role)> reportSaveBusy;
+    // Called now and then, on the program's own thread, while a big file is read or scanned; it
+    // may end the program (the manager: a stop signal that came meanwhile).
+    std::function<void()> checkForStop;
+    // A file to import was bigger (size bytes when opened) than an import reads; nothing was read.
+    std::function<void(std::uint64_t size)> reportImportTooBig;
 };
 
 void setHooks(Hooks hooks);

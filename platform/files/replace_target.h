@@ -13,9 +13,7 @@ struct ReplaceTarget {
     std::string tempPath;         // empty when written in place
     bool inPlaceRegular = false;  // a regular file written in place: cut to length and synced
     long long bytesWritten = 0;   // kept up by the writer
-    // The rename put the new file in place: a failure reported after it (the folder's fsync)
-    // leaves the target new, not old.
-    bool replaced = false;
+    bool replaced = false;        // the rename put the new file in place (even if a later step failed)
 };
 
 // The file that a write of path finally replaces: links followed as the kernel would (another

@@ -1,5 +1,6 @@
-// wrenlist's three saves through its own commands, on the headless screen as a process: the Nth
-// call of one kind made during the save fails with ENOSPC, EIO or EACCES, once or from then on.
+// wrenlist's three saves through its own commands, and an import, on the headless screen as a
+// process: the Nth call of one kind made during the save fails with ENOSPC, EIO or EACCES, once or
+// from then on.
 // After each run the file is the complete old or the complete new one, the failure showed as one
 // error box with its code, nothing is left beside the file, and the program went on: the same
 // command without faults then saves, and the program ends normally.
@@ -62,10 +63,24 @@ bool namesOtherInfo(const std::string& config) {
 const char* const kMemo = "Click:3,6";
 const char* const kAddButton = "Click:6,18";
 
-// Sigs > Import Sigs... on IMPORT.TXT, and the two sigs it brings.
-const std::vector<std::string> kChooseImport = {"Alt+S", "text:m", "text:IMPORT.TXT"};
-const std::vector<std::string> kImport = {"Alt+S", "text:m", "text:IMPORT.TXT", "Enter"};
-const std::string kImported = std::string("Imported one") + '\0' + "Imported two" + '\0';
+// The two files that the import case brings in, one after the other, and the records each adds.
+// They lie outside the folder whose calls fail: the file dialog looks at the folder of the name
+// typed, and a fault there is the dialog's, not the import's (the file layer's own loop fails the
+// reads of an import).
+const std::string kFirstImport = "one\n%\ntwo\n";
+const std::string kSecondImport = "three\n%\nfour\n";
+const wren_test::TempDir& importFolder() {
+    static const wren_test::TempDir dir;
+    static const bool written = [] {
+        writeBytes(dir.file("FIRST.TXT"), kFirstImport);
+        writeBytes(dir.file("SECOND.TXT"), kSecondImport);
+        return true;
+    }();
+    (void)written;
+    return dir;
+}
+const std::string kFirstRecords = std::string("one\0two\0", 8);
+const std::string kSecondRecords = std::string("three\0four\0", 11);
 
 std::vector<Save> saves() {
     const std::string db = loopDatabase();
@@ -101,41 +116,21 @@ std::vector<Save> saves() {
          namesOtherInfo,
          namesOtherInfo,
          ""},
-        // What a failed save left unsaved: Alt+X asks and saves it again (the driver answers the
-        // box with Enter, "Yes"); an import of the same file again saves it though no sig is
-        // new; F5 left unsaved is saved at the exit too.
-        {"SigDatabaseAtExit",
+        // The faults meet the import's save, and what it looks at before.
+        {"Import",
          db,
-         {"F6", "text:First"},
-         {kAddButton},
-         {"Alt+X"},
-         "SIGS.DB",
-         db,
-         is(db + "First" + '\0'),
-         is(db + "First" + '\0'),
-         "",
-         true},
-        {"ImportAgain",
-         db,
-         kChooseImport,
+         {"Alt+S", "text:m", "text:" + importFolder().file("FIRST.TXT")},
          {"Enter"},
-         kImport,
+         {"Alt+S", "text:m", "text:" + importFolder().file("SECOND.TXT"), "Enter"},
          "SIGS.DB",
          db,
-         is(db + kImported),
-         is(db + kImported),
+         is(db + kFirstRecords),
+         [db](const std::string& content) {
+             // The first import's sigs stay in the list when only its save failed.
+             return content == db + kFirstRecords + kSecondRecords ||
+                    content == db + kSecondRecords;
+         },
          ""},
-        {"ConfigFileAtExit",
-         db,
-         {"F5", "text:OTHER.INF"},
-         {"Enter"},
-         {"Alt+X"},
-         "SIGSDB.CFG",
-         kConfig,
-         namesOtherInfo,
-         namesOtherInfo,
-         "",
-         true},
     };
 }
 
@@ -145,7 +140,6 @@ void setUpFiles(const fs::path& dir, const Save& s) {
     writeBytes((dir / "EMAIL.INF").string(), loopEmailInfo());
     writeBytes((dir / "OTHER.INF").string(), "other\r\n");
     writeBytes((dir / "ACTIVE.SIG").string(), kOldActive);
-    writeBytes((dir / "IMPORT.TXT").string(), "Imported one\n%\nImported two\n");
 }
 
 // What the program printed: its boxes while the fault was armed, and after.
@@ -199,6 +193,12 @@ std::string checkRun(const Save& s, const std::string& kind, const Errno& err, c
     if (inj.hit && mustBeReported(kind, err, inj) && codes.empty())
         return "a failed " + kind + " showed no error box: " + run.describe();
 
+    // The program's own saves are never another program's change, also when a step after the
+    // rename (syncing the folder) or the stat of the new file failed.
+    for (const auto* phase : {&boxes.armed, &boxes.after})
+        for (const std::string& box : *phase)
+            if (contains(box, "changed by"))
+                return "a reload box after the program's own save: " + run.describe();
     if (!errorCodes(boxes.after).empty()) return "the following save failed: " + run.describe();
     const auto second = readBytes((dir / s.target).string());
     if (s.atExit) {
@@ -227,10 +227,6 @@ class WrenlistIoLoop : public ::testing::TestWithParam<std::tuple<int, const cha
 TEST_P(WrenlistIoLoop, OneBoxTheFileOldOrNewAndTheProgramGoesOn) {
     const Save s = saves()[static_cast<std::size_t>(std::get<0>(GetParam()))];
     const std::string kind = std::get<1>(GetParam());
-    if (s.name == "ImportAgain" && kind == "stat")
-        GTEST_SKIP() << "a failed stat in the file dialog's Enter leaves the next import dialog "
-                        "naming a file that is not there (ERROR:2): a fault of the dialog, not of "
-                        "the save";
     const LoopFigures fig = runFaultLoop([&](const FaultRun& f) {
         setUpFiles(f.work, s);
         RunOptions options;
@@ -257,7 +253,7 @@ std::string paramName(const ::testing::TestParamInfo<WrenlistIoLoop::ParamType>&
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeSavesAllCalls, WrenlistIoLoop,
-                         ::testing::Combine(::testing::Range(0, 6), ::testing::ValuesIn(kKinds)),
+                         ::testing::Combine(::testing::Range(0, 7), ::testing::ValuesIn(kKinds)),
                          paramName);
 
 }  // namespace

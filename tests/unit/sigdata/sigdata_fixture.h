@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ class SigDataTest : public ::testing::Test {
         h.reportConfigReloaded = [this] { events.push_back("config reloaded"); };
         h.reportSaveBusy = [this](sigdata::FileRole role) {
             events.push_back("busy " + std::string(sigdata::fileRoleName(role)));
+        };
+        h.reportImportTooBig = [this](std::uint64_t size) {
+            events.push_back("too big " + std::to_string(size));
         };
         h.randomSeed = [this] { return drawSeed; };
         sigdata::setHooks(std::move(h));
