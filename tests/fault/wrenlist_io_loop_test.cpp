@@ -131,6 +131,41 @@ std::vector<Save> saves() {
                     content == db + kSecondRecords;
          },
          ""},
+        // What a failed save left unsaved: Alt+X asks and saves it again (the driver answers the
+        // box with Enter, "Yes"); an import of the same file again saves it though no sig is
+        // new; F5 left unsaved is saved at the exit too.
+        {"SigDatabaseAtExit",
+         db,
+         {"F6", "text:First"},
+         {kAddButton},
+         {"Alt+X"},
+         "SIGS.DB",
+         db,
+         is(db + "First" + '\0'),
+         is(db + "First" + '\0'),
+         "",
+         true},
+        {"ImportAgain",
+         db,
+         {"Alt+S", "text:m", "text:" + importFolder().file("FIRST.TXT")},
+         {"Enter"},
+         {"Alt+S", "text:m", "text:" + importFolder().file("FIRST.TXT"), "Enter"},
+         "SIGS.DB",
+         db,
+         is(db + kFirstRecords),
+         is(db + kFirstRecords),
+         ""},
+        {"ConfigFileAtExit",
+         db,
+         {"F5", "text:OTHER.INF"},
+         {"Enter"},
+         {"Alt+X"},
+         "SIGSDB.CFG",
+         kConfig,
+         namesOtherInfo,
+         namesOtherInfo,
+         "",
+         true},
     };
 }
 
