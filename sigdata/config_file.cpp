@@ -22,7 +22,7 @@ void readLocation(files::TextFile& config, std::string& path, bool& tooLong) {
 
 }  // namespace
 
-void ReadConfig() {
+int ReadConfig() {
     SigsDbPath.clear();
     ActiveSigPath.clear();
     EmailInfoPath.clear();
@@ -33,8 +33,9 @@ void ReadConfig() {
     detail::rememberConfigStamp();
     files::TextFile config;
     config.assign(kConfigFileName);
-    ConfigFound = config.reset() == files::kOk;
-    if (!ConfigFound) return;
+    const int openCode = config.reset();
+    ConfigFound = openCode == files::kOk;
+    if (!ConfigFound) return openCode;
 
     // Lines are read in groups of three for as long as text is left: a later group wins.
     for (;;) {
@@ -46,6 +47,7 @@ void ReadConfig() {
         readLocation(config, EmailInfoPath, ConfigTooLong.emailInfo);
     }
     files::stopOnError(config.close(), "closing the configuration file", kConfigFileName);
+    return files::kOk;
 }
 
 bool WriteConfig() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ class SigDataTest : public ::testing::Test {
         h.reportSaveBusy = [this](sigdata::FileRole role) {
             events.push_back("busy " + std::string(sigdata::fileRoleName(role)));
         };
+        h.activeSigWritten = [this](std::string_view bytes) { announcedSig = std::string(bytes); };
         h.reportImportTooBig = [this](std::uint64_t size) {
             events.push_back("too big " + std::to_string(size));
         };
@@ -78,6 +80,7 @@ class SigDataTest : public ::testing::Test {
 
     TempDir dir;
     std::vector<std::string> events;
+    std::optional<std::string> announcedSig;  // what activeSigWritten was last given
     std::uint64_t drawSeed = 1;
 
   private:
