@@ -5,6 +5,8 @@
 #include "sigdata/file_roles.h"
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
+#include "sigdata/list_commit.h"
+#include "sigdata/location_commit.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_edits.h"
 #include "sigdata/sig_import.h"

@@ -1,6 +1,9 @@
 #include "sigdata/state.h"
 
+#include "sigdata/config_stamp.h"
 #include "sigdata/db_stamp.h"
+#include "sigdata/list_commit.h"
+#include "sigdata/location_commit.h"
 #include "sigdata/sig_database.h"
 
 namespace sigdata {
@@ -23,6 +26,9 @@ void resetState() {
     ConfigTooLong = {};
     detail::forgetUnreadDatabase();
     detail::forgetDbStamp();
+    detail::forgetConfigStamp();
+    ForgetUnsavedList();
+    ForgetUnsavedLocations();
 }
 
 }  // namespace sigdata
