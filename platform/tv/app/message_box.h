@@ -24,6 +24,7 @@ inline constexpr std::uint16_t mfYesButton = 0x0100;     // "~Y~es", cmYes
 inline constexpr std::uint16_t mfNoButton = 0x0200;      // "~N~o", cmNo
 inline constexpr std::uint16_t mfOKButton = 0x0400;      // "O~K~", cmOK
 inline constexpr std::uint16_t mfCancelButton = 0x0800;  // "Cancel", cmCancel
+inline constexpr std::uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
 
 // Shows the box and returns the command of the button pressed (cmCancel for Esc, or when there
 // is no desktop).
