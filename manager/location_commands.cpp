@@ -15,6 +15,7 @@
 #include "sigdata/config_file.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/state.h"
+#include "sigdata/undo_history.h"
 #include "tv/app/desktop.h"
 
 namespace wrenlist {
@@ -58,6 +59,8 @@ void SetSigbase(TSigApp& app) {
         return;
     const bool there = CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
+    // The changes made so far were changes of the other list: they cannot be undone in this one.
+    sigdata::forgetUndoHistory();
     // An open sig window lets go of the old list before any box of the load can redraw it.
     SigCurrentChanged();
     // A database that could not be made starts as an empty list (its box was the report); the

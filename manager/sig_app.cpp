@@ -2,6 +2,7 @@
 
 #include "manager/about_box.h"
 #include "manager/commands.h"
+#include "manager/export_command.h"
 #include "manager/find_command.h"
 #include "manager/import_command.h"
 #include "manager/location_commands.h"
@@ -9,6 +10,7 @@
 #include "manager/reports.h"
 #include "manager/sig_menu.h"
 #include "manager/sig_window_openings.h"
+#include "manager/undo_command.h"
 #include "sigdata/sigdata.h"
 #include "tv/app/desktop.h"
 #include "tv/app/message_box.h"
@@ -64,15 +66,25 @@ void TSigApp::warnAboutLocations() {
 }
 
 void TSigApp::Idle() {
-    // Finding needs a sig to find; the list changes in many places (add, delete, import, another
-    // database), and this runs before every wait for input.
+    // Finding and export need a sig; the list changes in many places (add, delete, import, another
+    // database), and this runs before every wait for input. So do the memo's edits and the undo
+    // history.
     const bool anySig = sigdata::SigHead != nullptr;
-    if (anySig != CommandEnabled(cmFindSig) || anySig != CommandEnabled(cmFindNext)) {
+    if (anySig != CommandEnabled(cmFindSig) || anySig != CommandEnabled(cmFindNext) ||
+        anySig != CommandEnabled(cmExportSigs)) {
         if (anySig)
-            EnableCommands({cmFindSig, cmFindNext});
+            EnableCommands({cmFindSig, cmFindNext, cmExportSigs});
         else
-            DisableCommands({cmFindSig, cmFindNext});
+            DisableCommands({cmFindSig, cmFindNext, cmExportSigs});
     }
+    const bool undo = sigdata::canUndo();
+    if (undo != CommandEnabled(cmUndoChange)) {
+        if (undo)
+            EnableCommand(cmUndoChange);
+        else
+            DisableCommand(cmUndoChange);
+    }
+    FollowMemoEdits();
     TApplication::Idle();
 }
 
@@ -125,6 +137,15 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
             return true;
         case cmImportSigs:
             ImportSigs(*this);
+            return true;
+        case cmExportSigs:
+            ExportSigs(*this);
+            return true;
+        case cmSaveChangedSig:
+            SaveChangedSigInWindow();
+            return true;
+        case cmUndoChange:
+            UndoLastChange(*this);
             return true;
         default:
             return false;

@@ -8,12 +8,14 @@
 #include "sigdata/hooks.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_list.h"
+#include "sigdata/sig_position.h"
+#include "sigdata/undo_history.h"
 
 namespace sigdata {
 namespace {
 
 std::string textOf(const TSigNode* node) {
-    return std::string(node->Text, strnlen(node->Text, kMaxRecordChars));
+    return std::string(nodeText(node));
 }
 
 // The first node with this text, or nothing.
@@ -55,6 +57,7 @@ void reportDatabaseReloaded() {
 bool AddSig(std::string_view text, const ListChanged& changed) {
     const bool reloaded = ReloadWhenChangedOutside();
     insertAfterCurrent(newSigNode(text));
+    recordChange({ChangeKind::Added, currentIndex(), {}, {keyOf(nodeText(SigCurrent))}});
     if (changed) changed(reloaded);
     SaveSigs();
     if (reloaded) reportDatabaseReloaded();
@@ -67,11 +70,31 @@ bool DeleteSig(TSigNode* node, const ListChanged& changed) {
     if (reloaded) node = findText(text);
     if (node) {
         SigCurrent = node;
+        recordChange({ChangeKind::Deleted, currentIndex(), textOf(node), {}});
         unlinkSig(node);
         releaseSig(node);
     }
     if (changed) changed(reloaded);
     if (node) SaveSigs();
+    if (reloaded) reportDatabaseReloaded();
+    return reloaded;
+}
+
+bool ChangeSig(TSigNode* node, std::string_view text, const ListChanged& changed) {
+    const std::string old = textOf(node);
+    const bool reloaded = reloadWhenChangedOutside();
+    if (reloaded) node = findText(old);
+    if (node) {
+        replaceSigText(node, text);
+        SigCurrent = node;
+        recordChange({ChangeKind::Changed, currentIndex(), old, {keyOf(nodeText(node))}});
+    } else {
+        SigCurrent = lastNode();
+        insertAfterCurrent(newSigNode(text));
+        recordChange({ChangeKind::Added, currentIndex(), {}, {keyOf(nodeText(SigCurrent))}});
+    }
+    if (changed) changed(reloaded);
+    SaveSigs();
     if (reloaded) reportDatabaseReloaded();
     return reloaded;
 }

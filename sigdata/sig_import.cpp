@@ -7,11 +7,14 @@
 #include "platform/files/result_code.h"
 #include "platform/files/text_file.h"
 #include "sigdata/hooks.h"
+#include "sigdata/import_check.h"
 #include "sigdata/record_scan.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
+#include "sigdata/sig_position.h"
 #include "sigdata/state.h"
+#include "sigdata/undo_history.h"
 
 namespace sigdata {
 namespace {
@@ -102,7 +105,11 @@ ImportedRecords splitImport(std::string_view bytes) {
     return out;
 }
 
-ImportCounts addImported(const std::vector<std::string>& texts) {
+namespace {
+
+// Sorts the texts into the counts; `add` is called for each one that comes in.
+template <typename Add>
+ImportCounts sortImport(const std::vector<std::string>& texts, Add add) {
     ImportCounts counts;
     // The texts of the list, and of every sig imported so far (they point into the nodes).
     std::unordered_set<std::string_view> known;
@@ -116,16 +123,30 @@ ImportCounts addImported(const std::vector<std::string>& texts) {
         } else if (known.count(text) > 0) {
             ++counts.duplicate;
         } else {
-            TSigNode* node = newSigNode(text);
-            insertAfterCurrent(node);
-            known.insert(textOf(node));
+            known.insert(add(text));
             ++counts.imported;
         }
     }
     return counts;
 }
 
-std::optional<ImportCounts> ImportSigs(const std::string& path) {
+}  // namespace
+
+ImportCounts addImported(const std::vector<std::string>& texts, std::vector<SigKey>* keys) {
+    return sortImport(texts, [keys](const std::string& text) {
+        TSigNode* node = newSigNode(text);
+        insertAfterCurrent(node);
+        if (keys) keys->push_back(keyOf(text));
+        return textOf(node);
+    });
+}
+
+ImportCounts countImport(const std::vector<std::string>& texts) {
+    // The texts themselves stand in for the sigs they would become.
+    return sortImport(texts, [](const std::string& text) { return std::string_view(text); });
+}
+
+std::optional<ImportFile> ReadImportFile(const std::string& path) {
     files::FileImage image;
     int code = image.open(path);
     // Only a file has an end: a device such as /dev/zero would be read until memory runs out, and
@@ -138,13 +159,31 @@ std::optional<ImportCounts> ImportSigs(const std::string& path) {
         return std::nullopt;
     }
     image.close();
-    const ImportedRecords records = splitImport({image.data(), image.size()});
+    ImportFile file;
+    const std::string_view bytes{image.data(), image.size()};
+    file.text = holdsOnlyText(bytes);
+    if (file.text) file.records = splitImport(bytes);
+    return file;
+}
+
+ImportCounts ApplyImport(const std::vector<std::string>& texts) {
     // Another program's save since our last load is not overwritten: the sigs go onto its list.
     const bool reloaded = ReloadWhenChangedOutside();
-    const ImportCounts counts = addImported(records.texts);
-    if (counts.imported > 0) SaveSigs();
+    const std::size_t first = SigHead && SigCurrent ? currentIndex() + 1 : 0;
+    UndoStep step{ChangeKind::Imported, first, {}, {}};
+    const ImportCounts counts = addImported(texts, &step.keys);
+    if (counts.imported > 0) {
+        recordChange(std::move(step));
+        SaveSigs();
+    }
     if (reloaded) reportDatabaseReloaded();
     return counts;
+}
+
+std::optional<ImportCounts> ImportSigs(const std::string& path) {
+    const std::optional<ImportFile> file = ReadImportFile(path);
+    if (!file || !file->text) return std::nullopt;
+    return ApplyImport(file->records.texts);
 }
 
 }  // namespace sigdata

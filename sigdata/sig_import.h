@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sigdata/sig_keys.h"
+
 // Bringing sigs in from another file: a sig database of this system, a file of quotations with a
 // line holding only "%" between them, or any other text as one sig.
 
@@ -36,13 +38,31 @@ struct ImportCounts {
 
 // Links the texts into the list after SigCurrent, in order, each new sig becoming current (as a
 // run of adds does), and leaves out what is too long, empty or already in the list. Saves
-// nothing.
-ImportCounts addImported(const std::vector<std::string>& texts);
+// nothing. With keys, the key of each sig linked is appended to it.
+ImportCounts addImported(const std::vector<std::string>& texts,
+                         std::vector<SigKey>* keys = nullptr);
 
-// Reads the file at path, adds its sigs and, when any came in, saves the database once
-// (SaveSigs). A file that cannot be opened or read, and anything that is not a regular file (a
-// device, a FIFO: refused with 5), is reported through reportIoError, and then
-// nothing changes and the result is nothing. Out of memory is a run-time stop (203).
+// What addImported would do with the texts, without changing the list.
+ImportCounts countImport(const std::vector<std::string>& texts);
+
+struct ImportFile {
+    // False for a file that is not text (import_check.h): it holds no sigs, and texts is empty.
+    bool text = true;
+    ImportedRecords records;
+};
+
+// Reads the file at path and splits it into sigs. A file that cannot be opened or read, and
+// anything that is not a regular file (a device, a FIFO: refused with 5), is reported through
+// reportIoError, and the result is nothing. Out of memory is a run-time stop (203).
+std::optional<ImportFile> ReadImportFile(const std::string& path);
+
+// Adds the texts as addImported does, on the database as it is now (loaded again first when
+// another program has written it since), saves once when any came in, and records the import as
+// one change for undo.
+ImportCounts ApplyImport(const std::vector<std::string>& texts);
+
+// ReadImportFile and ApplyImport without a question in between; nothing for a file that could
+// not be read or is not text.
 std::optional<ImportCounts> ImportSigs(const std::string& path);
 
 }  // namespace sigdata

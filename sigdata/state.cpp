@@ -2,6 +2,7 @@
 
 #include "sigdata/db_stamp.h"
 #include "sigdata/sig_database.h"
+#include "sigdata/undo_history.h"
 
 namespace sigdata {
 
@@ -21,6 +22,7 @@ void resetState() {
     ConfigFound = false;
     detail::forgetUnreadDatabase();
     detail::forgetDbStamp();
+    forgetUndoHistory();
 }
 
 }  // namespace sigdata
