@@ -30,6 +30,8 @@ TSigApp::TSigApp() {
     // Before the screen starts, so that a read error in SIGSDB.CFG stops on a plain terminal.
     sigdata::ReadConfig();
     Init();
+    // Nothing is changed or edited yet; Idle follows the list and the memo from here on.
+    DisableCommands({cmSaveChangedSig, cmUndoChange});
     makeClipboard();
     warnAboutLocations();
 }

@@ -5,7 +5,7 @@
 
 #include "manager/import_command.h"
 #include "manager/messages.h"
-#include "sig_window_fixture.h"
+#include "import_fixture.h"
 
 // Sigs > Import Sigs as the user meets it: the file dialog, the question before anything is
 // saved, the list and the database afterwards, and the sig window.
@@ -31,22 +31,6 @@ std::vector<std::string> question(const std::string& sigs, const std::string& na
 std::vector<std::string> nothingNew(const std::string& name, const std::string& why) {
     return {"Corvanel", "No new sigs in " + name + ":", why + ".  Vorbo"};
 }
-
-class Import : public SigWindowTest {
-  protected:
-    // Sigs > Import Sigs..., the file's name typed into the dialog, Enter.
-    void thenImport(const std::string& name) {
-        harness.thenKey(tv::kbAltS, tv::kbAltShift);
-        harness.thenText("m");
-        harness.then([](tv::HeadlessBackend&) {
-            auto* d = dynamic_cast<tv::TDialog*>(tv::TView::TopView());
-            ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->Title, kImportDialogTitle);
-        });
-        harness.thenText(name);
-        harness.thenKey(tv::kbEnter);
-    }
-};
 
 struct ImportCase {
     const char* name;
