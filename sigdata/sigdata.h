@@ -4,6 +4,7 @@
 #include "sigdata/config_file.h"
 #include "sigdata/file_roles.h"
 #include "sigdata/hooks.h"
+#include "sigdata/import_check.h"
 #include "sigdata/io_error_text.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_edits.h"
