@@ -42,13 +42,19 @@ std::optional<std::size_t> ExportSigs(const std::string& path) {
     out.assign(path);
     int code = out.rewrite();
     std::size_t count = 0;
+    // Handed to the file in pieces of about 64 KiB: one call per sig costs more than the sig.
+    constexpr std::size_t kPiece = 64 * 1024;
     std::string buffer;
+    buffer.reserve(kPiece + 2 * kMaxRecordChars);
     for (const TSigNode* node = SigHead; node && code == files::kOk; node = node->Next) {
-        buffer.clear();
         appendQuotation(nodeText(node), buffer);
-        code = out.write(buffer);
         ++count;
+        if (buffer.size() >= kPiece) {
+            code = out.write(buffer);
+            buffer.clear();
+        }
     }
+    if (code == files::kOk && !buffer.empty()) code = out.write(buffer);
     if (code == files::kOk)
         code = out.close();
     else
