@@ -207,6 +207,9 @@ void BM_ImportQuotations(benchmark::State& state) {
         bench::useBenchFolder(folder);
         sigdata::FreeSigs();
         if (intoSame) sigdata::LoadSigs();
+        // The last round's save would count as another program's: the import would read it in
+        // first and find every sig known.
+        std::filesystem::remove(scratchDb);
         sigdata::SigsDbPath = scratchDb;
         state.ResumeTiming();
         if (withSave) {
