@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* t : {"first", "old", "last"})
         sigdata::insertAfterCurrent(sigdata::newSigNode(t));
     sigdata::SigCurrent = sigdata::SigHead->Next;
-    const sigdata::ImportCounts planned = sigdata::countImport(split.texts);
+    const sigdata::ImportCounts planned = sigdata::countImport(bytes);
     const sigdata::ImportCounts counts = sigdata::addImported(split.texts);
     FUZZ_CHECK(planned.imported == counts.imported && planned.tooLong == counts.tooLong &&
                    planned.empty == counts.empty && planned.duplicate == counts.duplicate,

@@ -92,9 +92,8 @@ void ImportSigs(TSigApp& app) {
         MessageBoxRect(kQuestionBounds, kImportNotText, mfWarning | mfOKButton, {name});
         return;
     }
-    const std::vector<std::string>& texts = file->records.texts;
-    if (!confirmImport(name, sigdata::countImport(texts))) return;
-    sigdata::ApplyImport(texts);
+    if (!confirmImport(name, sigdata::countImport(file->bytes()))) return;
+    sigdata::ApplyImport(file->bytes());
     // An open sig window shows the last sig imported (browse mode) or keeps its text (add mode).
     SigCurrentChanged();
 }

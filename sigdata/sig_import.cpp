@@ -1,6 +1,7 @@
 #include "sigdata/sig_import.h"
 
 #include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "platform/files/file_image.h"
@@ -39,16 +40,36 @@ std::string memoForm(std::string_view record) {
     return out;
 }
 
-// As the database is read, by the loader's own scan; the texts are copied out in memo form.
-void splitDatabase(std::string_view bytes, std::vector<std::string>& texts) {
-    struct Scanned : detail::ScannedRecords {
-        std::string_view image;
-        ~Scanned() { releaseOwnTexts(image.data(), image.size()); }
-    } records;
-    records.image = bytes;
-    detail::scanRecords(bytes.data(), bytes.size(), 0, bytes.size(), records);
-    for (const TSigNode* n = records.head; n; n = n->Next)
-        texts.push_back(memoForm({n->Text, strnlen(n->Text, kMaxRecordChars)}));
+using EachText = std::function<void(std::string_view memoText)>;
+
+// How much of a database file is scanned into nodes at a time: the nodes of a stretch are let go
+// before the next, so a file of many tiny records never needs a node for each at once.
+constexpr std::size_t kDatabaseStretch = 1u << 20;
+
+// As the database is read, by the loader's own scan; each text is handed on in memo form.
+void splitDatabase(std::string_view bytes, const EachText& each) {
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        // A stretch ends just after a NUL, where a record always begins.
+        std::size_t end = size;
+        if (size - pos > kDatabaseStretch) {
+            const void* nul = std::memchr(data + pos + kDatabaseStretch, 0,
+                                          size - pos - kDatabaseStretch);
+            if (nul) end = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
+        }
+        struct Scanned : detail::ScannedRecords {
+            std::string_view image;
+            ~Scanned() { releaseOwnTexts(image.data(), image.size()); }
+        } records;
+        records.image = bytes;
+        detail::scanRecords(data, size, pos, end, records);
+        for (const TSigNode* n = records.head; n; n = n->Next)
+            each(memoForm({n->Text, strnlen(n->Text, kMaxRecordChars)}));
+        if (records.endsDatabase) return;
+        pos = end;
+    }
 }
 
 bool isSeparator(std::string_view line) {
@@ -58,7 +79,7 @@ bool isSeparator(std::string_view line) {
 // Lines split at LF; a line holding only "%" ends a sig. Nothing before the first separator or
 // after the last is no sig at all (files begin or end with a separator), but an empty stretch
 // between two separators is an empty sig.
-bool splitQuotations(std::string_view text, std::vector<std::string>& texts) {
+bool splitQuotations(std::string_view text, const EachText& each) {
     bool anySeparator = false;
     std::size_t recordStart = 0;
     std::size_t pos = 0;
@@ -68,14 +89,13 @@ bool splitQuotations(std::string_view text, std::vector<std::string>& texts) {
         if (end == std::string_view::npos) end = text.size();
         if (isSeparator(text.substr(pos, end - pos))) {
             if (anySeparator || pos > recordStart)
-                texts.push_back(memoForm(text.substr(recordStart, pos - recordStart)));
+                each(memoForm(text.substr(recordStart, pos - recordStart)));
             anySeparator = true;
             recordStart = next;
         }
         pos = next;
     }
-    if (anySeparator && recordStart < text.size())
-        texts.push_back(memoForm(text.substr(recordStart)));
+    if (anySeparator && recordStart < text.size()) each(memoForm(text.substr(recordStart)));
     return anySeparator;
 }
 
@@ -85,95 +105,103 @@ std::string_view textOf(const TSigNode* node) {
 
 }  // namespace
 
-ImportedRecords splitImport(std::string_view bytes) {
-    ImportedRecords out;
+ImportFormat forEachImported(std::string_view bytes, const EachText& each) {
     if (!bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
-        out.format = ImportFormat::Database;
-        splitDatabase(bytes, out.texts);
-        return out;
+        splitDatabase(bytes, each);
+        return ImportFormat::Database;
     }
     // A text file's text ends at a byte 26.
     const std::size_t eot = bytes.find(files::kEndOfText);
     const std::string_view text = bytes.substr(0, eot);
-    if (splitQuotations(text, out.texts)) {
-        out.format = ImportFormat::Quotations;
-        return out;
-    }
-    out.format = ImportFormat::OneText;
-    out.texts.clear();
-    out.texts.push_back(memoForm(text));
+    // A file with a separator is quotations; the one text of any other is handed on only then.
+    if (splitQuotations(text, each)) return ImportFormat::Quotations;
+    each(memoForm(text));
+    return ImportFormat::OneText;
+}
+
+ImportedRecords splitImport(std::string_view bytes) {
+    ImportedRecords out;
+    out.format = forEachImported(bytes, [&](std::string_view t) { out.texts.emplace_back(t); });
     return out;
 }
 
-namespace {
-
-// Sorts the texts into the counts; `add` is called for each one that comes in.
-template <typename Add>
-ImportCounts sortImport(const std::vector<std::string>& texts, Add add) {
-    ImportCounts counts;
-    // The texts of the list, and of every sig imported so far (they point into the nodes).
-    std::unordered_set<std::string_view> known;
-    known.reserve(SigCount + texts.size());
-    for (const TSigNode* n = SigHead; n; n = n->Next) known.insert(textOf(n));
-    for (const std::string& text : texts) {
-        if (text.size() > kMaxSigChars) {
-            ++counts.tooLong;
-        } else if (text.empty()) {
-            ++counts.empty;
-        } else if (known.count(text) > 0) {
-            ++counts.duplicate;
-        } else {
-            known.insert(add(text));
-            ++counts.imported;
-        }
+Importer::Importer(Mode mode) : mode_(mode) {
+    if (mode_ == Mode::Link) {
+        known_.reserve(SigCount);
+        for (const TSigNode* n = SigHead; n; n = n->Next) known_.insert(textOf(n));
+    } else {
+        knownKeys_.reserve(SigCount);
+        for (const TSigNode* n = SigHead; n; n = n->Next) knownKeys_.insert(keyOf(textOf(n)));
     }
-    return counts;
 }
 
-}  // namespace
-
-ImportCounts addImported(const std::vector<std::string>& texts, std::vector<SigKey>* keys) {
-    return sortImport(texts, [keys](const std::string& text) {
+void Importer::add(std::string_view text) {
+    if (text.size() > kMaxSigChars) {
+        ++counts_.tooLong;
+    } else if (text.empty()) {
+        ++counts_.empty;
+    } else if (mode_ == Mode::Count) {
+        if (knownKeys_.insert(keyOf(text)).second)
+            ++counts_.imported;
+        else
+            ++counts_.duplicate;
+    } else if (known_.count(text) > 0) {
+        ++counts_.duplicate;
+    } else {
         TSigNode* node = newSigNode(text);
         insertAfterCurrent(node);
-        if (keys) keys->push_back(keyOf(text));
-        return textOf(node);
-    });
+        known_.insert(textOf(node));
+        linkedKeys_.push_back(keyOf(text));
+        ++counts_.imported;
+    }
 }
 
-ImportCounts countImport(const std::vector<std::string>& texts) {
-    // The texts themselves stand in for the sigs they would become.
-    return sortImport(texts, [](const std::string& text) { return std::string_view(text); });
+ImportCounts addImported(const std::vector<std::string>& texts) {
+    Importer importer;
+    for (const std::string& text : texts) importer.add(text);
+    return importer.counts();
+}
+
+ImportCounts countImport(std::string_view bytes) {
+    Importer counter(Importer::Mode::Count);
+    forEachImported(bytes, [&](std::string_view t) { counter.add(t); });
+    return counter.counts();
 }
 
 std::optional<ImportFile> ReadImportFile(const std::string& path) {
-    files::FileImage image;
-    int code = image.open(path);
+    ImportFile file;
+    file.image = std::make_unique<files::FileImage>();
+    files::FileImage& image = *file.image;
     // Only a file has an end: a device such as /dev/zero would be read until memory runs out, and
-    // a FIFO gives whatever a writer happens to have sent.
-    if (code == files::kOk && !image.regularFile()) code = files::kAccessDenied;
-    if (code == files::kOk) code = image.readRest();
+    // a FIFO gives whatever a writer happens to have sent. A file that grows while it is read
+    // (`yes >> file`) is read up to the size it had when opened.
+    int code = image.openRegularFile(path);
+    if (code == files::kOk && image.sizeWhenOpened() > kMaxImportBytes) {
+        image.close();
+        if (hooks().reportImportTooBig) hooks().reportImportTooBig(image.sizeWhenOpened());
+        return std::nullopt;
+    }
+    if (code == files::kOk) code = image.readRest(hooks().checkForStop);
     if (code != files::kOk) {
         image.close();
         if (hooks().reportIoError) hooks().reportIoError(code);
         return std::nullopt;
     }
     image.close();
-    ImportFile file;
-    const std::string_view bytes{image.data(), image.size()};
-    file.text = holdsOnlyText(bytes);
-    if (file.text) file.records = splitImport(bytes);
+    file.text = holdsOnlyText(file.bytes());
     return file;
 }
 
-ImportCounts ApplyImport(const std::vector<std::string>& texts) {
+ImportCounts ApplyImport(std::string_view bytes) {
     // Another program's save since our last load is not overwritten: the sigs go onto its list.
     const bool reloaded = ReloadWhenChangedOutside();
     const std::size_t first = SigHead && SigCurrent ? currentIndex() + 1 : 0;
-    UndoStep step{ChangeKind::Imported, first, {}, {}};
-    const ImportCounts counts = addImported(texts, &step.keys);
+    // The sigs go into the list one by one as the file is split: no copy of them all at once.
+    Importer importer;
+    forEachImported(bytes, [&](std::string_view t) { importer.add(t); });
+    const ImportCounts counts = importer.counts();
     if (counts.imported > 0) {
-        recordChange(std::move(step));
+        recordChange({ChangeKind::Imported, first, {}, std::move(importer.linkedKeys())});
         SaveSigs();
     }
     if (reloaded) reportDatabaseReloaded();
@@ -183,7 +211,7 @@ ImportCounts ApplyImport(const std::vector<std::string>& texts) {
 std::optional<ImportCounts> ImportSigs(const std::string& path) {
     const std::optional<ImportFile> file = ReadImportFile(path);
     if (!file || !file->text) return std::nullopt;
-    return ApplyImport(file->records.texts);
+    return ApplyImport(file->bytes());
 }
 
 }  // namespace sigdata

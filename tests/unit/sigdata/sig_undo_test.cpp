@@ -56,7 +56,7 @@ class SigUndo : public wren_test::SigDataTest {
                 sigdata::ChangeSig(sigdata::SigCurrent, op.texts.at(0));
                 break;
             case Op::Import:
-                sigdata::ApplyImport(op.texts);
+                sigdata::ApplyImport(records(op.texts));
                 break;
         }
     }
