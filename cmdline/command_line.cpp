@@ -49,6 +49,7 @@ int runCommandLine(int argc, char* const argv[], const ProcessConsole& console, 
                                            "\" of -C/--directory: " + std::strerror(error));
     }
     run.quiet = options.quiet;
+    run.rules = options.rules;
     run.waitForEnter = run.waitForEnter && console.interactive && !options.print;
     if (options.print) run.printSig = &console.out;
     return wrenpick::run(options.print ? console.err : console.out, console.err, console.in, run);

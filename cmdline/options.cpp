@@ -4,12 +4,25 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <vector>
 
 #include "cmdline/run.h"
 
 namespace wrenpick {
 namespace {
+
+// A limit of the filters: a whole number from 1, digits only.
+std::string setLimit(std::size_t& limit, const char* value, const char* name) {
+    const std::string_view text = value;
+    std::size_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || n == 0)
+        return std::string("the value of --") + name + " must be a whole number from 1, not '" +
+               shownArgument(text) + "'";
+    limit = n;
+    return "";
+}
 
 const OptionSpec kOptions[] = {
     {'h', "help", nullptr, "show this help and end",
@@ -39,6 +52,23 @@ const OptionSpec kOptions[] = {
     {'q', "quiet", nullptr, "leave out the progress lines; problems are still reported",
      [](PickOptions& o, const char*) -> std::string {
          o.quiet = true;
+         return "";
+     }},
+    {0, "max-lines", "N",
+     "draw only among the sigs of at most N lines (their own lines, without the e-mail info)",
+     [](PickOptions& o, const char* value) {
+         return setLimit(o.rules.limits.maxLines, value, "max-lines");
+     }},
+    {0, "max-columns", "N",
+     "draw only among the sigs whose widest line takes at most N columns on a terminal",
+     [](PickOptions& o, const char* value) {
+         return setLimit(o.rules.limits.maxColumns, value, "max-columns");
+     }},
+    {0, "no-repeat", nullptr,
+     "pick every sig once before any comes again; the round is kept in $XDG_STATE_HOME/wren "
+     "(else ~/.local/state/wren)",
+     [](PickOptions& o, const char*) -> std::string {
+         o.rules.noRepeat = true;
          return "";
      }},
 };
@@ -187,7 +217,13 @@ std::string helpText() {
     }
     constexpr std::size_t kWidth = 79;
     const std::size_t column = nameWidth + 2;
-    std::string text = usageLine() + "\n";
+    // The usage line as a paragraph of its own: its later lines stand under the first option.
+    const std::string prefix = std::string("Usage: ") + kProgramName + " ";
+    const std::vector<std::string> usage =
+        wrapped(std::string_view(usageLine()).substr(prefix.size()), kWidth - prefix.size());
+    std::string text;
+    for (std::size_t i = 0; i < usage.size(); ++i)
+        text += (i == 0 ? prefix : std::string(prefix.size(), ' ')) + usage[i] + "\n";
     for (const std::string& line :
          wrapped("Writes a random sig from the sig database as the active sig file, with the "
                  "e-mail info lines under it, as SIGSDB.CFG in the current folder names them.",

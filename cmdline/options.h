@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "cmdline/picking_rules.h"
+
 namespace wrenpick {
 
 // What the command line asked for. An option adds its field here and its entry to the table in
@@ -14,6 +16,7 @@ struct PickOptions {
     bool print = false;  // the written sig on standard output, every console line on standard error
     bool quiet = false;  // no progress lines; problems are still reported
     std::optional<std::string> directory;  // run as if started there
+    PickingRules rules;                    // --max-lines, --max-columns, --no-repeat
 };
 
 // One option of the table.
@@ -39,7 +42,7 @@ struct ParsedCommandLine {
 // of long names, "--" ends the options. Nothing else may follow: wrenpick takes no operands.
 ParsedCommandLine parseCommandLine(int argc, char* const argv[]);
 
-// "Usage: wrenpick [-hVpq] [-C DIR]": every option of the table.
+// "Usage: wrenpick [-hVpq] [-C DIR] [--max-lines=N] ...": every option of the table.
 std::string usageLine();
 // The text of --help, each line ended by '\n'.
 std::string helpText();

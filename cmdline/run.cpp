@@ -108,6 +108,11 @@ void printSig(std::ostream& out, const std::string& written) {
     if (!out) files::runTimeStop(files::kDiskWriteError, "printing the sig on standard output");
 }
 
+bool chooseAndWrite(Console& console, std::ostream& err, const RunOptions& options) {
+    if (options.rules.any()) return writeSigByRules(options.rules, console, err);
+    return options.wholeLoad ? ChooseRandomSig() : ChooseCountedSig();
+}
+
 int runSteps(Console& console, std::ostream& err, const RunOptions& options, RunRecord& record) {
     if (!options.quiet) console.line(kBannerLine);
     const int configCode = ReadConfig();
@@ -147,7 +152,7 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
         console.line("e-mail info file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
     }
-    if (!(options.wholeLoad ? ChooseRandomSig() : ChooseCountedSig())) return kNoSigWritten;
+    if (!chooseAndWrite(console, err, options)) return kNoSigWritten;
     if (!options.quiet) console.line("Finished writing sig file.");
     if (!record.sigWritten) return kNoSigWritten;  // its failed write was reported
     if (options.printSig) printSig(*options.printSig, record.written);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <iosfwd>
 
+#include "cmdline/picking_rules.h"
+
 namespace wrenpick {
 
 inline constexpr const char* kProgramName = "wrenpick";
@@ -18,6 +20,7 @@ struct RunOptions {
     bool quiet = false;  // no banner and no progress lines
     // --print: the text written to the active sig file, with LF line ends, goes here.
     std::ostream* printSig = nullptr;
+    PickingRules rules;  // the filters and --no-repeat
 };
 
 // The statuses of a run, beside the codes of run-time stops.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "mail_folder.h"
@@ -94,6 +95,30 @@ TEST_P(MailClient, LongSigLinesKeepAStandardSignatureLine) {
     }
 }
 
+// Short sigs, none twice: three messages from a database of three short sigs and three that are
+// too long or too wide get the three short ones, each once.
+TEST_P(MailClient, ShortSigsWithoutRepeatsGoIntoEveryMessage) {
+    const std::vector<std::string> shortSigs = {"Carpe diem.", "Festina lente.\r\n    -- Augustus",
+                                                "Veni, vidi, vici."};
+    const std::vector<std::string> all = {shortSigs[0], "1\r\n2\r\n3\r\n4\r\n5",
+                                          shortSigs[1], std::string(81, 'w'),
+                                          shortSigs[2], "a\r\nb\r\nc\r\nd\r\n" + std::string(90, 'e')};
+    std::string db;
+    for (const std::string& sig : all) db += sig + '\0';
+    wren_test::writeBytes(home.sigFile("SIGS.DB"), db);
+    auto pane = startClient(home.writeMuttrc({kShortSigsNoRepeats, kNoDashes}));
+    std::vector<std::string> picked;
+    for (std::size_t n = 1; n <= shortSigs.size(); ++n) {
+        ASSERT_TRUE(composeAndSend(*pane, home, n)) << pane->capture();
+        expectStandardSignature(home.sent()[n - 1]);
+        picked.push_back(sigInBody(bodyOf(home.sent()[n - 1]), shortSigs, emailInfo));
+    }
+    std::sort(picked.begin(), picked.end());
+    std::vector<std::string> expected = shortSigs;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(picked, expected);
+}
+
 // When wrenpick writes no sig (here the database holds none; a wrenpick not on the client's PATH
 // is the same), the client sends the message without a signature: it does not look at the
 // command's status, and the lines wrenpick prints go to the terminal behind the client's screen.
@@ -164,7 +189,8 @@ std::string manText(std::string page) {
 
 // The lines the tests use are the lines the README and wrenpick(1) give.
 TEST(MailRecipes, AreTheLinesOfTheReadmeAndTheManualPage) {
-    std::vector<std::string> lines = {kFreshSigPerMessage, kFixedActiveSig, kNoDashes};
+    std::vector<std::string> lines = {kFreshSigPerMessage, kShortSigsNoRepeats, kFixedActiveSig,
+                                      kNoDashes};
     for (const auto* group : {&kIdentityHooks, &kAercSignature, &kGitSignature})
         lines.insert(lines.end(), group->begin(), group->end());
     const std::string readme = readBytes(WREN_README).value_or("");

@@ -16,6 +16,8 @@ namespace wren_e2e {
 // The recipes that the README and wrenpick(1) give; the tests use them exactly as written there.
 // muttrc (neomutt and mutt):
 inline const std::string kFreshSigPerMessage = R"(set signature="wrenpick -C ~/sigs -qp|")";
+inline const std::string kShortSigsNoRepeats =
+    R"(set signature="wrenpick -C ~/sigs -qp --no-repeat --max-lines=4 --max-columns=80|")";
 inline const std::string kFixedActiveSig = R"(set signature="tr -d '\r' < ~/sigs/ACTIVE.SIG|")";
 inline const std::string kNoDashes = "set sig_dashes=no";
 // One folder of sigs per identity, chosen by the sender; the first hook is the default.
@@ -106,7 +108,9 @@ class MailHome {
         setup.width = 80;
         setup.height = 25;
         const char* path = std::getenv("PATH");
+        // The no-repeat memory stays in this home too, whatever the outer environment says.
         setup.env = {"HOME=" + home().string(),
+                     "XDG_STATE_HOME=" + (home() / ".local/state").string(),
                      std::string("PATH=") + WREN_BIN_DIR + ":" + (path ? path : "/usr/bin:/bin")};
         return setup;
     }

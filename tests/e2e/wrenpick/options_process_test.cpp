@@ -37,7 +37,8 @@ const std::string kPrinted = "-- \nCarpe diem\n\nA. Writer\n";
 const std::string kProgress = kBanner +
                               "\nReading sigs...\nWriting random chosen sig...\nFinished writing "
                               "sig file.\n";
-const std::string kUsage = "Usage: wrenpick [-hVpq] [-C DIR]";
+const std::string kUsage =
+    "Usage: wrenpick [-hVpq] [-C DIR] [--max-lines=N] [--max-columns=N] [--no-repeat]";
 const std::string kNoConfig =
     kBanner +
     "\nError opening config file - the file locations must be entered unsing Wrenlist.\n";

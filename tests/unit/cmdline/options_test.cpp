@@ -26,6 +26,10 @@ std::string summary(const wrenpick::PickOptions& o) {
     if (o.print) s += "print ";
     if (o.quiet) s += "quiet ";
     if (o.directory) s += "dir=" + *o.directory + " ";
+    if (o.rules.limits.maxLines) s += "lines=" + std::to_string(o.rules.limits.maxLines) + " ";
+    if (o.rules.limits.maxColumns)
+        s += "columns=" + std::to_string(o.rules.limits.maxColumns) + " ";
+    if (o.rules.noRepeat) s += "no-repeat ";
     return s;
 }
 
@@ -63,6 +67,16 @@ TEST(CommandLine, GoodLinesSetTheirOptions) {
         {{"--"}, ""},
         {{"-C", "x", "-h"}, "help dir=x "},
         {{"-h", "-V"}, "help version "},
+        {{"--max-lines=4"}, "lines=4 "},
+        {{"--max-lines", "4"}, "lines=4 "},
+        {{"--max-columns=80"}, "columns=80 "},
+        {{"--max-lines=1", "--max-columns=1"}, "lines=1 columns=1 "},
+        {{"--max-lines=007"}, "lines=7 "},
+        {{"--max-columns=4294967296"}, "columns=4294967296 "},
+        {{"--no-repeat"}, "no-repeat "},
+        {{"--no"}, "no-repeat "},
+        {{"-qp", "--no-repeat", "--max-lines=4", "-C", "s"},
+         "print quiet dir=s lines=4 no-repeat "},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -100,6 +114,21 @@ TEST(CommandLine, BadLinesNameTheirFirstProblem) {
         {{"--help=x"}, "option -h/--help takes no value"},
         {{big}, "unexpected argument '" + std::string(60, 'x') + "...'"},
         {{"--" + big}, "unknown or ambiguous option '--" + std::string(58, 'x') + "...'"},
+        {{"--max-lines=0"}, "the value of --max-lines must be a whole number from 1, not '0'"},
+        {{"--max-lines=-1"}, "the value of --max-lines must be a whole number from 1, not '-1'"},
+        {{"--max-lines=+4"}, "the value of --max-lines must be a whole number from 1, not '+4'"},
+        {{"--max-lines="}, "the value of --max-lines must be a whole number from 1, not ''"},
+        {{"--max-lines= 4"}, "the value of --max-lines must be a whole number from 1, not ' 4'"},
+        {{"--max-lines=4x"}, "the value of --max-lines must be a whole number from 1, not '4x'"},
+        {{"--max-columns=1.5"},
+         "the value of --max-columns must be a whole number from 1, not '1.5'"},
+        {{"--max-columns=99999999999999999999999"},
+         "the value of --max-columns must be a whole number from 1, not "
+         "'99999999999999999999999'"},
+        {{"--max-lines"}, "option --max-lines needs a value (N)"},
+        {{"--max-lines=4", "--max-lines=5"}, "option --max-lines given more than once"},
+        {{"--max=4"}, "unknown or ambiguous option '--max'"},
+        {{"--no-repeat=yes"}, "option --no-repeat takes no value"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -111,9 +140,19 @@ TEST(CommandLine, BadLinesNameTheirFirstProblem) {
 
 // The usage line and --help follow the table: every option is in both.
 TEST(CommandLine, UsageAndHelpNameEveryOption) {
-    EXPECT_EQ(wrenpick::usageLine(), "Usage: wrenpick [-hVpq] [-C DIR]");
+    EXPECT_EQ(wrenpick::usageLine(),
+              "Usage: wrenpick [-hVpq] [-C DIR] [--max-lines=N] [--max-columns=N] [--no-repeat]");
     const std::string help = wrenpick::helpText();
-    EXPECT_EQ(help.rfind(wrenpick::usageLine() + "\n", 0), 0u);
+    // The help begins with the usage line, wrapped at 79 columns.
+    std::string usage;
+    for (std::size_t at = 0; usage.size() < wrenpick::usageLine().size();) {
+        const std::size_t end = help.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = help.substr(at, end - at);
+        usage += usage.empty() ? line : " " + line.substr(line.find_first_not_of(' '));
+        at = end + 1;
+    }
+    EXPECT_EQ(usage, wrenpick::usageLine());
     for (const auto& spec : wrenpick::optionTable()) {
         EXPECT_NE(help.find(std::string("--") + spec.longName), std::string::npos)
             << spec.longName;
