@@ -30,6 +30,29 @@ inline constexpr std::string_view kDatabaseReloadedWarning =
     "The sig database was changed by\n\x03"
     "another program: it was reloaded\n\x03"
     "and your change made again.  Vorbo";
+// Another program had saved SIGSDB.CFG: it was read again and the user's location set on it.
+inline constexpr std::string_view kConfigReloadedWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "SIGSDB.CFG was changed by another\n\x03"
+    "program: it was read again and\n\x03"
+    "your change made on it.  Vorbo";
+// Another copy of wrenlist kept the lock of a save for the whole wait; %s names the file's role.
+inline constexpr std::string_view kSaveBusyWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "Another wrenlist is saving\n\x03"
+    "%s: your change\n\x03"
+    "is kept, not saved yet.  Vorbo";
+
+// Changes that stand only in memory: the box before leaving or giving up the list, and the note
+// at the right of the status line.
+inline constexpr std::string_view kUnsavedChangesQuestion =
+    "\x03"
+    "Corvanel\n\x03"
+    "Your changes are not saved.\n\x03"
+    "Try to save them again?";
+inline constexpr std::string_view kUnsavedHint = "Changes not saved";
 
 // The start-up sequence, about file locations that are not set.
 inline constexpr std::string_view kNoConfigWarning =

@@ -14,6 +14,7 @@
 #include "manager/sig_menu.h"
 #include "manager/sig_window_openings.h"
 #include "manager/undo_command.h"
+#include "manager/unsaved_changes.h"
 #include "sigdata/sigdata.h"
 #include "tv/app/desktop.h"
 #include "tv/app/message_box.h"
@@ -21,6 +22,7 @@
 #include "tv/editor/edit_window.h"
 #include "tv/editor/editor_dialog.h"
 #include "tv/menus/menu_bar.h"
+#include "tv/menus/status_line.h"
 
 namespace wrenlist {
 
@@ -113,6 +115,8 @@ void TSigApp::Idle() {
             DisableCommand(cmUndoChange);
     }
     FollowMemoEdits();
+    // Always in sight while a change stands only in memory.
+    if (StatusLine) StatusLine->SetHint(AnyUnsavedChanges() ? std::string(kUnsavedHint) : "");
     TApplication::Idle();
 }
 
@@ -124,6 +128,11 @@ void TSigApp::InitMenuBar() {
 }
 
 void TSigApp::HandleEvent(TEvent& event) {
+    // Leaving with changes that only memory holds asks first.
+    if (event.what == evCommand && event.message.command == cmQuit && !SaveOrDropUnsaved()) {
+        ClearEvent(event);
+        return;
+    }
     TApplication::HandleEvent(event);
     if (event.what == evCommand && dispatchCommand(event.message.command)) ClearEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 
 #include "platform/files/file_image.h"
@@ -9,9 +10,9 @@
 #include "platform/files/text_file.h"
 #include "sigdata/hooks.h"
 #include "sigdata/import_check.h"
+#include "sigdata/list_commit.h"
 #include "sigdata/record_scan.h"
 #include "sigdata/sig_database.h"
-#include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/sig_position.h"
 #include "sigdata/state.h"
@@ -55,8 +56,8 @@ void splitDatabase(std::string_view bytes, const EachText& each) {
         // A stretch ends just after a NUL, where a record always begins.
         std::size_t end = size;
         if (size - pos > kDatabaseStretch) {
-            const void* nul = std::memchr(data + pos + kDatabaseStretch, 0,
-                                          size - pos - kDatabaseStretch);
+            const void* nul =
+                std::memchr(data + pos + kDatabaseStretch, 0, size - pos - kDatabaseStretch);
             if (nul) end = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
         }
         struct Scanned : detail::ScannedRecords {
@@ -193,18 +194,29 @@ std::optional<ImportFile> ReadImportFile(const std::string& path) {
 }
 
 ImportCounts ApplyImport(std::string_view bytes) {
+    ImportCounts counts;
     // Another program's save since our last load is not overwritten: the sigs go onto its list.
-    const bool reloaded = ReloadWhenChangedOutside();
-    const std::size_t first = SigHead && SigCurrent ? currentIndex() + 1 : 0;
-    // The sigs go into the list one by one as the file is split: no copy of them all at once.
-    Importer importer;
-    forEachImported(bytes, [&](std::string_view t) { importer.add(t); });
-    const ImportCounts counts = importer.counts();
-    if (counts.imported > 0) {
+    // Sigs already in an unsaved list come in as none, yet that list is saved.
+    CommitListChange([&](bool) -> RedoByText {
+        const std::optional<std::string> after = currentAnchor();
+        const std::size_t first = SigHead && SigCurrent ? currentIndex() + 1 : 0;
+        // The sigs go into the list one by one as the file is split: no copy of the file's sigs;
+        // those that came in are kept, to be made again on a reloaded list until they are saved.
+        auto added = std::make_shared<std::vector<std::string>>();
+        Importer importer;
+        forEachImported(bytes, [&](std::string_view text) {
+            const std::size_t before = importer.counts().imported;
+            importer.add(text);
+            if (importer.counts().imported != before) added->emplace_back(text);
+        });
+        counts = importer.counts();
+        if (added->empty()) return {};
         recordChange({ChangeKind::Imported, first, {}, std::move(importer.linkedKeys())});
-        SaveSigs();
-    }
-    if (reloaded) reportDatabaseReloaded();
+        return [added, after] {
+            placeCurrentAfter(after);
+            addImported(*added);
+        };
+    });
     return counts;
 }
 

@@ -1,9 +1,10 @@
 #include "sigdata/sig_undo.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
-#include "sigdata/sig_database.h"
+#include "sigdata/list_commit.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/sig_position.h"
 #include "sigdata/undo_history.h"
@@ -135,15 +136,20 @@ bool undo(const UndoStep& step) {
 
 UndoResult UndoLastChange(const ListChanged& changed) {
     if (!canUndo()) return UndoResult::Nothing;
-    const bool reloaded = ReloadWhenChangedOutside();
-    const UndoStep step = takeLastChange();
-    const bool done = undo(step);
-    // Nothing to show when nothing changed.
-    if (changed && (done || reloaded)) changed(reloaded);
-    if (!done) return UndoResult::Gone;
-    SaveSigs();
-    if (reloaded) reportDatabaseReloaded();
-    return UndoResult::Undone;
+    const auto step = std::make_shared<const UndoStep>(takeLastChange());
+    bool done = false;
+    CommitListChange(
+        [&done, &step](bool) -> RedoByText {
+            done = undo(*step);
+            if (!done) return {};
+            // On a list read anew the step finds its sigs by text.
+            return [step] { undo(*step); };
+        },
+        [&done, &changed](bool reloaded) {
+            // Nothing to show when nothing changed.
+            if (changed && (done || reloaded)) changed(reloaded);
+        });
+    return done ? UndoResult::Undone : UndoResult::Gone;
 }
 
 }  // namespace sigdata

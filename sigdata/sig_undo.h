@@ -15,8 +15,8 @@ enum class UndoResult {
 // Takes the newest change back. The list is put back where the change was made; when another
 // program has written the database since (it is then loaded again first) or the list does not
 // hold the change where it was made, its sigs are found by their text instead. SigCurrent becomes
-// the sig put back, or the neighbour of the sigs taken out. `changed` and the reload report work
-// as for AddSig.
+// the sig put back, or the neighbour of the sigs taken out. It is committed as every change is
+// (CommitListChange: the lock, the reload, the save, the reports); `changed` works as for AddSig.
 UndoResult UndoLastChange(const ListChanged& changed = {});
 
 }  // namespace sigdata

@@ -6,6 +6,8 @@
 #include "sigdata/hooks.h"
 #include "sigdata/import_check.h"
 #include "sigdata/io_error_text.h"
+#include "sigdata/list_commit.h"
+#include "sigdata/location_commit.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_edits.h"
 #include "sigdata/sig_export.h"

@@ -1,6 +1,9 @@
 #include "sigdata/state.h"
 
+#include "sigdata/config_stamp.h"
 #include "sigdata/db_stamp.h"
+#include "sigdata/list_commit.h"
+#include "sigdata/location_commit.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/undo_history.h"
 
@@ -25,6 +28,9 @@ void resetState() {
     detail::forgetUnreadDatabase();
     detail::forgetDbStamp();
     forgetUndoHistory();
+    detail::forgetConfigStamp();
+    ForgetUnsavedList();
+    ForgetUnsavedLocations();
 }
 
 }  // namespace sigdata

@@ -221,9 +221,11 @@ TEST_F(ChangeAndUndo, AfterAnotherProgramsSaveUndoWorksByTextOrSaysTheSigIsGone)
     thenUndo();
     thenLook(seen);
     app->Run();
-    // The second undo needs no reload: the first one read the other program's file.
-    ASSERT_EQ(harness.boxes.size(), 1u);
-    EXPECT_EQ(harness.boxes[0].lines(), kGoneBox);
+    // The first undo reads the other program's file (its box), then finds its sig gone (a box of
+    // its own); the second needs no reload.
+    ASSERT_EQ(harness.boxes.size(), 2u);
+    EXPECT_EQ(harness.boxes[0].lines(), kReloadedBox);
+    EXPECT_EQ(harness.boxes[1].lines(), kGoneBox);
     EXPECT_EQ(list(), (Sigs{"Z", "A", "B"}));
     EXPECT_EQ(db(), records({"Z", "A", "B"}));
     // The window was in add mode with nothing typed: it shows the reloaded list, then B.

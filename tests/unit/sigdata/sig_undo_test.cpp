@@ -202,9 +202,8 @@ TEST_F(SigUndo, AfterAnotherProgramsSaveTheChangeIsFoundByItsText) {
         EXPECT_EQ(sigdata::UndoLastChange(), c.result);
         EXPECT_EQ(texts(), c.after);
         EXPECT_EQ(readBytes("SIGS.DB").value_or("?"), records(c.after));
-        // A reload is reported with the change made again; a change that is gone has its own box.
-        EXPECT_EQ(events, c.result == UndoResult::Undone ? std::vector<std::string>{"reloaded"}
-                                                         : std::vector<std::string>{});
+        // The reload is reported either way; a change that is gone has a box of its own too.
+        EXPECT_EQ(events, std::vector<std::string>{"reloaded"});
         EXPECT_FALSE(sigdata::canUndo());
     }
 }
