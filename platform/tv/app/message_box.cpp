@@ -42,7 +42,7 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
 namespace {
 
 std::uint16_t runBox(const TRect& bounds, std::string_view text, std::uint16_t type,
-                     const std::vector<BoxButtonSpec>& specs,
+                     const std::vector<BoxButtonSpec>& wanted,
                      std::initializer_list<FormatArg> params) {
     if (!Desktop) return cmCancel;
     const int width = bounds.Width();
@@ -53,9 +53,9 @@ std::uint16_t runBox(const TRect& bounds, std::string_view text, std::uint16_t t
 
     std::vector<TButton*> buttons;
     int x = 0;
-    for (const BoxButtonSpec& spec : specs) {
+    for (const BoxButtonSpec& choice : wanted) {
         buttons.push_back(new TButton(TRect(x, height - 3, x + kButtonWidth, height - 1),
-                                      spec.title, spec.command,
+                                      choice.title, choice.command,
                                       buttons.empty() ? bfDefault : bfNormal));
         x += kButtonWidth + kButtonGap;
     }
@@ -74,10 +74,10 @@ std::uint16_t runBox(const TRect& bounds, std::string_view text, std::uint16_t t
 
 std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t flags,
                              std::initializer_list<FormatArg> params) {
-    std::vector<BoxButtonSpec> specs;
+    std::vector<BoxButtonSpec> wanted;
     for (const BoxButton& kind : kButtons)
-        if (flags & kind.flag) specs.push_back({kind.title, kind.command});
-    return runBox(bounds, text, flags, specs, params);
+        if (flags & kind.flag) wanted.push_back({kind.title, kind.command});
+    return runBox(bounds, text, flags, wanted, params);
 }
 
 std::uint16_t MessageBoxButtons(const TRect& bounds, std::string_view text, std::uint16_t type,
