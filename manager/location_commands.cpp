@@ -17,6 +17,7 @@
 #include "sigdata/location_commit.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/state.h"
+#include "sigdata/undo_history.h"
 #include "tv/app/desktop.h"
 
 namespace wrenlist {
@@ -94,6 +95,8 @@ void SetSigbase(TSigApp& app) {
     storeLocation(sigdata::FileRole::SigsDb, std::move(*path));
     const bool there = CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
+    // The changes made so far were changes of the other list: they cannot be undone in this one.
+    sigdata::forgetUndoHistory();
     // An open sig window lets go of the old list before any box of the load can redraw it.
     SigCurrentChanged();
     // A database that could not be made starts as an empty list (its box was the report); the

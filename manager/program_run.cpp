@@ -10,6 +10,7 @@
 #include "platform/files/run_time_stop.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/stop_report.h"
+#include "sigdata/undo_history.h"
 #include "tv/core/screen.h"
 
 namespace wrenlist {
@@ -47,6 +48,7 @@ int RunWrenlist(std::ostream& err) {
         status = reportStop(err, files::outOfMemoryStop());
     }
     sigdata::FreeSigs();
+    sigdata::forgetUndoHistory();
     return status;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "sigdata/sig_list.h"
+#include "sigdata/sig_position.h"
+#include "sigdata/undo_history.h"
 
 namespace sigdata {
 namespace {
@@ -14,6 +16,17 @@ void removeSig(TSigNode* node) {
     releaseSig(node);
 }
 
+TSigNode* lastNode() {
+    TSigNode* node = SigHead;
+    while (node && node->Next) node = node->Next;
+    return node;
+}
+
+// The sig just added at SigCurrent, for undo.
+void recordAdded() {
+    recordChange({ChangeKind::Added, currentIndex(), {}, {keyOf(nodeText(SigCurrent))}});
+}
+
 }  // namespace
 
 bool AddSig(std::string_view text, const ListChanged& changed) {
@@ -21,6 +34,7 @@ bool AddSig(std::string_view text, const ListChanged& changed) {
     auto add = [&added](bool) -> RedoByText {
         const std::optional<std::string> after = currentAnchor();
         insertAfterCurrent(newSigNode(added));
+        recordAdded();
         return [added, after] {
             placeCurrentAfter(after);
             insertAfterCurrent(newSigNode(added));
@@ -34,12 +48,43 @@ bool DeleteSig(TSigNode* node, const ListChanged& changed) {
     auto remove = [node, &removed](bool reloaded) -> RedoByText {
         TSigNode* target = reloaded ? findSigText(removed) : node;
         if (!target) return {};
+        SigCurrent = target;
+        recordChange({ChangeKind::Deleted, currentIndex(), removed, {}});
         removeSig(target);
         return [removed] {
             if (TSigNode* again = findSigText(removed)) removeSig(again);
         };
     };
     return CommitListChange(remove, changed).reloaded;
+}
+
+bool ChangeSig(TSigNode* node, std::string_view text, const ListChanged& changed) {
+    const std::string old = sigText(node);
+    const std::string changedText(text);
+    auto change = [node, &old, &changedText](bool reloaded) -> RedoByText {
+        TSigNode* target = reloaded ? findSigText(old) : node;
+        if (target) {
+            replaceSigText(target, changedText);
+            SigCurrent = target;
+            recordChange(
+                {ChangeKind::Changed, currentIndex(), old, {keyOf(nodeText(target))}});
+        } else {
+            // Its sig is gone: what the user typed is kept, as a new sig at the end.
+            SigCurrent = lastNode();
+            insertAfterCurrent(newSigNode(changedText));
+            recordAdded();
+        }
+        return [old, changedText] {
+            if (TSigNode* again = findSigText(old)) {
+                replaceSigText(again, changedText);
+                SigCurrent = again;
+                return;
+            }
+            SigCurrent = lastNode();
+            insertAfterCurrent(newSigNode(changedText));
+        };
+    };
+    return CommitListChange(change, changed).reloaded;
 }
 
 }  // namespace sigdata

@@ -5,6 +5,7 @@
 #include "sigdata/list_commit.h"
 #include "sigdata/location_commit.h"
 #include "sigdata/sig_database.h"
+#include "sigdata/undo_history.h"
 
 namespace sigdata {
 
@@ -26,6 +27,7 @@ void resetState() {
     ConfigTooLong = {};
     detail::forgetUnreadDatabase();
     detail::forgetDbStamp();
+    forgetUndoHistory();
     detail::forgetConfigStamp();
     ForgetUnsavedList();
     ForgetUnsavedLocations();

@@ -39,8 +39,7 @@ TEST_F(SavesInTmux, TwoCopiesOnOneDatabaseLoseNoSig) {
     b.keys("Enter");
     ASSERT_TRUE(b.waitForGone(kReloadedBox)) << b.screen();
 
-    // A goes on after the sig it added; B's sig is kept.
-    a.keys("BTab");
+    // A goes on after the sig it added (its focus is back on the memo); B's sig is kept.
     addSig(a, "A again");
     ASSERT_TRUE(a.waitFor(kReloadedBox)) << a.screen();
     EXPECT_TRUE(databaseBecomes({"first", "From B", "From A", "A again"})) << database();
@@ -63,7 +62,6 @@ TEST_F(SavesInTmux, AProgramRewritingTheFileBetweenTwoSaves) {
         std::ofstream inPlace(file("SIGS.DB"), std::ios::binary | std::ios::trunc);
         inPlace << records({"first", "one", "from the script"});
     }
-    t.keys("BTab");
     addSig(t, "two");
     ASSERT_TRUE(t.waitFor(kReloadedBox)) << t.screen();
     EXPECT_TRUE(databaseBecomes({"first", "one", "two", "from the script"})) << database();

@@ -83,7 +83,8 @@ TEST_F(UnsavedInTmux, TwoCopiesImportingAtTheSameMomentLoseNothing) {
     constexpr int kSigs = 50000;
     const std::vector<std::string> fromA = writeQuotations(file("A.TXT"), "A", kSigs);
     const std::vector<std::string> fromB = writeQuotations(file("B.TXT"), "B", kSigs);
-    const std::string imported = "Sigs imported: 50,000";
+    const std::string question = "Import 50,000 sigs from";
+    const std::string reloaded = "another program: it was reloaded";
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         writeBytes(file("SIGS.DB"), records({"first"}));
@@ -94,25 +95,34 @@ TEST_F(UnsavedInTmux, TwoCopiesImportingAtTheSameMomentLoseNothing) {
             t->keys("M-s m");
             ASSERT_TRUE(t->waitFor({"Import Sigs From File"})) << t->screen();
             t->text(name);
+            t->keys("Enter");
+            // Each asks first; nothing is saved until Import is pressed.
+            ASSERT_TRUE(t->waitFor({question}, 30)) << t->screen();
         }
-        // Both Enters by one command of the tmux server: written to the two terminals back to
+        // Both Imports by one command of the tmux server: written to the two terminals back to
         // back, well within a millisecond.
         a.keysTogether(b, "Enter");
-        for (TmuxSession* t : {&a, &b}) {
-            // The copy that saved second first says that it reloaded the other's save.
-            ASSERT_TRUE(wren_e2e::poll(30, [&] {
+        // The copy that saved second says that it reloaded the other's save (one box, answered).
+        bool sawReload = false;
+        ASSERT_TRUE(wren_e2e::poll(30, [&] {
+            bool box = false;
+            for (TmuxSession* t : {&a, &b}) {
                 const std::string screen = t->screen();
-                if (screen.find("another program: it was reloaded") != std::string::npos)
+                if (screen.find(reloaded) != std::string::npos) {
+                    box = sawReload = true;
                     t->keys("Enter");
-                return screen.find(imported) != std::string::npos;
-            })) << t->screen();
-        }
+                }
+                if (screen.find(question) != std::string::npos) box = true;
+            }
+            return sawReload && !box &&
+                   sigsOf(readBytes(file("SIGS.DB")).value_or("")).size() == 1u + 2 * kSigs;
+        })) << a.screen() << b.screen();
         const std::vector<std::string> sigs = sigsOf(readBytes(file("SIGS.DB")).value_or(""));
         ASSERT_EQ(sigs.size(), 1u + 2 * kSigs) << "a copy's import was lost";
         const std::set<std::string> saved(sigs.begin(), sigs.end());
         for (const auto* from : {&fromA, &fromB})
             for (const std::string& sig : *from) ASSERT_EQ(saved.count(sig), 1u) << sig;
-        for (TmuxSession* t : {&a, &b}) t->keys("Enter M-x");
+        for (TmuxSession* t : {&a, &b}) t->keys("M-x");
         EXPECT_EQ(wren_e2e::waitForStatus(file("a.txt")), "0\n");
         EXPECT_EQ(wren_e2e::waitForStatus(file("b.txt")), "0\n");
         std::remove(file("a.txt").c_str());
@@ -254,7 +264,7 @@ TEST_F(UnsavedInTmux, ACopyThatFindsAnotherSavingKeepsTheChange) {
     ASSERT_TRUE(t.waitFor({"Changes not saved"})) << t.screen();
 
     ::close(lock);
-    t.keys("BTab");
+    // The focus is back on the memo after Add sig.
     addSig(t, "free");
     EXPECT_TRUE(databaseBecomes({"first", "waiting", "free"})) << database();
     EXPECT_TRUE(t.waitForGone({"Changes not saved"})) << t.screen();
