@@ -123,6 +123,12 @@ class BadInput : public ::testing::TestWithParam<BadInputCase> {};
 TEST_P(BadInput, EndsWithAClearReport) {
     const BadInputCase& c = GetParam();
     if (c.known) GTEST_SKIP() << "known: " << c.known;
+    // Before the setup, which makes a 2 GB file that the check of the other files would read.
+    if (c.bigMemory) {
+        // The sanitizer's operator new ends the run itself when memory runs out.
+        if (kSanitizedBuild) GTEST_SKIP() << "runs only without sanitizers";
+        if (!haveCommand("prlimit")) GTEST_SKIP() << "prlimit is not installed";
+    }
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
     c.setup(work);
@@ -136,9 +142,6 @@ TEST_P(BadInput, EndsWithAClearReport) {
     options.cwd = work.string();
     options.timeout = std::chrono::seconds(c.bigMemory ? 60 : 10);
     if (c.bigMemory) {
-        // The sanitizer's operator new ends the run itself when memory runs out.
-        if (kSanitizedBuild) GTEST_SKIP() << "runs only without sanitizers";
-        if (!haveCommand("prlimit")) GTEST_SKIP() << "prlimit is not installed";
         // The limit turns running out of memory into a failed allocation rather than a kill by
         // the kernel, as on a machine that is short of memory.
         options.prefix = {"prlimit", "--as=" + std::to_string(6L << 30), "--"};
