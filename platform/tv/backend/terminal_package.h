@@ -8,7 +8,7 @@ namespace tv {
 // Whether a Debian package is installed on this machine.
 using PackageInstalled = std::function<bool(const std::string& package)>;
 
-// True when dpkg's database lists the package (no process is started for it).
+// True when dpkg-query reports the package as installed (false where there is no dpkg).
 bool DebianPackageInstalled(const std::string& package);
 
 // What to do about a terminal type that has no description on this machine, as the end of a

@@ -1,0 +1,20 @@
+# bash completion for wrenpick: its options, as `wrenpick --help` lists them, and a folder
+# after -C.
+_wrenpick() {
+    local cur prev words cword split
+    _init_completion -s || return
+    case $prev in
+        -C | --directory)
+            _filedir -d
+            return
+            ;;
+        -h | --help | -V | --version)
+            return
+            ;;
+    esac
+    $split && return
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    fi
+} && complete -F _wrenpick wrenpick
