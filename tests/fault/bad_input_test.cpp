@@ -109,11 +109,23 @@ void endlessFifo(const fs::path& path) {
 
 // Every regular file of the work folder but the active sig file, with its bytes.
 std::map<std::string, std::string> otherFiles(const fs::path& work) {
+    // A file over 1 MiB (the 2 GB database) is known by its identity and time instead of its
+    // bytes: a copy of it in memory, before and after the run, took 4 GB of a shared machine.
+    constexpr std::uintmax_t kCompareBytesUpTo = 1u << 20;
     std::map<std::string, std::string> found;
     for (const auto& e : fs::directory_iterator(work)) {
         const std::string name = e.path().filename().string();
-        if (name != "ACTIVE.SIG" && fs::is_regular_file(e.symlink_status()))
+        if (name == "ACTIVE.SIG" || !fs::is_regular_file(e.symlink_status())) continue;
+        struct stat st {};
+        if (stat(e.path().c_str(), &st) == 0 &&
+            static_cast<std::uintmax_t>(st.st_size) > kCompareBytesUpTo) {
+            found[name] = "inode " + std::to_string(st.st_ino) + ", size " +
+                          std::to_string(st.st_size) + ", changed " +
+                          std::to_string(st.st_mtim.tv_sec) + "." +
+                          std::to_string(st.st_mtim.tv_nsec);
+        } else {
             found[name] = readBytes(e.path().string()).value_or("(unreadable)");
+        }
     }
     return found;
 }
@@ -144,7 +156,8 @@ TEST_P(BadInput, EndsWithAClearReport) {
     if (c.bigMemory) {
         // The limit turns running out of memory into a failed allocation rather than a kill by
         // the kernel, as on a machine that is short of memory.
-        options.prefix = {"prlimit", "--as=" + std::to_string(6L << 30), "--"};
+        // 3 GB: room for the 2 GB file and then some, so that the list runs out while it grows.
+        options.prefix = {"prlimit", "--as=" + std::to_string(3L << 30), "--"};
     }
     std::vector<std::string> argv = {c.program == Program::Pick ? kWrenpick : kHeadlessWrenlist};
     argv.insert(argv.end(), c.keys.begin(), c.keys.end());
