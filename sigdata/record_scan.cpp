@@ -12,6 +12,8 @@ namespace sigdata::detail {
 namespace {
 
 constexpr std::size_t kSampleBytes = 64u << 10;
+// At most about 80 MB of records between two calls of checkForStop.
+constexpr unsigned kRecordsBetweenChecks = 1u << 16;
 
 // About how many records [begin, end) holds, from the NULs of its first 64 KiB and a little more;
 // it only sizes the node chunks, so fresh node memory is not faulted in for nothing.
@@ -35,11 +37,16 @@ void ScannedRecords::releaseOwnTexts(const char* image, std::size_t size) noexce
 }
 
 void scanRecords(const char* data, std::size_t size, std::size_t begin, std::size_t end,
-                 ScannedRecords& out) {
+                 ScannedRecords& out, const std::function<void()>* checkForStop) {
     out.nodes.expect(estimateRecords(data, begin, end));
     NulFinder nuls(data, size);
     std::size_t pos = begin;
+    unsigned untilCheck = kRecordsBetweenChecks;
     while (pos < end) {
+        if (checkForStop && *checkForStop && --untilCheck == 0) {
+            untilCheck = kRecordsBetweenChecks;
+            (*checkForStop)();
+        }
         if (data[pos] == files::kEndOfText) {
             out.endsDatabase = true;
             return;

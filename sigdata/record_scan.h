@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "sigdata/sig_store.h"
 #include "sigdata/state.h"
@@ -27,7 +28,8 @@ struct ScannedRecords {
 // end yields 26s, and a 26 where a record would begin ends the database. begin must be where a
 // record begins, end either size or just after a NUL (where a record always begins). A text that
 // is NUL-terminated inside the image points into it; the others get blocks of their own.
+// checkForStop, when given, is called every so many records (only on the program's own thread).
 void scanRecords(const char* data, std::size_t size, std::size_t begin, std::size_t end,
-                 ScannedRecords& out);
+                 ScannedRecords& out, const std::function<void()>* checkForStop = nullptr);
 
 }  // namespace sigdata::detail
