@@ -93,9 +93,8 @@ TmuxSession::~TmuxSession() {
     if (!socketPath_.empty()) std::filesystem::remove(socketPath_, ignored);
 }
 
-void TmuxSession::keys(const std::string& names) {
-    // As run(): a key that was not sent shows as a screen that never becomes what is waited for.
-    [[maybe_unused]] const int status = std::system(keysCommand(names).c_str());
+bool TmuxSession::keys(const std::string& names) {
+    return std::system(keysCommand(names).c_str()) == 0;
 }
 
 std::string TmuxSession::keysCommand(const std::string& names) const {

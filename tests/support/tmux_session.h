@@ -59,8 +59,9 @@ class TmuxSession {
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
-    // tmux key names, separated by blanks: "F9", "M-x", "Tab S-Left Enter".
-    void keys(const std::string& names);
+    // tmux key names, separated by blanks: "F9", "M-x", "Tab S-Left Enter". False when tmux did
+    // not take them (a test that waits on their effect can say so at once).
+    bool keys(const std::string& names);
     // Another session, 80x25 unless the setup says otherwise, on the server of `server` (which
     // must outlive it), so that one command of that server can reach both (keysTogether).
     TmuxSession(const TmuxSession& server, const SessionSetup& setup, const std::string& command);

@@ -79,6 +79,21 @@ class SavesInTmux : public ::testing::Test {
         return child;
     }
 
+    // What a program that has not ended is doing, for the message of a wait that ran out: its
+    // state, where it sleeps in the kernel, and its signal masks; "ended" once it is gone.
+    static std::string processState(pid_t pid) {
+        const std::string proc = "/proc/" + std::to_string(pid);
+        const auto status = readBytes(proc + "/status");
+        if (!status) return "ended";
+        std::istringstream lines(*status);
+        std::string state;
+        for (std::string line; std::getline(lines, line);) {
+            for (const char* field : {"State:", "SigPnd:", "ShdPnd:", "SigBlk:", "SigCgt:"})
+                if (line.rfind(field, 0) == 0) state += line + "; ";
+        }
+        return state + "wchan: " + readBytes(proc + "/wchan").value_or("?");
+    }
+
     wren_test::TempDir dir;
 };
 

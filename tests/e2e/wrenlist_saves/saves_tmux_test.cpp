@@ -78,14 +78,16 @@ TEST_F(SavesInTmux, ASignalInsideASaveLeavesNoTemporaryFile) {
     TmuxSession t(dir.path(), command("status.txt"));
     ASSERT_TRUE(t.waitFor({"Alt-X Exit"})) << t.screen();
     // The start-up warning about the e-mail info is not there: the path is set.
-    t.keys("F9");
+    ASSERT_TRUE(t.keys("F9"));
     ASSERT_TRUE(t.waitFor({"Error opening e-mail info file"})) << t.screen();
     ASSERT_EQ(debris().size(), 1u) << "the save is under way";
 
     const pid_t program = programOf(t);
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
-    EXPECT_EQ(wren_e2e::waitForStatus(file("status.txt")), "143\n");
+    EXPECT_EQ(wren_e2e::waitForStatus(file("status.txt")), "143\n")
+        << "wrenlist " << program << ": " << processState(program) << "\n"
+        << t.screen();
     EXPECT_EQ(debris(), std::vector<std::string>{});
     EXPECT_EQ(readBytes(file("ACTIVE.SIG")), "old active sig");
 }
