@@ -36,7 +36,7 @@ Paths modelPaths(std::string_view bytes) {
 }
 
 Paths readPaths() {
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());
     FUZZ_CHECK(sigdata::ConfigFound, "SIGSDB.CFG exists");
     FUZZ_CHECK(!sigdata::SigHead && !sigdata::SigCurrent, "ReadConfig empties the list");
     const sigdata::ConfigLinesTooLong& tooLong = sigdata::ConfigTooLong;

@@ -33,7 +33,8 @@ TSigApp::TSigApp() {
     EditorDialog = StdEditorDialog;
     InstallManagerHooks();
     // Before the screen starts, so that a read error in SIGSDB.CFG stops on a plain terminal.
-    sigdata::ReadConfig();
+    // ConfigFound says whether it was read; warnAboutLocations tells the user.
+    static_cast<void>(sigdata::ReadConfig());
     Init();
     // Nothing is changed or edited yet; Idle follows the list and the memo from here on.
     DisableCommands({cmSaveChangedSig, cmUndoChange});

@@ -22,7 +22,7 @@ void readLocation(files::TextFile& config, std::string& path, bool& tooLong) {
 
 }  // namespace
 
-int ReadConfig() {
+files::ResultCode ReadConfig() {
     SigsDbPath.clear();
     ActiveSigPath.clear();
     EmailInfoPath.clear();

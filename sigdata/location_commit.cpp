@@ -48,7 +48,7 @@ bool rereadKeeping(std::optional<FileRole> own) {
     if (ListHasUnsavedChanges()) keep[indexOf(FileRole::SigsDb)] = true;
     TSigNode* const head = SigHead;
     TSigNode* const current = SigCurrent;
-    ReadConfig();
+    static_cast<void>(ReadConfig());  // ConfigFound says whether it was read
     SigHead = head;
     SigCurrent = current;
     bool others = false;

@@ -50,7 +50,7 @@ int add(const char* db) {
 }
 
 int config() {
-    ReadConfig();
+    static_cast<void>(ReadConfig());
     if (!ConfigFound) {
         std::cout << "config not found" << std::endl;
         return 0;

@@ -52,7 +52,7 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
         if (c.bytes) writeBytes("SIGSDB.CFG", *c.bytes);
         sigdata::SigsDbPath = sigdata::ActiveSigPath = sigdata::EmailInfoPath = "stale";
         sigdata::ConfigFound = !c.found;
-        sigdata::ReadConfig();
+        static_cast<void>(sigdata::ReadConfig());
         EXPECT_EQ(sigdata::ConfigFound, c.found);
         EXPECT_EQ(sigdata::SigsDbPath, c.db);
         EXPECT_EQ(sigdata::ActiveSigPath, c.active);
@@ -86,7 +86,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(escaped(c.bytes.substr(0, 120)));
         writeBytes("SIGSDB.CFG", c.bytes);
-        sigdata::ReadConfig();
+        static_cast<void>(sigdata::ReadConfig());
         EXPECT_EQ(sigdata::SigsDbPath, c.db);
         EXPECT_EQ(sigdata::ActiveSigPath, c.active);
         EXPECT_EQ(sigdata::EmailInfoPath, c.info);
@@ -95,7 +95,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
         EXPECT_EQ(sigdata::ConfigTooLong.emailInfo, c.infoLong);
     }
     std::remove("SIGSDB.CFG");
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());
     EXPECT_FALSE(sigdata::ConfigTooLong.sigsDb || sigdata::ConfigTooLong.activeSig ||
                  sigdata::ConfigTooLong.emailInfo);
 }
@@ -103,7 +103,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
 TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
     sigdata::WriteConfig();
     EXPECT_EQ(readBytes("SIGSDB.CFG"), "\r\n\r\n\r\n");
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());
     EXPECT_TRUE(sigdata::ConfigFound);
     EXPECT_EQ(sigdata::SigsDbPath + sigdata::ActiveSigPath + sigdata::EmailInfoPath, "");
 
@@ -113,7 +113,7 @@ TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
     sigdata::WriteConfig();
     EXPECT_EQ(readBytes("SIGSDB.CFG"),
               "/home/u/SIGS.DB\r\n../ACTIVE.SIG\r\n" + std::string(79, 'e') + "\r\n");
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());
     EXPECT_EQ(sigdata::SigsDbPath, "/home/u/SIGS.DB");
     EXPECT_EQ(sigdata::ActiveSigPath, "../ACTIVE.SIG");
     EXPECT_EQ(sigdata::EmailInfoPath, std::string(79, 'e'));
@@ -155,7 +155,7 @@ TEST_F(ConfigFile, AReadErrorAfterTheOpenIsARunTimeStop) {
     writeBytes("SIGSDB.CFG", "a\r\nb\r\nc\r\n");
     wren_test::SysCallFaults faults;
     faults.readFailsAt = 1;
-    EXPECT_THROW(sigdata::ReadConfig(), files::RunTimeStop);
+    EXPECT_THROW(static_cast<void>(sigdata::ReadConfig()), files::RunTimeStop);
     EXPECT_TRUE(sigdata::ConfigFound);
 }
 
