@@ -160,8 +160,8 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
             OpenSigWindowToBrowse(*this);
             return true;
         case cmChooseSig:
-            // An empty list shows its warning and writes nothing.
-            sigdata::ChooseRandomSig();
+            // Every outcome has shown its box (an empty list its warning) by now.
+            static_cast<void>(sigdata::ChooseRandomSig());
             SigCurrentChanged();
             return true;
         case cmAbout:

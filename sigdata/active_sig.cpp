@@ -60,12 +60,12 @@ class SigOutput {
     explicit SigOutput(files::TextFile& file)
         : file_(file), keepCopy_(static_cast<bool>(hooks().activeSigWritten)) {}
 
-    int write(std::string_view bytes) {
-        const int code = file_.write(bytes);
+    files::ResultCode write(std::string_view bytes) {
+        const files::ResultCode code = file_.write(bytes);
         if (code == files::kOk && keepCopy_) copy_ += bytes;
         return code;
     }
-    int writeLineEnd() { return write("\r\n"); }
+    files::ResultCode writeLineEnd() { return write("\r\n"); }
     // After the file is in place.
     void announce() const {
         if (keepCopy_) hooks().activeSigWritten(copy_);
@@ -94,10 +94,10 @@ bool copyEmailInfo(files::TextFile& info, SigOutput& sig, WriteFailure& failure)
 
 }  // namespace
 
-bool ChooseRandomSig() {
+ActiveSigWrite ChooseRandomSig() {
     if (SigCount == 0 || !SigHead) {
         reportNoSigs();
-        return false;
+        return ActiveSigWrite::NotBegun;
     }
     const std::size_t index = drawSigIndex(SigCount);
     TSigNode* node = SigHead;
@@ -115,22 +115,22 @@ bool ChooseRandomSig() {
     return WriteActiveSig();
 }
 
-bool WriteActiveSig() {
+ActiveSigWrite WriteActiveSig() {
     if (!SigCurrent) {
         reportNoSigs();
-        return false;
+        return ActiveSigWrite::NotBegun;
     }
     // Writing it would replace the database, the config or the e-mail info with one sig.
     if (auto other = sharedFileRole(FileRole::ActiveSig, ActiveSigPath)) {
         if (hooks().reportActiveSigShared) hooks().reportActiveSigShared(*other);
-        return false;
+        return ActiveSigWrite::NotBegun;
     }
     WriteFailure failure;
     files::TextFile sig;
     sig.assign(ActiveSigPath);
     if (!failure.ok(sig.rewrite(), "creating the active sig file", ActiveSigPath)) {
         failure.abandonAndReport(sig);
-        return true;
+        return ActiveSigWrite::Failed;
     }
 
     SigOutput out(sig);
@@ -146,7 +146,7 @@ bool WriteActiveSig() {
         failure.ok(out.writeLineEnd(), kWritingSig, ActiveSigPath);
     if (!written) {
         failure.abandonAndReport(sig);
-        return true;
+        return ActiveSigWrite::Failed;
     }
 
     files::TextFile info;
@@ -158,7 +158,7 @@ bool WriteActiveSig() {
     if (infoOpened) {
         if (!copyEmailInfo(info, out, failure)) {
             failure.abandonAndReport(sig);
-            return true;
+            return ActiveSigWrite::Failed;
         }
     } else if (hooks().reportEmailInfoNotOpened) {
         hooks().reportEmailInfoNotOpened();
@@ -166,10 +166,10 @@ bool WriteActiveSig() {
 
     if (!failure.ok(sig.close(), kWritingSig, ActiveSigPath)) {
         failure.abandonAndReport(sig);
-        return true;
+        return ActiveSigWrite::Failed;
     }
     out.announce();
-    return true;
+    return ActiveSigWrite::Written;
 }
 
 }  // namespace sigdata

@@ -87,7 +87,7 @@ bool CountSigs() {
     return true;
 }
 
-bool ChooseCountedSig() {
+ActiveSigWrite ChooseCountedSig() {
     if (SigHead || !counted.count || SigCount == 0) return ChooseRandomSig();
     const std::size_t index = drawSigIndex(SigCount);
     if (!counted.count->readRecord(index, chosenText)) {
