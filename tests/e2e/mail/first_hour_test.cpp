@@ -10,11 +10,8 @@
 #include "mail_folder.h"
 #include "readme_walkthrough.h"
 
-namespace wren_e2e {
+namespace wren_test {
 namespace {
-
-using wren_test::escaped;
-using wren_test::readBytes;
 
 const char kHeading[] = "## Setting up, from an empty folder";
 
@@ -158,13 +155,13 @@ TEST(ReadmeWalkthrough, FromAnEmptyFolderToASigInAComposedMessage) {
         } else if (firstKey == "F3" || firstKey == "F4" || firstKey == "F5") {
             ASSERT_EQ(typed.size(), 1u);
             const std::size_t line = firstKey == "F3" ? 0 : firstKey == "F4" ? 1 : 2;
-            EXPECT_TRUE(poll(
-                10,
-                [&] {
-                    const auto lines = configLines(sigFile("SIGSDB.CFG").value_or(""));
-                    return lines.size() == 3 && lines[line] == fullPath(typed[0]);
-                }))
-                << escaped(sigFile("SIGSDB.CFG").value_or("(none)")) << wrenlist->capture();
+            EXPECT_TRUE(poll(10,
+                             [&] {
+                                 const auto lines =
+                                     configLines(sigFile(kConfigFileName).value_or(""));
+                                 return lines.size() == 3 && lines[line] == fullPath(typed[0]);
+                             }))
+                << escaped(sigFile(kConfigFileName).value_or("(none)")) << wrenlist->capture();
             if (firstKey == "F3") {
                 EXPECT_EQ(sigFile("SIGS.DB"), "");
             }
@@ -206,4 +203,4 @@ TEST(ReadmeWalkthrough, FromAnEmptyFolderToASigInAComposedMessage) {
 }
 
 }  // namespace
-}  // namespace wren_e2e
+}  // namespace wren_test

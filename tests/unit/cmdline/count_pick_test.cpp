@@ -41,7 +41,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 class CountAndPick : public ::testing::Test {
   protected:
     CountAndPick() : inDir_(dir.path()) {
-        writeBytes("SIGSDB.CFG", "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+        writeBytes(sigdata::kConfigFileName, "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
         writeBytes("EMAIL.INF", "A. Writer\r\nTown\r\n");
     }
     ~CountAndPick() override { sigdata::detail::setCountTuning({}); }
@@ -138,7 +138,7 @@ TEST_F(CountAndPick, EarlyEndsAfterTheCountPrintTheSameLines) {
     writeBytes("SIGS.DB", std::string("one\0two\0three\0", 14));
     for (const char* config : {"SIGS.DB\r\n", "SIGS.DB\r\nACTIVE.SIG\r\n"}) {
         SCOPED_TRACE(config);
-        writeBytes("SIGSDB.CFG", config);
+        writeBytes(sigdata::kConfigFileName, config);
         expectSameRuns({1, 2, 3});
     }
 }

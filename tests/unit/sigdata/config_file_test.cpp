@@ -48,8 +48,8 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes ? escaped(*c.bytes) : "no file");
-        std::remove("SIGSDB.CFG");
-        if (c.bytes) writeBytes("SIGSDB.CFG", *c.bytes);
+        std::remove(sigdata::kConfigFileName);
+        if (c.bytes) writeBytes(sigdata::kConfigFileName, *c.bytes);
         sigdata::SigsDbPath = sigdata::ActiveSigPath = sigdata::EmailInfoPath = "stale";
         sigdata::ConfigFound = !c.found;
         sigdata::ReadConfig();
@@ -85,7 +85,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(escaped(c.bytes.substr(0, 120)));
-        writeBytes("SIGSDB.CFG", c.bytes);
+        writeBytes(sigdata::kConfigFileName, c.bytes);
         sigdata::ReadConfig();
         EXPECT_EQ(sigdata::SigsDbPath, c.db);
         EXPECT_EQ(sigdata::ActiveSigPath, c.active);
@@ -94,7 +94,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
         EXPECT_EQ(sigdata::ConfigTooLong.activeSig, c.activeLong);
         EXPECT_EQ(sigdata::ConfigTooLong.emailInfo, c.infoLong);
     }
-    std::remove("SIGSDB.CFG");
+    std::remove(sigdata::kConfigFileName);
     sigdata::ReadConfig();
     EXPECT_FALSE(sigdata::ConfigTooLong.sigsDb || sigdata::ConfigTooLong.activeSig ||
                  sigdata::ConfigTooLong.emailInfo);
@@ -102,7 +102,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
 
 TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
     sigdata::WriteConfig();
-    EXPECT_EQ(readBytes("SIGSDB.CFG"), "\r\n\r\n\r\n");
+    EXPECT_EQ(readBytes(sigdata::kConfigFileName), "\r\n\r\n\r\n");
     sigdata::ReadConfig();
     EXPECT_TRUE(sigdata::ConfigFound);
     EXPECT_EQ(sigdata::SigsDbPath + sigdata::ActiveSigPath + sigdata::EmailInfoPath, "");
@@ -111,7 +111,7 @@ TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
     sigdata::ActiveSigPath = "../ACTIVE.SIG";
     sigdata::EmailInfoPath = std::string(79, 'e');
     sigdata::WriteConfig();
-    EXPECT_EQ(readBytes("SIGSDB.CFG"),
+    EXPECT_EQ(readBytes(sigdata::kConfigFileName),
               "/home/u/SIGS.DB\r\n../ACTIVE.SIG\r\n" + std::string(79, 'e') + "\r\n");
     sigdata::ReadConfig();
     EXPECT_EQ(sigdata::SigsDbPath, "/home/u/SIGS.DB");
@@ -134,7 +134,7 @@ TEST_F(ConfigFile, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeBytes("SIGSDB.CFG", "old\r\n");
+        writeBytes(sigdata::kConfigFileName, "old\r\n");
         sigdata::SigsDbPath = "new";
         events.clear();
         bool written = true;
@@ -145,14 +145,14 @@ TEST_F(ConfigFile, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(events, std::vector<std::string>{"io " + std::to_string(c.code)});
-        EXPECT_EQ(readBytes("SIGSDB.CFG"), "old\r\n");
+        EXPECT_EQ(readBytes(sigdata::kConfigFileName), "old\r\n");
         EXPECT_EQ(sigdata::SigsDbPath, "new");
         EXPECT_EQ(debris(), std::vector<std::string>{});
     }
 }
 
 TEST_F(ConfigFile, AReadErrorAfterTheOpenIsARunTimeStop) {
-    writeBytes("SIGSDB.CFG", "a\r\nb\r\nc\r\n");
+    writeBytes(sigdata::kConfigFileName, "a\r\nb\r\nc\r\n");
     wren_test::SysCallFaults faults;
     faults.readFailsAt = 1;
     EXPECT_THROW(sigdata::ReadConfig(), files::RunTimeStop);
