@@ -13,7 +13,7 @@ struct CountTuning {
     std::size_t pieceBytes = 128u << 10;    // what one read brings in (plus one record more)
     std::size_t oneThreadBytes = 2u << 20;  // one more thread for each this many bytes
     unsigned maxThreads = 8;                // the calling thread included
-    bool startFromHelper = true;            // the first helper starts the others
+    bool startFromHelper = false;           // the first helper starts the others
 };
 void setCountTuning(const CountTuning& tuning);
 const CountTuning& countTuning();
