@@ -3,7 +3,7 @@
 // end give 26s, a 26 where a record would begin ends the database), with sound links; SaveSigs
 // must then write exactly the records of that list. The count that wrenpick makes instead of a
 // load must find as many records, and read each one back as that list holds it, with its pieces
-// cut where the input says and read on one thread or several.
+// cut where the input says and read on one thread or (for one input in eight) several.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,8 +51,9 @@ void installHooks(sigdata::LoadSigsVariant variant) {
 void checkCount(const std::vector<std::string>& expected, std::size_t size, std::uint8_t shape) {
     namespace d = sigdata::detail;
     const std::size_t piece = 1 + (shape * 37u) % 1400;
-    for (unsigned threads : {1u, 4u}) {
-        d::setCountTuning({piece, threads > 1 ? 0 : std::size_t{1} << 30, threads, false});
+    // Starting threads costs a sanitized build dearly: several threads for one input in eight.
+    for (unsigned threads : {1u, shape % 8 == 0 ? 4u : 1u}) {
+        d::setCountTuning({piece, threads > 1 ? 0 : std::size_t{1} << 30, threads});
         d::RecordCount count;
         const int fd = ::open("SIGS.DB", O_RDONLY | O_CLOEXEC);
         FUZZ_CHECK(fd >= 0, "the database opens");

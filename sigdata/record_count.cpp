@@ -137,23 +137,9 @@ class HelperBuffers {
 };
 
 HelperBuffers helperBuffers;
-// The helpers still to be started by the first one, and the next free buffer.
-std::atomic<unsigned> helpersToStart{0};
-std::atomic<unsigned> nextSlot{0};
-
-void* countThread(void*);
-
-void startHelper() {
-    job.running.fetch_add(1, std::memory_order_acq_rel);
-    if (!startLoaderThread(countThread, nullptr, nullptr)) {
-        job.running.fetch_sub(1, std::memory_order_acq_rel);
-        helpersToStart.store(0, std::memory_order_relaxed);  // the others take what is left
-    }
-}
+std::atomic<unsigned> nextSlot{0};  // the next helper's buffer
 
 void* countThread(void*) {
-    for (unsigned n = helpersToStart.exchange(0, std::memory_order_relaxed); n > 0; --n)
-        startHelper();
     char* buffer = helperBuffers.slot(nextSlot.fetch_add(1, std::memory_order_relaxed));
     // A thread that starts after the others took every piece has nothing to read.
     std::size_t length = 0;
@@ -165,13 +151,14 @@ void* countThread(void*) {
 
 // Starting a thread costs about as much as reading a few hundred KiB, so small files are read on
 // the calling thread alone.
-unsigned threadsFor(std::size_t size, unsigned pieces) {
+unsigned threadsFor(std::size_t size, std::size_t pieces) {
     const std::size_t bySize = tuning.oneThreadBytes == 0
                                    ? pieces
                                    : (size + tuning.oneThreadBytes - 1) / tuning.oneThreadBytes;
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const auto wanted = static_cast<unsigned>(std::min<std::size_t>(bySize, tuning.maxThreads));
-    return std::max(1u, std::min({wanted, hardware, pieces}));
+    const auto byPieces = static_cast<unsigned>(std::min<std::size_t>(pieces, 0xffffffffu));
+    return std::max(1u, std::min({wanted, hardware, byPieces}));
 }
 
 }  // namespace
@@ -181,6 +168,11 @@ void setCountTuning(const CountTuning& t) {
 }
 const CountTuning& countTuning() {
     return tuning;
+}
+
+unsigned countThreads(std::size_t size) {
+    const std::size_t piece = std::max<std::size_t>(tuning.pieceBytes, 1);
+    return threadsFor(size, (size + piece - 1) / piece);
 }
 
 void waitForCountThreads() {
@@ -220,11 +212,15 @@ bool RecordCount::count(int fd, std::size_t size) {
     const unsigned threads = threadsFor(size, job.pieces);
     if (threads > 1 && helperBuffers.reserve(threads - 1, pieceBytes_ + kMaxRecordChars)) {
         nextSlot.store(0, std::memory_order_relaxed);
-        // With startFromHelper the first helper starts the others, and the calling thread is
-        // reading at once.
-        const bool chain = tuning.startFromHelper;
-        helpersToStart.store(chain ? threads - 2 : 0, std::memory_order_relaxed);
-        for (unsigned t = 1; t < (chain ? 2 : threads); ++t) startHelper();
+        // All from here: a first helper that started the others measured slower on a busy
+        // machine, where each thread it starts waits for that helper to be run first.
+        for (unsigned t = 1; t < threads; ++t) {
+            job.running.fetch_add(1, std::memory_order_acq_rel);
+            if (!startLoaderThread(countThread, nullptr, nullptr)) {
+                job.running.fetch_sub(1, std::memory_order_acq_rel);
+                break;  // the calling thread takes what is left
+            }
+        }
     }
     // The calling thread reads pieces too, so a thread that starts late only finds less to do.
     // Then it reads again any piece that a thread took but has not published: on a busy machine

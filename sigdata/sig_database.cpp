@@ -9,6 +9,7 @@
 #include "platform/files/text_file.h"
 #include "sigdata/db_stamp.h"
 #include "sigdata/hooks.h"
+#include "sigdata/parallel_read.h"
 #include "sigdata/record_reader.h"
 #include "sigdata/sig_loader.h"
 #include "sigdata/sig_pick.h"
@@ -101,6 +102,7 @@ void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigne
     const Hooks& h = hooks();
     const bool commandLine = h.loadVariant == LoadSigsVariant::CommandLine;
     std::size_t firstCut = kNoCut;
+    detail::readInParts(*image, threads ? threads : detail::loadThreads(image->sizeWhenOpened()));
     int code = image->readRest();
     if (code != files::kOk && databaseEndsBefore(image->data(), image->size(), firstCut))
         code = files::kOk;

@@ -8,6 +8,8 @@
 //   wren_bench_floor rewrite DATABASE TARGET   a save's floor: the database's bytes written
 //       durably as TARGET the same way (the bytes are mapped, not read, so only the write counts).
 //   wren_bench_floor write TARGET   the floor of writing one sig: 300 bytes written durably.
+//   wren_bench_floor threads SIZE   how many threads wrenpick reads a database of SIZE bytes on
+//       (the one thing taken from the programs' code, so that the floor can be run the same way).
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -27,6 +29,8 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+
+#include "sigdata/record_count.h"
 
 namespace {
 
@@ -172,6 +176,10 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "pick" && argc == 5) return pick(argv[2], argv[3], std::max(1, std::atoi(argv[4])));
     if (mode == "rewrite" && argc == 4) return rewrite(argv[2], argv[3]);
+    if (mode == "threads" && argc == 3) {
+        std::printf("%u\n", sigdata::detail::countThreads(std::strtoull(argv[2], nullptr, 10)));
+        return 0;
+    }
     if (mode == "write" && argc == 3) {
         const std::string sig(300, 'x');
         writeDurably(argv[2], sig.data(), sig.size());
@@ -179,6 +187,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: wren_bench_floor pick DATABASE ACTIVE THREADS | rewrite DATABASE TARGET |"
-                 " write TARGET\n");
+                 " write TARGET | threads SIZE\n");
     return 2;
 }

@@ -39,6 +39,13 @@ class FileImage {
     // of memory throws RunTimeStop 203.
     int readRest();
 
+    // For a reader that fills the image itself, several threads with pread at once: room for the
+    // size the file had when opened (and one byte more). Out of memory throws RunTimeStop 203.
+    char* prepareFill();
+    // The first `bytes` of the block that prepareFill gave hold the file; readRest goes on after
+    // them. Nonzero: the descriptor could not be moved there (the image is then empty again).
+    int filled(std::size_t bytes);
+
     int close();
 
     const char* data() const { return data_; }
