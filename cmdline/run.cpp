@@ -16,6 +16,15 @@ using namespace sigdata;
 
 constexpr std::string_view kPressReturnToExit = "Press return to exit";
 
+// Said before a location's "not found" lines when its line in SIGSDB.CFG was too long to be one.
+void sayWhenTooLong(Console& console, bool tooLong, std::string_view location) {
+    if (!tooLong) return;
+    std::string line = "The ";
+    line += location;
+    line += " line in SIGSDB.CFG is too long (79 characters at most).";
+    console.line(line);
+}
+
 void reportIoError(Console& console, int code) {
     std::string line = "ERROR:" + std::to_string(code) + " - ";
     line += ioErrorText(code);
@@ -69,6 +78,7 @@ int runSteps(Console& console, const RunOptions& options) {
         return 0;
     }
     if (SigsDbPath.empty()) {
+        sayWhenTooLong(console, ConfigTooLong.sigsDb, "sig database");
         console.line(
             "Sigs DB file not found, please enter location (option in the file menu of "
             "Wrenlist).  Vorbo");
@@ -79,6 +89,7 @@ int runSteps(Console& console, const RunOptions& options) {
     // Only the chosen sig is read; the whole list is built only when a test asks for it.
     if (!(options.wholeLoad ? LoadSigs() : CountSigs())) return 0;
     if (ActiveSigPath.empty()) {
+        sayWhenTooLong(console, ConfigTooLong.activeSig, "active sig file");
         console.line("Active sig file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
         console.line(kPressReturnToExit);
@@ -86,6 +97,7 @@ int runSteps(Console& console, const RunOptions& options) {
         return 0;
     }
     if (EmailInfoPath.empty()) {
+        sayWhenTooLong(console, ConfigTooLong.emailInfo, "e-mail info file");
         console.line("e-mail info file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
     }

@@ -1,6 +1,6 @@
 // SIGSDB.CFG of any bytes: ReadConfig must give the paths the reading rules give (groups of three
-// lines, a later group winning, 79 characters at most), and WriteConfig must write them back as
-// three CR LF lines that read the same again.
+// lines, a later group winning; a line over 79 characters is no location and is flagged as too
+// long), and WriteConfig must write them back as three CR LF lines that read the same again.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,16 +13,24 @@ namespace {
 
 struct Paths {
     std::string db, active, info;
+    bool dbLong = false, activeLong = false, infoLong = false;
     bool operator==(const Paths&) const = default;
 };
+
+// One line as a location: kept whole up to 79 characters, none at all when longer.
+void modelLocation(wren_fuzz::ModelReader& reader, std::string& path, bool& tooLong) {
+    path = reader.readLine(sigdata::kMaxPathChars + 1);
+    tooLong = path.size() > sigdata::kMaxPathChars;
+    if (tooLong) path.clear();
+}
 
 Paths modelPaths(std::string_view bytes) {
     wren_fuzz::ModelReader reader(bytes);
     Paths p;
     while (!reader.atEnd()) {
-        p.db = reader.readLine(sigdata::kMaxPathChars);
-        p.active = reader.readLine(sigdata::kMaxPathChars);
-        p.info = reader.readLine(sigdata::kMaxPathChars);
+        modelLocation(reader, p.db, p.dbLong);
+        modelLocation(reader, p.active, p.activeLong);
+        modelLocation(reader, p.info, p.infoLong);
     }
     return p;
 }
@@ -31,7 +39,9 @@ Paths readPaths() {
     sigdata::ReadConfig();
     FUZZ_CHECK(sigdata::ConfigFound, "SIGSDB.CFG exists");
     FUZZ_CHECK(!sigdata::SigHead && !sigdata::SigCurrent, "ReadConfig empties the list");
-    return {sigdata::SigsDbPath, sigdata::ActiveSigPath, sigdata::EmailInfoPath};
+    const sigdata::ConfigLinesTooLong& tooLong = sigdata::ConfigTooLong;
+    return {sigdata::SigsDbPath,  sigdata::ActiveSigPath, sigdata::EmailInfoPath,
+            tooLong.sigsDb,       tooLong.activeSig,      tooLong.emailInfo};
 }
 
 }  // namespace
@@ -49,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = read.db + "\r\n" + read.active + "\r\n" + read.info + "\r\n";
     FUZZ_CHECK(wren_fuzz::readFile(sigdata::kConfigFileName) == written, "three CR LF lines");
     // A path never holds a CR or a 26 (the reader ends a line there), so it reads back the same.
-    FUZZ_CHECK(readPaths() == read, "a written config reads back the same");
+    Paths back = readPaths();
+    FUZZ_CHECK(!back.dbLong && !back.activeLong && !back.infoLong, "a written line is never too long");
+    back.dbLong = read.dbLong, back.activeLong = read.activeLong, back.infoLong = read.infoLong;
+    FUZZ_CHECK(back == read, "a written config reads back the same");
     sigdata::resetState();
     return 0;
 }

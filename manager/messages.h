@@ -56,6 +56,10 @@ inline constexpr std::string_view kNoEmailInfoWarning =
     "enter location (option in\n\x03"
     "the file menu).  Vorbo";
 
+// The line that goes into a start-up warning above, after its title, when the location's line in
+// SIGSDB.CFG was too long to be one.
+inline constexpr std::string_view kConfigLineTooLong = "The line in SIGSDB.CFG is too long.";
+
 // Choosing a location in a file dialog.
 inline constexpr std::string_view kSigsDbDialogTitle = "Select SigsBase File";
 inline constexpr std::string_view kActiveSigDialogTitle = "Select Active Sig File";

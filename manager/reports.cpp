@@ -8,6 +8,7 @@
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "tv/app/message_box.h"
+#include "tv/core/screen.h"
 
 namespace wrenlist {
 
@@ -40,6 +41,9 @@ void InstallManagerHooks() {
     // A failed save is a box: the program goes on with the change in memory.
     hooks.activeSigFailures = sigdata::ActiveSigFailures::Report;
     hooks.reportActiveSigShared = [](sigdata::FileRole other) { ReportActiveSigShared(other); };
+    // A big database takes a while to load, with no input read meanwhile: Ctrl+C or kill still
+    // ends the program at once.
+    hooks.checkForStop = [] { tv::StopIfSignalled(); };
     // The manager prints no progress lines.
     sigdata::setHooks(std::move(hooks));
 }

@@ -1,5 +1,8 @@
 #include "manager/sig_app.h"
 
+#include <string>
+#include <string_view>
+
 #include "manager/about_box.h"
 #include "manager/commands.h"
 #include "manager/find_command.h"
@@ -46,21 +49,44 @@ void TSigApp::makeClipboard() {
     Clipboard->CanUndo = false;
 }
 
+namespace {
+
+// A location's start-up warning; one line more, in a taller box, when its line in SIGSDB.CFG was
+// too long to be a location.
+void warnAboutLocation(std::string_view warning, bool lineTooLong) {
+    constexpr std::uint16_t flags = mfWarning | mfOKButton;
+    if (!lineTooLong) {
+        MessageBox(warning, flags);
+        return;
+    }
+    const std::size_t afterTitle = warning.find('\n') + 1;
+    std::string text(warning.substr(0, afterTitle));
+    text += '\x03';
+    text += kConfigLineTooLong;
+    text += '\n';
+    text += warning.substr(afterTitle);
+    MessageBoxRect(TRect(0, 0, 40, 10), text, flags);
+}
+
+}  // namespace
+
 void TSigApp::warnAboutLocations() {
     constexpr std::uint16_t warning = mfWarning | mfOKButton;
+    const sigdata::ConfigLinesTooLong& tooLong = sigdata::ConfigTooLong;
     if (!sigdata::ConfigFound) MessageBox(kNoConfigWarning, warning);
     if (sigdata::SigsDbPath.empty()) {
-        MessageBox(kNoSigsDbWarning, warning);
+        warnAboutLocation(kNoSigsDbWarning, tooLong.sigsDb);
         DisableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig, cmImportSigs});
     } else {
         // Its I/O error box, if any, shows here, before the boxes that follow.
         sigdata::LoadSigs();
     }
     if (sigdata::ActiveSigPath.empty()) {
-        MessageBox(kNoActiveSigWarning, warning);
+        warnAboutLocation(kNoActiveSigWarning, tooLong.activeSig);
         DisableCommands({cmChooseSig, cmSigChoose});
     }
-    if (sigdata::EmailInfoPath.empty()) MessageBox(kNoEmailInfoWarning, warning);
+    if (sigdata::EmailInfoPath.empty())
+        warnAboutLocation(kNoEmailInfoWarning, tooLong.emailInfo);
 }
 
 void TSigApp::Idle() {

@@ -7,11 +7,25 @@
 #include "sigdata/state.h"
 
 namespace sigdata {
+namespace {
+
+constexpr std::string_view kReading = "reading the configuration file";
+
+// One line as a location. A line longer than a location holds is none: the path stays empty and
+// tooLong says why.
+void readLocation(files::TextFile& config, std::string& path, bool& tooLong) {
+    files::stopOnError(config.readLine(path, kMaxPathChars + 1), kReading, kConfigFileName);
+    tooLong = path.size() > kMaxPathChars;
+    if (tooLong) path.clear();
+}
+
+}  // namespace
 
 void ReadConfig() {
     SigsDbPath.clear();
     ActiveSigPath.clear();
     EmailInfoPath.clear();
+    ConfigTooLong = {};
     SigHead = nullptr;
     SigCurrent = nullptr;
 
@@ -20,17 +34,14 @@ void ReadConfig() {
     ConfigFound = config.reset() == files::kOk;
     if (!ConfigFound) return;
 
-    constexpr std::string_view kReading = "reading the configuration file";
     // Lines are read in groups of three for as long as text is left: a later group wins.
     for (;;) {
         bool end = false;
         files::stopOnError(config.atEnd(end), kReading, kConfigFileName);
         if (end) break;
-        files::stopOnError(config.readLine(SigsDbPath, kMaxPathChars), kReading, kConfigFileName);
-        files::stopOnError(config.readLine(ActiveSigPath, kMaxPathChars), kReading,
-                           kConfigFileName);
-        files::stopOnError(config.readLine(EmailInfoPath, kMaxPathChars), kReading,
-                           kConfigFileName);
+        readLocation(config, SigsDbPath, ConfigTooLong.sigsDb);
+        readLocation(config, ActiveSigPath, ConfigTooLong.activeSig);
+        readLocation(config, EmailInfoPath, ConfigTooLong.emailInfo);
     }
     files::stopOnError(config.close(), "closing the configuration file", kConfigFileName);
 }

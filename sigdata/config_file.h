@@ -3,7 +3,8 @@
 namespace sigdata {
 
 // Empties the three paths and the list pointers, sets ConfigFound and reads the paths from
-// SIGSDB.CFG in the current directory. A failure after the open is a run-time stop.
+// SIGSDB.CFG in the current directory. A line over kMaxPathChars is no location: its path stays
+// empty and ConfigTooLong says so. A failure after the open is a run-time stop.
 void ReadConfig();
 
 // Replaces SIGSDB.CFG with the three paths, each followed by CR LF. Any failure (creating, writing,

@@ -30,6 +30,9 @@ struct Hooks {
     ActiveSigFailures activeSigFailures = ActiveSigFailures::Stop;
     // Another program had changed the database; it was loaded again and the change made on it.
     std::function<void()> reportDatabaseReloaded;
+    // Called now and then, on the program's own thread, while a big file is read or scanned; it
+    // may end the program (the manager: a stop signal that came meanwhile).
+    std::function<void()> checkForStop;
 };
 
 void setHooks(Hooks hooks);

@@ -25,23 +25,34 @@ struct Share {
     bool complete = false;
 };
 
-void* readShare(void* arg) {
-    auto* share = static_cast<Share*>(arg);
-    std::size_t at = share->begin;
-    while (at < share->end) {
-        const ssize_t n = files::sysCalls().pread(share->fd, share->block + at, share->end - at,
+// The calling thread reads its shares in pieces of this size, checking for a stop between them.
+constexpr std::size_t kCheckedPiece = 8u << 20;
+
+// Reads [share.begin, share.end), calling betweenPieces (when set) after every kCheckedPiece.
+void read(Share& share, const std::function<void()>* betweenPieces) {
+    std::size_t at = share.begin;
+    while (at < share.end) {
+        if (betweenPieces && *betweenPieces && at > share.begin) (*betweenPieces)();
+        const std::size_t piece =
+            betweenPieces ? std::min(share.end - at, kCheckedPiece) : share.end - at;
+        const ssize_t n = files::sysCalls().pread(share.fd, share.block + at, piece,
                                                   static_cast<off_t>(at));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return nullptr;  // a failure, or the file shrank
+        if (n <= 0) return;  // a failure, or the file shrank
         at += static_cast<std::size_t>(n);
     }
-    share->complete = true;
+    share.complete = true;
+}
+
+void* readShare(void* arg) {
+    read(*static_cast<Share*>(arg), nullptr);
     return nullptr;
 }
 
 }  // namespace
 
-bool readInParts(files::FileImage& image, unsigned threads) {
+bool readInParts(files::FileImage& image, unsigned threads,
+                 const std::function<void()>& checkForStop) {
     const std::size_t size = image.sizeWhenOpened();
     if (!image.regularFile() || threads < 2 || size < kParallelLoadBytes) return false;
     char* block = image.prepareFill();
@@ -58,8 +69,8 @@ bool readInParts(files::FileImage& image, unsigned threads) {
         else
             leftToCaller.push_back(&shares[i]);
     }
-    for (Share* share : leftToCaller) readShare(share);
-    for (pthread_t id : started) pthread_join(id, nullptr);
+    for (Share* share : leftToCaller) read(*share, &checkForStop);
+    for (pthread_t id : started) joinLoaderThread(id, checkForStop);
     for (const Share& share : shares)
         if (!share.complete) {
             image.filled(0);

@@ -12,6 +12,8 @@ namespace sigdata::detail {
 namespace {
 
 constexpr std::size_t kSampleBytes = 64u << 10;
+// At most about 80 MB of records between two calls of checkForStop.
+constexpr unsigned kRecordsBetweenChecks = 1u << 16;
 
 // About how many records [begin, end) holds, from the NULs of its first 64 KiB and a little more;
 // it only sizes the node chunks, so fresh node memory is not faulted in for nothing.
@@ -35,11 +37,16 @@ void ScannedRecords::releaseOwnTexts(const char* image, std::size_t size) noexce
 }
 
 void scanRecords(const char* data, std::size_t size, std::size_t begin, std::size_t end,
-                 ScannedRecords& out) {
+                 ScannedRecords& out, const std::function<void()>* checkForStop) {
     out.nodes.expect(estimateRecords(data, begin, end));
     RecordReader reader({data, 0, size, size}, begin);
     RecordSpan record;
+    unsigned untilCheck = kRecordsBetweenChecks;
     while (reader.position() < end) {
+        if (checkForStop && *checkForStop && --untilCheck == 0) {
+            untilCheck = kRecordsBetweenChecks;
+            (*checkForStop)();
+        }
         if (!reader.next(record)) {
             out.endsDatabase = reader.endedByMark();
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "sigdata/sig_store.h"
 #include "sigdata/state.h"
@@ -26,7 +27,8 @@ struct ScannedRecords {
 // into a node whose text is what a byte-at-a-time reader stores. begin must be where a
 // record begins, end either size or just after a NUL (where a record always begins). A text that
 // is NUL-terminated inside the image points into it; the others get blocks of their own.
+// checkForStop, when given, is called every so many records (only on the program's own thread).
 void scanRecords(const char* data, std::size_t size, std::size_t begin, std::size_t end,
-                 ScannedRecords& out);
+                 ScannedRecords& out, const std::function<void()>* checkForStop = nullptr);
 
 }  // namespace sigdata::detail

@@ -84,8 +84,9 @@ void detail::forgetUnreadDatabase() {
 }
 
 bool detail::openDatabase(files::FileImage& image) {
-    // Read, never mapped: a file that another program shrinks under a mapping is a signal.
-    const int openCode = image.open(SigsDbPath);
+    // Read, never mapped: a file that another program shrinks under a mapping is a signal. Only
+    // a regular file has an end: a device such as /dev/zero would be read until memory runs out.
+    const int openCode = image.openRegularFile(SigsDbPath);
     detail::forgetUnreadDatabase();
     detail::forgetDbStamp();
     if (openCode == files::kOk) return true;
@@ -102,15 +103,16 @@ void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigne
     const Hooks& h = hooks();
     const bool commandLine = h.loadVariant == LoadSigsVariant::CommandLine;
     std::size_t firstCut = kNoCut;
-    detail::readInParts(*image, threads ? threads : detail::loadThreads(image->sizeWhenOpened()));
-    int code = image->readRest();
+    detail::readInParts(*image, threads ? threads : detail::loadThreads(image->sizeWhenOpened()),
+                        h.checkForStop);
+    int code = image->readRest(h.checkForStop);
     if (code != files::kOk && databaseEndsBefore(image->data(), image->size(), firstCut))
         code = files::kOk;
     if (code != files::kOk && !commandLine && inFirstRecord(image->data(), image->size())) {
         // The manager reports an error in the first record, ends that record there and reads on.
         if (h.reportIoError) h.reportIoError(code);
         firstCut = image->size();
-        code = image->readRest();
+        code = image->readRest(h.checkForStop);
         if (code != files::kOk && databaseEndsBefore(image->data(), image->size(), firstCut))
             code = files::kOk;
     }

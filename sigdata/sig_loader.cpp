@@ -10,6 +10,7 @@
 
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
+#include "sigdata/hooks.h"
 #include "sigdata/loader_thread.h"
 #include "sigdata/record_scan.h"
 #include "sigdata/sig_store.h"
@@ -59,6 +60,11 @@ class ThreadGroup {
     ~ThreadGroup() { joinAll(); }
     void joinAll() noexcept {
         for (pthread_t t : threads_) pthread_join(t, nullptr);
+        threads_.clear();
+    }
+    // Joins every thread, calling checkForStop now and then while they run.
+    void joinAll(const std::function<void()>& checkForStop) {
+        for (pthread_t t : threads_) joinLoaderThread(t, checkForStop);
         threads_.clear();
     }
     // False when the thread could not be started; the caller then does the work itself.
@@ -127,9 +133,18 @@ bool appendInParts(const char* data, std::size_t size, std::size_t start, unsign
     const std::size_t partCount = bounds.size() - 1;
     std::vector<ScannedRecords> parts(partCount);
     std::vector<std::exception_ptr> errors(partCount);
+    const std::function<void()>& checkForStop = hooks().checkForStop;
     const std::function<void(std::size_t)> scan = [&](std::size_t i) noexcept {
         try {
             scanRecords(data, size, bounds[i], bounds[i + 1], parts[i]);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    };
+    // The parts this thread scans may end the program from checkForStop; the others never call it.
+    const auto scanHere = [&](std::size_t i) {
+        try {
+            scanRecords(data, size, bounds[i], bounds[i + 1], parts[i], &checkForStop);
         } catch (...) {
             errors[i] = std::current_exception();
         }
@@ -140,9 +155,9 @@ bool appendInParts(const char* data, std::size_t size, std::size_t start, unsign
         leftToCaller.reserve(partCount);
         for (std::size_t i = 1; i < partCount; ++i)
             if (!group.start(scan, i)) leftToCaller.push_back(i);
-        scan(0);
-        for (std::size_t i : leftToCaller) scan(i);
-        group.joinAll();
+        scanHere(0);
+        for (std::size_t i : leftToCaller) scanHere(i);
+        group.joinAll(checkForStop);
     }
 
     // The database ends in the first part that met a 26 where a record begins; what failed

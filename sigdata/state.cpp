@@ -9,6 +9,7 @@ std::string SigsDbPath;
 std::string ActiveSigPath;
 std::string EmailInfoPath;
 bool ConfigFound = false;
+ConfigLinesTooLong ConfigTooLong;
 TSigNode* SigHead = nullptr;
 TSigNode* SigCurrent = nullptr;
 std::size_t SigCount = 0;
@@ -19,6 +20,7 @@ void resetState() {
     ActiveSigPath.clear();
     EmailInfoPath.clear();
     ConfigFound = false;
+    ConfigTooLong = {};
     detail::forgetUnreadDatabase();
     detail::forgetDbStamp();
 }

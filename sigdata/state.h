@@ -26,6 +26,14 @@ extern std::string SigsDbPath;
 extern std::string ActiveSigPath;
 extern std::string EmailInfoPath;
 extern bool ConfigFound;
+// Which lines of SIGSDB.CFG the last ReadConfig found longer than a location holds. Such a line is
+// no location (its path stays empty): cut to kMaxPathChars it would name another file.
+struct ConfigLinesTooLong {
+    bool sigsDb = false;
+    bool activeSig = false;
+    bool emailInfo = false;
+};
+extern ConfigLinesTooLong ConfigTooLong;
 extern TSigNode* SigHead;
 extern TSigNode* SigCurrent;
 // A wide count: a 16-bit one would wrap above 65,535 sigs.

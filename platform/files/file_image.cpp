@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,8 @@ namespace files {
 namespace {
 
 constexpr std::size_t kMinCapacity = 64u << 10;
+// A big file is read in pieces of this size, so that the caller is heard from between them.
+constexpr std::size_t kReadPiece = 8u << 20;
 
 // Large blocks are aligned to a huge page so the kernel can back them with few page faults.
 char* allocateBlock(std::size_t size) {
@@ -54,6 +57,21 @@ int FileImage::open(const std::string& path) {
     return adopt(fd);
 }
 
+int FileImage::openRegularFile(const std::string& path) {
+    close();
+    release();
+    if (path.empty()) return kFileNotAssigned;
+    // Told before the open where possible: opening a device or a socket may itself do something.
+    struct stat st {};
+    if (sysCalls().stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kAccessDenied;
+    if (const int code = open(path); code != kOk) return code;
+    if (!regular_) {
+        close();
+        return kAccessDenied;
+    }
+    return kOk;
+}
+
 int FileImage::adopt(int fd) {
     close();
     release();
@@ -84,10 +102,23 @@ void FileImage::grow(std::size_t minCapacity) {
     capacity_ = capacity;
 }
 
-int FileImage::readRest() {
+int FileImage::readRest(const std::function<void()>& betweenReads) {
     if (fd_ < 0) return kFileNotOpen;
-    // One more byte than the size, so the read that finds the end needs no bigger block.
-    if (!data_) grow(sizeHint_ + 1);
+    // A file that grows while it is read (another program appending) has an end all the same.
+    if (regular_) {
+        if (!data_) grow(sizeHint_ + 1);  // a NUL after the data fits, for free
+        while (size_ < sizeHint_) {
+            if (betweenReads && size_ > 0) betweenReads();
+            const std::size_t piece = std::min(sizeHint_ - size_, kReadPiece);
+            ssize_t n = sysCalls().read(fd_, data_ + size_, piece);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return codeFromErrno(errno, Access::Read);
+            if (n == 0) return kOk;  // it shrank
+            size_ += static_cast<std::size_t>(n);
+        }
+        return kOk;
+    }
+    if (!data_) grow(kMinCapacity);
     for (;;) {
         if (size_ == capacity_) grow(capacity_ + 1);
         ssize_t n = sysCalls().read(fd_, data_ + size_, capacity_ - size_);

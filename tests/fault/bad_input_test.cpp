@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
@@ -72,6 +75,29 @@ void standard(const fs::path& work) {
 void fifo(const fs::path& path) {
     fs::remove(path);
     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+}
+
+// A Unix socket bound at path (it stays as a file of its own after the close).
+void socketAt(const fs::path& path) {
+    fs::remove(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, path.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+}
+
+// A relative path of more than 79 characters whose first 79 name `name` in the work folder:
+// "././.../name" followed by `more`.
+std::string cutTo79(const std::string& name, const std::string& more) {
+    std::string path;
+    while (path.size() + name.size() < 79) path += "./";
+    path = path.substr(0, 79 - name.size());
+    if (!path.empty() && path.back() == '.') path.back() = '/';
+    return path + name + more;
 }
 
 // Helper processes of a case, ended when the case is over.
@@ -229,15 +255,10 @@ const BadInputCase kCases[] = {
      },
      Program::Pick, 0, "error opening e-mail info file", kWrittenWithoutInfo},
 
-    {"DatabaseIsAFifo",
-     [](const fs::path& w) { standard(w), fifo(w / "SIGS.DB"); },
-     Program::Pick,
-     0,
-     "the sig database holds no sigs",
-     "",
-     {}},
+    {"DatabaseIsAFifo", [](const fs::path& w) { standard(w), fifo(w / "SIGS.DB"); }, Program::Pick,
+     0, "ERROR:5 - File access denied"},
     {"DatabaseIsAFifo", [](const fs::path& w) { standard(w), fifo(w / "SIGS.DB"); }, Program::List,
-     0, "The sig database holds no sigs", "", kF9},
+     0, "box Error: Corvanel | ERROR:5 | File access denied", "", kF9},
     {"ConfigIsAFifo",
      [](const fs::path& w) { standard(w), fifo(w / "SIGSDB.CFG"); },
      Program::Pick,
@@ -264,10 +285,86 @@ const BadInputCase kCases[] = {
 
     {"DatabaseIsDevNull",
      [](const fs::path& w) { files(w, "/dev/null", "ACTIVE.SIG", "EMAIL.INF"); }, Program::Pick, 0,
-     "the sig database holds no sigs"},
+     "ERROR:5 - File access denied"},
     {"DatabaseIsDevNull",
      [](const fs::path& w) { files(w, "/dev/null", "ACTIVE.SIG", "EMAIL.INF"); }, Program::List, 0,
-     "The sig database holds no sigs", "", kF9},
+     "box Error: Corvanel | ERROR:5 | File access denied", "", kF9},
+
+    // A database that never ends, or is no file at all: refused at the open, never read.
+    {"DatabaseIsDevZero",
+     [](const fs::path& w) { files(w, "/dev/zero", "ACTIVE.SIG", "EMAIL.INF"); }, Program::Pick, 0,
+     "ERROR:5 - File access denied"},
+    {"DatabaseIsDevZero",
+     [](const fs::path& w) { files(w, "/dev/zero", "ACTIVE.SIG", "EMAIL.INF"); }, Program::List, 0,
+     "box Error: Corvanel | ERROR:5 | File access denied", "", kF9},
+    {"DatabaseLinksToDevUrandom",
+     [](const fs::path& w) {
+         standard(w);
+         fs::remove(w / "SIGS.DB");
+         fs::create_symlink("/dev/urandom", w / "SIGS.DB");
+     },
+     Program::Pick, 0, "ERROR:5 - File access denied"},
+    {"DatabaseLinksToDevUrandom",
+     [](const fs::path& w) {
+         standard(w);
+         fs::remove(w / "SIGS.DB");
+         fs::create_symlink("/dev/urandom", w / "SIGS.DB");
+     },
+     Program::List, 0, "box Error: Corvanel | ERROR:5 | File access denied", "", kF9},
+    {"DatabaseIsASocket", [](const fs::path& w) { standard(w), socketAt(w / "SIGS.DB"); },
+     Program::Pick, 0, "ERROR:5 - File access denied"},
+    {"DatabaseIsASocket", [](const fs::path& w) { standard(w), socketAt(w / "SIGS.DB"); },
+     Program::List, 0, "box Error: Corvanel | ERROR:5 | File access denied", "", kF9},
+
+    // A SIGSDB.CFG line too long to be a location is none: its first 79 characters name another
+    // file (important.txt), which is neither read nor written.
+    {"DatabaseLineTooLong",
+     [](const fs::path& w) {
+         files(w, cutTo79("SIGS.DB", ".old"), "ACTIVE.SIG", "EMAIL.INF");
+     },
+     Program::Pick, 0,
+     "The sig database line in SIGSDB.CFG is too long (79 characters at most).\nSigs DB file "
+     "not found"},
+    {"DatabaseLineTooLong",
+     [](const fs::path& w) {
+         files(w, cutTo79("SIGS.DB", ".old"), "ACTIVE.SIG", "EMAIL.INF");
+     },
+     Program::List, 0,
+     "box Warning: Corvanel | The line in SIGSDB.CFG is too long. | Sigs DB file not found, "
+     "please"},
+    {"ActiveSigLineTooLong",
+     [](const fs::path& w) {
+         files(w, "SIGS.DB", cutTo79("important.txt", ".sig"), "EMAIL.INF");
+         writeBytes((w / "important.txt").string(), "Keep me.\n");
+     },
+     Program::Pick, 0,
+     "The active sig file line in SIGSDB.CFG is too long (79 characters at most).\nActive sig "
+     "file not found"},
+    {"ActiveSigLineTooLong",
+     [](const fs::path& w) {
+         files(w, "SIGS.DB", cutTo79("important.txt", ".sig"), "EMAIL.INF");
+         writeBytes((w / "important.txt").string(), "Keep me.\n");
+     },
+     Program::List, 0,
+     "box Warning: Corvanel | The line in SIGSDB.CFG is too long. | Active sig file not found, "
+     "please",
+     "", kF9},
+    {"EmailInfoLineTooLong",
+     [](const fs::path& w) {
+         files(w, "SIGS.DB", "ACTIVE.SIG", cutTo79("EMAIL.INF", ".txt"));
+     },
+     Program::Pick, 0,
+     "The e-mail info file line in SIGSDB.CFG is too long (79 characters at most).\ne-mail "
+     "info file not found",
+     kWrittenWithoutInfo},
+    {"EmailInfoLineTooLong",
+     [](const fs::path& w) {
+         files(w, "SIGS.DB", "ACTIVE.SIG", cutTo79("EMAIL.INF", ".txt"));
+     },
+     Program::List, 0,
+     "box Warning: Corvanel | The line in SIGSDB.CFG is too long. | e-mail info file not "
+     "found, please",
+     kWrittenWithoutInfo, kF9},
     {"ConfigIsDevNull",
      [](const fs::path& w) {
          standard(w);
@@ -325,14 +422,16 @@ const BadInputCase kCases[] = {
          fs::remove(w / "SIGSDB.CFG");
          fs::create_symlink("/dev/zero", w / "SIGSDB.CFG");
      },
-     Program::Pick, 0, "ERROR:2 - File could not be found"},
+     Program::Pick, 0, "The sig database line in SIGSDB.CFG is too long"},
     {"ConfigIsDevZero",
      [](const fs::path& w) {
          standard(w);
          fs::remove(w / "SIGSDB.CFG");
          fs::create_symlink("/dev/zero", w / "SIGSDB.CFG");
      },
-     Program::List, 0, "box Error: Corvanel | ERROR:2", "", kF9},
+     Program::List, 0,
+     "box Warning: Corvanel | The line in SIGSDB.CFG is too long. | Sigs DB file not found", "",
+     kF9},
     {"EmailInfoIsAnEndlessFifo",
      [](const fs::path& w) { standard(w), endlessFifo(w / "EMAIL.INF"); },
      Program::Pick,
@@ -347,7 +446,7 @@ const BadInputCase kCases[] = {
      [](const fs::path& w) { standard(w), endlessFifo(w / "SIGSDB.CFG"); },
      Program::Pick,
      0,
-     "ERROR:2 - File could not be found",
+     "The sig database line in SIGSDB.CFG is too long",
      "",
      {}},
 

@@ -91,6 +91,7 @@ class CursesBackend : public Backend {
     void shutdown() override;
     TPoint size() const override { return size_; }
     TEvent nextEvent(std::uint16_t closeCommand) override;
+    void stopIfSignalled() override;
     void flush(const CellBuffer& screen, const CursorState& cursor) override;
 
     static CursesBackend* active;
@@ -294,6 +295,12 @@ TEvent CursesBackend::finish(TEvent event) {
         lastPressButtons_ = event.mouse.buttons;
     }
     return event;
+}
+
+void CursesBackend::stopIfSignalled() {
+    if (!started_) return;
+    if (gStopSignal) stopOnSignal(gStopSignal);
+    if (const int sig = pendingStopSignal()) stopOnSignal(sig);
 }
 
 TEvent CursesBackend::nextEvent(std::uint16_t) {

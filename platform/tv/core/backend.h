@@ -33,6 +33,10 @@ class Backend {
     // that has run out of input (the test backend) returns it as a command event.
     virtual TEvent nextEvent(std::uint16_t closeCommand) = 0;
 
+    // Long work in hand (no input is read meanwhile) calls this now and then: a stop signal that
+    // came since ends the program as it would while waiting for input. Does nothing otherwise.
+    virtual void stopIfSignalled() {}
+
     // Shows the grid; sends only what differs from the last flush.
     virtual void flush(const CellBuffer& screen, const CursorState& cursor) = 0;
 };

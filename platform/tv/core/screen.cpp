@@ -30,6 +30,10 @@ void RunSignalEndHook() {
     if (signalEndHook) signalEndHook();
 }
 
+void StopIfSignalled() {
+    if (installed()) installed()->stopIfSignalled();
+}
+
 void ShutdownScreen() {
     if (installed()) installed()->shutdown();
 }

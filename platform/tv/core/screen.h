@@ -24,6 +24,11 @@ std::shared_ptr<Backend> CurrentBackend();
 // printing a fatal error; the application's destruction calls it too.
 void ShutdownScreen();
 
+// For long work that reads no input meanwhile (loading a big file): a SIGINT, SIGTERM or SIGHUP
+// that came since ends the program here, the terminal restored, as it would while waiting for
+// input. Cheap enough to call every few milliseconds.
+void StopIfSignalled();
+
 // Work for a program that ends by SIGINT, SIGTERM or SIGHUP: run after the terminal has been
 // restored and before the signal ends the process (e.g. removing the temporary files of a save
 // in progress). It is not run inside a signal handler. nullptr: nothing.

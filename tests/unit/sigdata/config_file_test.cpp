@@ -35,7 +35,7 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
         {"a\r\nb\r\nc\r\nd\r\n", true, "d", "", ""},  // a fourth line starts a new group
         {"a\r\nb\r\nc\r\n\r\n", true, "", "", ""},
         {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n", true, "4", "5", "6"},
-        {x100 + "\r\nb\r\nc\r\n", true, S(79, 'x'), "b", "c"},
+        {x100 + "\r\nb\r\nc\r\n", true, "", "b", "c"},  // too long to be a location
         {"A\nB\nC\n", true, "A\nB\nC\n", "", ""},
         {"a\r\nb\r\nc\r\n\x1a"
          "d\r\ne\r\nf\r\n",
@@ -55,6 +55,45 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
         EXPECT_EQ(sigdata::EmailInfoPath, c.info);
     }
     EXPECT_EQ(events, std::vector<std::string>{}) << "ReadConfig reports nothing itself";
+}
+
+// A line over 79 characters is no location: cut to 79 it would name another file (the 83-byte
+// "dir/important.txt.sig" cut gives "dir/important.txt"). Its path stays empty and the flag says
+// why; the next line is read from its own start, and a later group of three counts alone.
+TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
+    using S = std::string;
+    const S cut = S(65, 'd') + "/important.txt";  // 79 characters
+    const S at79(79, 'p');
+    const S at80(80, 'p');
+    struct Case {
+        S bytes;
+        S db, active, info;
+        bool dbLong, activeLong, infoLong;
+    };
+    const std::vector<Case> cases = {
+        {at79 + "\r\n" + at79 + "\r\n" + at79 + "\r\n", at79, at79, at79, false, false, false},
+        {at80 + "\r\nb\r\nc\r\n", "", "b", "c", true, false, false},
+        {"a\r\n" + cut + ".sig\r\nc\r\n", "a", "", "c", false, true, false},
+        {"a\r\nb\r\n" + S(5000, 'i') + "\r\n", "a", "b", "", false, false, true},
+        {"a\r\nb\r\n" + at80, "a", "b", "", false, false, true},  // no CR at the end
+        // A later group wins, with its own flags.
+        {at80 + "\r\nb\r\nc\r\nd\r\n" + at80 + "\r\nf\r\n", "d", "", "f", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(escaped(c.bytes.substr(0, 120)));
+        writeBytes("SIGSDB.CFG", c.bytes);
+        sigdata::ReadConfig();
+        EXPECT_EQ(sigdata::SigsDbPath, c.db);
+        EXPECT_EQ(sigdata::ActiveSigPath, c.active);
+        EXPECT_EQ(sigdata::EmailInfoPath, c.info);
+        EXPECT_EQ(sigdata::ConfigTooLong.sigsDb, c.dbLong);
+        EXPECT_EQ(sigdata::ConfigTooLong.activeSig, c.activeLong);
+        EXPECT_EQ(sigdata::ConfigTooLong.emailInfo, c.infoLong);
+    }
+    std::remove("SIGSDB.CFG");
+    sigdata::ReadConfig();
+    EXPECT_FALSE(sigdata::ConfigTooLong.sigsDb || sigdata::ConfigTooLong.activeSig ||
+                 sigdata::ConfigTooLong.emailInfo);
 }
 
 TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
