@@ -123,6 +123,13 @@ inline constexpr std::string_view kImportReport =
     "Skipped, over 1200 bytes: %s\n\x03"
     "Skipped, empty: %s\n\x03"
     "Skipped, already in the list: %s  Vorbo";
+// A file bigger than an import reads (its size, then the bound, in MB).
+inline constexpr std::string_view kImportTooBig =
+    "\x03"
+    "Corvanel\n\x03"
+    "That file is too big to import:\n\x03"
+    "%s MB, and %s MB at most -\n\x03"
+    "nothing imported.  Vorbo";
 
 // The about box: this line, the banner line (version and maker's notice), then the last line.
 inline constexpr std::string_view kAboutFirstLine =

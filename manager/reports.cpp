@@ -5,8 +5,10 @@
 
 #include "manager/location_roles.h"
 #include "manager/messages.h"
+#include "manager/position_note.h"
 #include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
+#include "sigdata/sig_import.h"
 #include "tv/app/message_box.h"
 #include "tv/core/screen.h"
 
@@ -31,6 +33,14 @@ void ReportDatabaseReloaded() {
     tv::MessageBox(kDatabaseReloadedWarning, tv::mfWarning | tv::mfOKButton);
 }
 
+void ReportImportTooBig(std::uint64_t size) {
+    constexpr std::uint64_t kMB = 1000 * 1000;
+    // Rounded up, so that a file just over the bound never reads as the bound itself.
+    tv::MessageBox(kImportTooBig, tv::mfWarning | tv::mfOKButton,
+                   {WithThousands(static_cast<std::size_t>((size + kMB - 1) / kMB)),
+                    WithThousands(static_cast<std::size_t>(sigdata::kMaxImportBytes / kMB))});
+}
+
 void InstallManagerHooks() {
     sigdata::Hooks hooks;
     hooks.loadVariant = sigdata::LoadSigsVariant::Manager;
@@ -38,6 +48,7 @@ void InstallManagerHooks() {
     hooks.reportEmailInfoNotOpened = [] { ReportEmailInfoNotOpened(); };
     hooks.reportNoSigs = [] { ReportNoSigs(); };
     hooks.reportDatabaseReloaded = [] { ReportDatabaseReloaded(); };
+    hooks.reportImportTooBig = [](std::uint64_t size) { ReportImportTooBig(size); };
     // A failed save is a box: the program goes on with the change in memory.
     hooks.activeSigFailures = sigdata::ActiveSigFailures::Report;
     hooks.reportActiveSigShared = [](sigdata::FileRole other) { ReportActiveSigShared(other); };

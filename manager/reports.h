@@ -2,6 +2,8 @@
 
 // How wrenlist shows what the sig data code reports: message boxes over the desktop.
 
+#include <cstdint>
+
 namespace wrenlist {
 
 // The error box: "Corvanel", "ERROR:<code>" and the code's text ("unknown, no message" for codes
@@ -17,6 +19,9 @@ void ReportNoSigs();
 // The warning that another program had changed the sig database, which was loaded again and the
 // user's change made on it.
 void ReportDatabaseReloaded();
+
+// The warning that a file to import is bigger than an import reads; nothing was read.
+void ReportImportTooBig(std::uint64_t size);
 
 // Points the sig data code's reports at the boxes above.
 void InstallManagerHooks();

@@ -155,14 +155,16 @@ bool SaveSigs() {
         code = db.close();
     else
         db.abandon();
+    // The file this save put in place is ours, also when syncing the folder after it failed: a
+    // later save must not take it for another program's.
+    if (files::FileStamp written; db.writtenStamp(written))
+        detail::rememberDbStamp(written);
+    else if (code == files::kOk)
+        detail::forgetDbStamp();
     if (code != files::kOk) {
         if (hooks().reportIoError) hooks().reportIoError(code);
         return false;
     }
-    if (files::FileStamp written; db.writtenStamp(written))
-        detail::rememberDbStamp(written);
-    else
-        detail::forgetDbStamp();
     return true;
 }
 

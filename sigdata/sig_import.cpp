@@ -1,6 +1,7 @@
 #include "sigdata/sig_import.h"
 
 #include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "platform/files/file_image.h"
@@ -36,16 +37,36 @@ std::string memoForm(std::string_view record) {
     return out;
 }
 
-// As the database is read, by the loader's own scan; the texts are copied out in memo form.
-void splitDatabase(std::string_view bytes, std::vector<std::string>& texts) {
-    struct Scanned : detail::ScannedRecords {
-        std::string_view image;
-        ~Scanned() { releaseOwnTexts(image.data(), image.size()); }
-    } records;
-    records.image = bytes;
-    detail::scanRecords(bytes.data(), bytes.size(), 0, bytes.size(), records);
-    for (const TSigNode* n = records.head; n; n = n->Next)
-        texts.push_back(memoForm({n->Text, strnlen(n->Text, kMaxRecordChars)}));
+using EachText = std::function<void(std::string_view memoText)>;
+
+// How much of a database file is scanned into nodes at a time: the nodes of a stretch are let go
+// before the next, so a file of many tiny records never needs a node for each at once.
+constexpr std::size_t kDatabaseStretch = 1u << 20;
+
+// As the database is read, by the loader's own scan; each text is handed on in memo form.
+void splitDatabase(std::string_view bytes, const EachText& each) {
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        // A stretch ends just after a NUL, where a record always begins.
+        std::size_t end = size;
+        if (size - pos > kDatabaseStretch) {
+            const void* nul = std::memchr(data + pos + kDatabaseStretch, 0,
+                                          size - pos - kDatabaseStretch);
+            if (nul) end = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
+        }
+        struct Scanned : detail::ScannedRecords {
+            std::string_view image;
+            ~Scanned() { releaseOwnTexts(image.data(), image.size()); }
+        } records;
+        records.image = bytes;
+        detail::scanRecords(data, size, pos, end, records);
+        for (const TSigNode* n = records.head; n; n = n->Next)
+            each(memoForm({n->Text, strnlen(n->Text, kMaxRecordChars)}));
+        if (records.endsDatabase) return;
+        pos = end;
+    }
 }
 
 bool isSeparator(std::string_view line) {
@@ -55,7 +76,7 @@ bool isSeparator(std::string_view line) {
 // Lines split at LF; a line holding only "%" ends a sig. Nothing before the first separator or
 // after the last is no sig at all (files begin or end with a separator), but an empty stretch
 // between two separators is an empty sig.
-bool splitQuotations(std::string_view text, std::vector<std::string>& texts) {
+bool splitQuotations(std::string_view text, const EachText& each) {
     bool anySeparator = false;
     std::size_t recordStart = 0;
     std::size_t pos = 0;
@@ -65,14 +86,13 @@ bool splitQuotations(std::string_view text, std::vector<std::string>& texts) {
         if (end == std::string_view::npos) end = text.size();
         if (isSeparator(text.substr(pos, end - pos))) {
             if (anySeparator || pos > recordStart)
-                texts.push_back(memoForm(text.substr(recordStart, pos - recordStart)));
+                each(memoForm(text.substr(recordStart, pos - recordStart)));
             anySeparator = true;
             recordStart = next;
         }
         pos = next;
     }
-    if (anySeparator && recordStart < text.size())
-        texts.push_back(memoForm(text.substr(recordStart)));
+    if (anySeparator && recordStart < text.size()) each(memoForm(text.substr(recordStart)));
     return anySeparator;
 }
 
@@ -82,66 +102,76 @@ std::string_view textOf(const TSigNode* node) {
 
 }  // namespace
 
-ImportedRecords splitImport(std::string_view bytes) {
-    ImportedRecords out;
+ImportFormat forEachImported(std::string_view bytes, const EachText& each) {
     if (!bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
-        out.format = ImportFormat::Database;
-        splitDatabase(bytes, out.texts);
-        return out;
+        splitDatabase(bytes, each);
+        return ImportFormat::Database;
     }
     // A text file's text ends at a byte 26.
     const std::size_t eot = bytes.find(files::kEndOfText);
     const std::string_view text = bytes.substr(0, eot);
-    if (splitQuotations(text, out.texts)) {
-        out.format = ImportFormat::Quotations;
-        return out;
-    }
-    out.format = ImportFormat::OneText;
-    out.texts.clear();
-    out.texts.push_back(memoForm(text));
+    // A file with a separator is quotations; the one text of any other is handed on only then.
+    if (splitQuotations(text, each)) return ImportFormat::Quotations;
+    each(memoForm(text));
+    return ImportFormat::OneText;
+}
+
+ImportedRecords splitImport(std::string_view bytes) {
+    ImportedRecords out;
+    out.format = forEachImported(bytes, [&](std::string_view t) { out.texts.emplace_back(t); });
     return out;
 }
 
-ImportCounts addImported(const std::vector<std::string>& texts) {
-    ImportCounts counts;
-    // The texts of the list, and of every sig imported so far (they point into the nodes).
-    std::unordered_set<std::string_view> known;
-    known.reserve(SigCount + texts.size());
-    for (const TSigNode* n = SigHead; n; n = n->Next) known.insert(textOf(n));
-    for (const std::string& text : texts) {
-        if (text.size() > kMaxSigChars) {
-            ++counts.tooLong;
-        } else if (text.empty()) {
-            ++counts.empty;
-        } else if (known.count(text) > 0) {
-            ++counts.duplicate;
-        } else {
-            TSigNode* node = newSigNode(text);
-            insertAfterCurrent(node);
-            known.insert(textOf(node));
-            ++counts.imported;
-        }
+Importer::Importer() {
+    known_.reserve(SigCount);
+    for (const TSigNode* n = SigHead; n; n = n->Next) known_.insert(textOf(n));
+}
+
+void Importer::add(std::string_view text) {
+    if (text.size() > kMaxSigChars) {
+        ++counts_.tooLong;
+    } else if (text.empty()) {
+        ++counts_.empty;
+    } else if (known_.count(text) > 0) {
+        ++counts_.duplicate;
+    } else {
+        TSigNode* node = newSigNode(text);
+        insertAfterCurrent(node);
+        known_.insert(textOf(node));
+        ++counts_.imported;
     }
-    return counts;
+}
+
+ImportCounts addImported(const std::vector<std::string>& texts) {
+    Importer importer;
+    for (const std::string& text : texts) importer.add(text);
+    return importer.counts();
 }
 
 std::optional<ImportCounts> ImportSigs(const std::string& path) {
     files::FileImage image;
-    int code = image.open(path);
     // Only a file has an end: a device such as /dev/zero would be read until memory runs out, and
-    // a FIFO gives whatever a writer happens to have sent.
-    if (code == files::kOk && !image.regularFile()) code = files::kAccessDenied;
-    if (code == files::kOk) code = image.readRest();
+    // a FIFO gives whatever a writer happens to have sent. A file that grows while it is read
+    // (`yes >> file`) is read up to the size it had when opened.
+    int code = image.openRegularFile(path);
+    if (code == files::kOk && image.sizeWhenOpened() > kMaxImportBytes) {
+        image.close();
+        if (hooks().reportImportTooBig) hooks().reportImportTooBig(image.sizeWhenOpened());
+        return std::nullopt;
+    }
+    if (code == files::kOk) code = image.readRest(hooks().checkForStop);
     if (code != files::kOk) {
         image.close();
         if (hooks().reportIoError) hooks().reportIoError(code);
         return std::nullopt;
     }
     image.close();
-    const ImportedRecords records = splitImport({image.data(), image.size()});
     // Another program's save since our last load is not overwritten: the sigs go onto its list.
     const bool reloaded = ReloadWhenChangedOutside();
-    const ImportCounts counts = addImported(records.texts);
+    // The sigs go into the list one by one as the file is split: no copy of them all at once.
+    Importer importer;
+    forEachImported({image.data(), image.size()}, [&](std::string_view t) { importer.add(t); });
+    const ImportCounts counts = importer.counts();
     if (counts.imported > 0) SaveSigs();
     if (reloaded) reportDatabaseReloaded();
     return counts;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // Bringing sigs in from another file: a sig database of this system, a file of quotations with a
@@ -24,6 +27,11 @@ struct ImportedRecords {
     std::vector<std::string> texts;
 };
 
+// Hands each sig that a file's bytes hold to `each`, in file order and in memo form (the text
+// lasts only for the call), and says which kind of file it is.
+ImportFormat forEachImported(std::string_view bytes,
+                             const std::function<void(std::string_view memoText)>& each);
+
 // The sigs that a file's bytes hold, in file order.
 ImportedRecords splitImport(std::string_view bytes);
 
@@ -34,15 +42,33 @@ struct ImportCounts {
     std::size_t duplicate = 0;  // the same bytes as a sig in the list (or one imported before it)
 };
 
-// Links the texts into the list after SigCurrent, in order, each new sig becoming current (as a
-// run of adds does), and leaves out what is too long, empty or already in the list. Saves
-// nothing.
+// Links texts into the list after SigCurrent, one by one, each new sig becoming current (as a run
+// of adds does), and leaves out what is too long, empty or already in the list (or added before
+// it). Saves nothing. The list may change only through add() while an importer lives.
+class Importer {
+  public:
+    Importer();
+    void add(std::string_view text);
+    const ImportCounts& counts() const { return counts_; }
+
+  private:
+    // The texts of the list, and of every sig added so far (they point into the nodes).
+    std::unordered_set<std::string_view> known_;
+    ImportCounts counts_;
+};
+
+// An importer's work on a whole vector of texts.
 ImportCounts addImported(const std::vector<std::string>& texts);
+
+// The biggest file an import reads: enough for any collection of quotations (the largest known
+// ones are a few MB), and a bound on the memory an import takes.
+inline constexpr std::uint64_t kMaxImportBytes = 250'000'000;
 
 // Reads the file at path, adds its sigs and, when any came in, saves the database once
 // (SaveSigs). A file that cannot be opened or read, and anything that is not a regular file (a
-// device, a FIFO: refused with 5), is reported through reportIoError, and then
-// nothing changes and the result is nothing. Out of memory is a run-time stop (203).
+// device, a FIFO: refused with 5), is reported through reportIoError; a file bigger than
+// kMaxImportBytes when opened through reportImportTooBig, before anything is read. Then nothing
+// changes and the result is nothing. Out of memory is a run-time stop (203).
 std::optional<ImportCounts> ImportSigs(const std::string& path);
 
 }  // namespace sigdata

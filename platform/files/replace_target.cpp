@@ -133,10 +133,18 @@ int createTempFile(const std::string& dir, const std::string& base, mode_t mode,
     for (; slot < kFixedTempNames; ++slot) {
         path = joinPath(dir, tempFileName(base, slot));
         fd = createExclusive(path, mode);
-        if (fd < 0 && errno == EEXIST && isStale(path) && sysCalls().unlink(path.c_str()) == 0)
+        // What the staleness check and the removal set errno to is not the create's answer: a name
+        // that another save has just renamed away is gone by the time it is looked at (ENOENT).
+        int err = fd < 0 ? errno : 0;
+        if (fd < 0 && err == EEXIST && isStale(path) && sysCalls().unlink(path.c_str()) == 0) {
             fd = createExclusive(path, mode);
+            err = fd < 0 ? errno : 0;
+        }
         if (fd >= 0) break;
-        if (errno != EEXIST) return -1;
+        if (err != EEXIST) {
+            errno = err;
+            return -1;
+        }
     }
     if (fd >= 0) {
         for (int other = slot + 1; other < kFixedTempNames; ++other) {
@@ -208,6 +216,9 @@ int openInPlace(ReplaceTarget& target) {
 
 int syncDirectory(const std::string& dir) {
     int fd = sysCalls().open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    // A folder one may write but not list (mode 0311) cannot be opened to be synced; the rename
+    // that replaced the file has been made all the same, so the save did not fail.
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) return kOk;
     if (fd < 0) return codeFromErrno(errno, Access::Write, dir);
     int code = kOk;
     // Some file systems cannot sync a directory; that is not a failed save.
@@ -308,6 +319,7 @@ int commitReplaceTarget(ReplaceTarget& target) {
     }
     forgetPendingTemp(target.tempPath);
     target.tempPath.clear();
+    target.replaced = true;
     return syncDirectory(dirName(target.finalPath));
 }
 

@@ -13,6 +13,7 @@ struct ReplaceTarget {
     std::string tempPath;         // empty when written in place
     bool inPlaceRegular = false;  // a regular file written in place: cut to length and synced
     long long bytesWritten = 0;   // kept up by the writer
+    bool replaced = false;        // the rename put the new file in place (even if a later step failed)
 };
 
 // Opens the temporary file, or the target itself where it is written in place. Returns a result

@@ -229,11 +229,15 @@ int TextFile::close() {
                 return code;
             }
             f.state = Impl::State::Closed;
-            // Taken before the commit: neither fsync nor rename changes what it records.
+            // Taken before the commit: neither fsync nor rename changes what it records. The
+            // temporary file's own name is the second way to it, should the fstat fail.
             struct stat st {};
-            const bool stamped = sysCalls().fstat(f.target.fd, &st) == 0;
+            const bool stamped =
+                sysCalls().fstat(f.target.fd, &st) == 0 ||
+                (!f.target.tempPath.empty() && sysCalls().stat(f.target.tempPath.c_str(), &st) == 0);
             const int code = commitReplaceTarget(f.target);
-            f.stamped = stamped && code == kOk;
+            // A failure after the rename (the folder's sync) still leaves this file in place.
+            f.stamped = stamped && (code == kOk || f.target.replaced);
             if (f.stamped) f.written = stampOf(st);
             return code;
         }

@@ -52,8 +52,8 @@ class TextFile {
     int close();
     void abandon();  // ends a write without replacing the target; a no-op otherwise
 
-    // The stamp of the file the last successful close() of a write put in place; false when
-    // there is none (or it could not be taken).
+    // The stamp of the file the last close() of a write put in place, also when a step after the
+    // rename (syncing the folder) failed; false when there is none (or it could not be taken).
     bool writtenStamp(FileStamp& stamp) const;
 
   private:

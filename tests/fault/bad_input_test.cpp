@@ -133,12 +133,30 @@ void endlessFifo(const fs::path& path) {
     helpers().push_back(pid);
 }
 
-// Every regular file of the work folder but the active sig file, with its bytes.
+// A file that a helper keeps appending to (as `yes >> file` does) for as long as the case runs.
+void growingFile(const fs::path& path) {
+    writeBytes(path.string(), std::string(100000, 'y'));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(60);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        const std::string more(65536, 'y');
+        while (fd >= 0 && ::write(fd, more.data(), more.size()) > 0) {
+        }
+        _exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    helpers().push_back(pid);
+}
+
+// Every regular file of the work folder but the active sig file and the files to import (which
+// may be huge or growing, and are only read), with its bytes.
 std::map<std::string, std::string> otherFiles(const fs::path& work) {
     std::map<std::string, std::string> found;
     for (const auto& e : fs::directory_iterator(work)) {
         const std::string name = e.path().filename().string();
-        if (name != "ACTIVE.SIG" && fs::is_regular_file(e.symlink_status()))
+        if (name != "ACTIVE.SIG" && name.rfind("IMPORT-", 0) != 0 &&
+            fs::is_regular_file(e.symlink_status()))
             found[name] = readBytes(e.path().string()).value_or("(unreadable)");
     }
     return found;
@@ -500,6 +518,30 @@ const BadInputCase kCases[] = {
      "changed.  Vorbo",
      "",
      {"F3", "text:EMAIL.INF", "Enter"}},
+
+    // Imports of files no collection of quotations is: refused before they are read, or read only
+    // up to the size they had when opened.
+    {"ImportOfA2GBSparseFile",
+     [](const fs::path& w) {
+         standard(w);
+         writeBytes((w / "IMPORT-BIG.TXT").string(), "");
+         fs::resize_file(w / "IMPORT-BIG.TXT", 2L << 30);
+     },
+     Program::List,
+     0,
+     "box Warning: Corvanel | That file is too big to import: | 2,148 MB, and 250 MB at most - | "
+     "nothing imported.  Vorbo",
+     "",
+     {"Alt+S", "text:m", "text:IMPORT-BIG.TXT", "Enter"},
+     nullptr,
+     true},
+    {"ImportOfAFileBeingAppendedTo",
+     [](const fs::path& w) { standard(w), growingFile(w / "IMPORT-GROWING.TXT"); },
+     Program::List,
+     0,
+     "box Information: Corvanel | Sigs imported: 0 | Skipped, over 1200 bytes: 1",
+     "",
+     {"Alt+S", "text:m", "text:IMPORT-GROWING.TXT", "Enter"}},
 
     // Two thousand million empty sigs: wrenpick counts them without keeping them and writes one.
     {"SparseDatabaseOf2GB",

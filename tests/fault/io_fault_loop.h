@@ -104,7 +104,10 @@ inline bool mustBeReported(const std::string& kind, const Errno& err, const Inje
     if (kind == "fsync" && inj.classes == "d" && (err.value == EROFS || err.value == EINVAL))
         return false;
     if (kind == "write" || kind == "fsync" || kind == "rename") return true;
-    if (kind == "open") return inj.has('w') || inj.has('d');
+    // A folder one may write but not list cannot be opened to be synced (EACCES, EPERM); the
+    // rename before has replaced the file, so the save did not fail.
+    const bool folderDenied = err.value == EACCES || err.value == EPERM;
+    if (kind == "open") return inj.has('w') || (inj.has('d') && !folderDenied);
     if (kind == "close") return inj.has('w');
     return false;
 }

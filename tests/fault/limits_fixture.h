@@ -67,6 +67,8 @@ class LimitsTest : public ::testing::TestWithParam<LimitCase> {
     void workMode(mode_t mode) { ASSERT_EQ(::chmod(work_.c_str(), mode), 0); }
     // A file the run must leave with exactly these bytes.
     void expectAfter(const std::string& name, const std::string& bytes) { after_[name] = bytes; }
+    // A text the run must not print (stdout): a report of a failure that did not happen.
+    void expectNoOutput(const std::string& text) { notPrinted_.push_back(text); }
     // A file or link in the work directory given to another owner.
     void owner(const std::string& name, uid_t uid, gid_t gid) {
         ASSERT_EQ(::lchown((work_ / name).c_str(), uid, gid), 0) << name;
@@ -137,6 +139,9 @@ class LimitsTest : public ::testing::TestWithParam<LimitCase> {
         if (!c.errHas.empty()) {
             EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.describe();
         }
+        for (const std::string& text : notPrinted_) {
+            EXPECT_EQ(run.out.find(text), std::string::npos) << run.describe();
+        }
         for (const auto& [name, bytes] : kept_) {
             EXPECT_EQ(wren_test::readBytes((work_ / name).string()), bytes) << name << " changed";
         }
@@ -164,6 +169,7 @@ class LimitsTest : public ::testing::TestWithParam<LimitCase> {
     fs::path base_, work_;
     std::vector<std::string> mounts_;
     std::map<std::string, std::string> kept_, after_;
+    std::vector<std::string> notPrinted_;
     struct Ownership {
         uid_t uid;
         gid_t gid;

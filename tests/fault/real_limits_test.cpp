@@ -177,6 +177,29 @@ const LimitCase kPermissions[] = {
          t.expectAfter("SIGS.DB", database(1000) + kAddedRecord);
      },
      kAdd, 0, "", ""},
+    // A folder nobody may write and enter but not list (0333 here; 0311 for its owner): the file
+    // is replaced, and the folder, which cannot be opened to be synced, does not make the
+    // finished save a failure.
+    {"ActiveSigInAFolderNobodyMayNotList",
+     [](LimitsTest& t) {
+         t.user = "nobody";
+         t.workMode(0333);
+         pickFiles(t, "ACTIVE.SIG");
+         t.write("ACTIVE.SIG", kOldActive);
+         t.mode("ACTIVE.SIG", 0666);
+         t.expectAfter("ACTIVE.SIG", kNewActive);
+     },
+     kPick, 0, "Finished writing sig file.", ""},
+    {"DatabaseInAFolderNobodyMayNotList",
+     [](LimitsTest& t) {
+         t.user = "nobody";
+         t.workMode(0333);
+         t.write("SIGS.DB", database(1000));
+         t.mode("SIGS.DB", 0666);
+         t.expectAfter("SIGS.DB", database(1000) + kAddedRecord);
+         t.expectNoOutput("ERROR");
+     },
+     kAdd, 0, "", ""},
     {"NewActiveSigInADirectoryNobodyMayWrite",
      [](LimitsTest& t) {
          t.user = "nobody";

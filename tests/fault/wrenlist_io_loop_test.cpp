@@ -1,5 +1,6 @@
-// wrenlist's three saves through its own commands, on the headless screen as a process: the Nth
-// call of one kind made during the save fails with ENOSPC, EIO or EACCES, once or from then on.
+// wrenlist's three saves through its own commands, and an import, on the headless screen as a
+// process: the Nth call of one kind made during the save fails with ENOSPC, EIO or EACCES, once or
+// from then on.
 // After each run the file is the complete old or the complete new one, the failure showed as one
 // error box with its code, nothing is left beside the file, and the program went on: the same
 // command without faults then saves, and the program ends normally.
@@ -60,6 +61,25 @@ bool namesOtherInfo(const std::string& config) {
 const char* const kMemo = "Click:3,6";
 const char* const kAddButton = "Click:6,18";
 
+// The two files that the import case brings in, one after the other, and the records each adds.
+// They lie outside the folder whose calls fail: the file dialog looks at the folder of the name
+// typed, and a fault there is the dialog's, not the import's (the file layer's own loop fails the
+// reads of an import).
+const std::string kFirstImport = "one\n%\ntwo\n";
+const std::string kSecondImport = "three\n%\nfour\n";
+const wren_test::TempDir& importFolder() {
+    static const wren_test::TempDir dir;
+    static const bool written = [] {
+        writeBytes(dir.file("FIRST.TXT"), kFirstImport);
+        writeBytes(dir.file("SECOND.TXT"), kSecondImport);
+        return true;
+    }();
+    (void)written;
+    return dir;
+}
+const std::string kFirstRecords = std::string("one\0two\0", 8);
+const std::string kSecondRecords = std::string("three\0four\0", 11);
+
 std::vector<Save> saves() {
     const std::string db = loopDatabase();
     const std::string chosen = "-- \r\nCarpe diem\r\n\r\n";
@@ -93,6 +113,21 @@ std::vector<Save> saves() {
          kConfig,
          namesOtherInfo,
          namesOtherInfo,
+         ""},
+        // The faults meet the import's save, and what it looks at before.
+        {"Import",
+         db,
+         {"Alt+S", "text:m", "text:" + importFolder().file("FIRST.TXT")},
+         {"Enter"},
+         {"Alt+S", "text:m", "text:" + importFolder().file("SECOND.TXT"), "Enter"},
+         "SIGS.DB",
+         db,
+         is(db + kFirstRecords),
+         [db](const std::string& content) {
+             // The first import's sigs stay in the list when only its save failed.
+             return content == db + kFirstRecords + kSecondRecords ||
+                    content == db + kSecondRecords;
+         },
          ""},
     };
 }
@@ -156,6 +191,12 @@ std::string checkRun(const Save& s, const std::string& kind, const Errno& err, c
     if (inj.hit && mustBeReported(kind, err, inj) && codes.empty())
         return "a failed " + kind + " showed no error box: " + run.describe();
 
+    // The program's own saves are never another program's change, also when a step after the
+    // rename (syncing the folder) or the stat of the new file failed.
+    for (const auto* phase : {&boxes.armed, &boxes.after})
+        for (const std::string& box : *phase)
+            if (contains(box, "changed by"))
+                return "a reload box after the program's own save: " + run.describe();
     if (!errorCodes(boxes.after).empty()) return "the following save failed: " + run.describe();
     const auto second = readBytes((dir / s.target).string());
     if (!second || !s.isTwice(*second))
@@ -196,7 +237,7 @@ std::string paramName(const ::testing::TestParamInfo<WrenlistIoLoop::ParamType>&
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeSavesAllCalls, WrenlistIoLoop,
-                         ::testing::Combine(::testing::Range(0, 3), ::testing::ValuesIn(kKinds)),
+                         ::testing::Combine(::testing::Range(0, 4), ::testing::ValuesIn(kKinds)),
                          paramName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sigdata_fixture.h"
+#include "support/sys_call_faults.h"
 
 // Importing sigs: how each kind of file is split, what is left out and why, where the sigs go,
 // and the one save.
@@ -214,6 +215,23 @@ TEST_F(Import, AFileThatCannotBeReadIsReportedAndChangesNothing) {
         EXPECT_EQ(current(), "B");
         EXPECT_EQ(dbInode(), before);
     }
+}
+
+// A file over the bound is refused before a byte of it is read (a 2 GB sparse file used to be read
+// until memory ran out); one at the bound is a file like any other.
+TEST_F(Import, AFileOverTheBoundIsRefusedUnread) {
+    setTexts({"A"});
+    ASSERT_TRUE(sigdata::SaveSigs());
+    const ino_t before = dbInode();
+    wren_test::writeBytes(dir.file("big"), "");
+    ASSERT_EQ(::truncate(dir.file("big").c_str(), sigdata::kMaxImportBytes + 1), 0);
+    events.clear();
+    wren_test::SysCallFaults faults;
+    EXPECT_FALSE(sigdata::ImportSigs(dir.file("big")));
+    EXPECT_EQ(faults.reads, 0);
+    EXPECT_EQ(events, V{"too big " + std::to_string(sigdata::kMaxImportBytes + 1)});
+    EXPECT_EQ(texts(), V{"A"});
+    EXPECT_EQ(dbInode(), before);
 }
 
 TEST_F(Import, AHundredThousandQuotations) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +34,9 @@ class SigDataTest : public ::testing::Test {
         h.progress = [this](std::string_view line) { events.push_back(std::string(line)); };
         h.reportNoSigs = [this] { events.push_back("no sigs"); };
         h.reportDatabaseReloaded = [this] { events.push_back("reloaded"); };
+        h.reportImportTooBig = [this](std::uint64_t size) {
+            events.push_back("too big " + std::to_string(size));
+        };
         h.randomSeed = [this] { return drawSeed; };
         sigdata::setHooks(std::move(h));
     }
