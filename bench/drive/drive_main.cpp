@@ -65,7 +65,7 @@ struct Figure {
 std::vector<long> peaks;  // wrenlist's peak resident set of every session at the big database
 
 double sinceKey(PtySession& s, Clock::time_point key) {
-    return msBetween(key, s.waitQuiet());
+    return msBetween(key, s.waitQuietAfter(key));
 }
 
 double startup(const Options& o) {

@@ -109,6 +109,12 @@ Clock::time_point PtySession::waitQuiet(int quietMs) {
     return lastByte_;
 }
 
+Clock::time_point PtySession::waitQuietAfter(Clock::time_point since, int quietMs) {
+    while (lastByte_ <= since)
+        if (!readSome(kTimeoutMs)) fail("no output after the key");
+    return waitQuiet(quietMs);
+}
+
 long PtySession::endWithAltX() {
     send("\x1bx");
     char buffer[65536];

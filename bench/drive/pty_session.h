@@ -31,6 +31,8 @@ class PtySession {
     void waitForReplaced(const std::string& name);
     // Reads until the program has sent nothing for quietMs; returns when its last byte came.
     Clock::time_point waitQuiet(int quietMs = kQuietMs);
+    // The same, once something came after `since` (a save may keep the screen still for long).
+    Clock::time_point waitQuietAfter(Clock::time_point since, int quietMs = kQuietMs);
     // Drops what was read so far, so that the next waitFor looks only at what comes after.
     void forget() { out_.clear(); }
 
