@@ -16,6 +16,7 @@ void Console::line(std::string_view text) {
 }
 
 void Console::waitForEnter() {
+    if (!waits_) return;
     // Up to the line end, but never more than a few KiB: an endless input (a device, a FIFO that
     // never sends a line end) counts as Enter there.
     constexpr std::streamsize kMaxTyped = 4096;

@@ -20,12 +20,16 @@ FdInputBuf::int_type FdInputBuf::underflow() {
     }
 }
 
-void guardStandardDescriptors() {
+ClosedDescriptors guardStandardDescriptors() {
+    ClosedDescriptors closed;
+    bool* const flags[] = {&closed.input, &closed.output, &closed.error};
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        *flags[fd] = true;
         int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) ::close(opened);
     }
+    return closed;
 }
 
 }  // namespace wrenpick

@@ -18,8 +18,15 @@ class FdInputBuf : public std::streambuf {
     char buffer_[512];
 };
 
+// Which of fds 0, 1 and 2 were closed.
+struct ClosedDescriptors {
+    bool input = false;
+    bool output = false;
+    bool error = false;
+};
+
 // Points fds 0, 1 and 2 at /dev/null when they are closed, so that no file opened later takes their
-// place and receives console text.
-void guardStandardDescriptors();
+// place and receives console text. Returns which ones were closed.
+ClosedDescriptors guardStandardDescriptors();
 
 }  // namespace wrenpick

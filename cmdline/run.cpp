@@ -1,10 +1,12 @@
 #include "cmdline/run.h"
 
+#include <filesystem>
 #include <new>
 #include <ostream>
 #include <string>
 
 #include "cmdline/console.h"
+#include "cmdline/sig_print.h"
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
 #include "sigdata/sigdata.h"
@@ -25,26 +27,51 @@ void sayWhenTooLong(Console& console, bool tooLong, std::string_view location) {
     console.line(line);
 }
 
-void reportIoError(Console& console, int code) {
+// What one run has seen, for its status and for --print.
+struct RunRecord {
+    std::string opening;  // the file being opened, as the line naming it shows it
+    std::string written;  // the active sig file's bytes once it is in place
+    bool sigWritten = false;
+};
+
+// Names, on standard error, a file the run could not open; the console line does not.
+void nameUnopenedFile(std::ostream& err, const std::string& what) {
+    err << kProgramName << ": cannot open " << what << '\n';
+    err.flush();
+}
+
+std::string inQuotes(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+void reportIoError(Console& console, std::ostream& err, const RunRecord& record, int code) {
     std::string line = "ERROR:" + std::to_string(code) + " - ";
     line += ioErrorText(code);
     console.line(line);
+    if (!record.opening.empty()) nameUnopenedFile(err, record.opening + ": " + std::string(ioErrorText(code)));
     console.line("press return");
     console.waitForEnter();
 }
 
-Hooks consoleHooks(Console& console, const RunOptions& options) {
+Hooks consoleHooks(Console& console, std::ostream& err, const RunOptions& options,
+                   RunRecord& record) {
     Hooks h;
     h.randomSeed = options.randomSeed;
     h.loadVariant = LoadSigsVariant::CommandLine;
-    h.reportIoError = [&console](int code) { reportIoError(console, code); };
-    h.reportEmailInfoNotOpened = [&console] {
+    h.reportIoError = [&console, &err, &record](int code) {
+        reportIoError(console, err, record, code);
+    };
+    h.reportEmailInfoNotOpened = [&console, &err] {
         console.line("Wrenpick:- error opening e-mail info file, no e-mail info added.");
         console.line("Sig will be usable, but have no extra information specified by you.");
+        if (!EmailInfoPath.empty()) {
+            nameUnopenedFile(err, "the e-mail info file " + inQuotes(EmailInfoPath) +
+                                      ": the sig is written without it");
+        }
         console.line("Press return");
         console.waitForEnter();
     };
-    h.progress = [&console](std::string_view line) { console.line(line); };
+    if (!options.quiet) h.progress = [&console](std::string_view line) { console.line(line); };
     h.reportNoSigs = [&console] {
         console.line("Wrenpick:- the sig database holds no sigs, no sig written.");
         console.line("Press return");
@@ -56,26 +83,47 @@ Hooks consoleHooks(Console& console, const RunOptions& options) {
         what += fileRoleName(other);
         files::runTimeStop(files::kAccessDenied, std::move(what));
     };
+    h.activeSigWritten = [&record](std::string_view written) {
+        record.sigWritten = true;
+        record.written = written;
+    };
     return h;
 }
 
 // The hooks refer to this run's console; they must not outlive it.
 struct HooksForRun {
-    HooksForRun(Console& console, const RunOptions& options) {
-        setHooks(consoleHooks(console, options));
-    }
+    explicit HooksForRun(Hooks hooks) { setHooks(std::move(hooks)); }
     ~HooksForRun() { setHooks(Hooks{}); }
 };
 
-int runSteps(Console& console, const RunOptions& options) {
-    console.line(kBannerLine);
-    ReadConfig();
+std::string configFileShown() {
+    std::error_code failed;
+    const std::filesystem::path folder = std::filesystem::current_path(failed);
+    return failed ? inQuotes(kConfigFileName) : inQuotes((folder / kConfigFileName).string());
+}
+
+void printSig(std::ostream& out, const std::string& written) {
+    out << withLfLineEnds(written);
+    out.flush();
+    if (!out) files::runTimeStop(files::kDiskWriteError, "printing the sig on standard output");
+}
+
+bool chooseAndWrite(Console& console, std::ostream& err, const RunOptions& options) {
+    if (options.rules.any()) return writeSigByRules(options.rules, console, err);
+    return options.wholeLoad ? ChooseRandomSig() : ChooseCountedSig();
+}
+
+int runSteps(Console& console, std::ostream& err, const RunOptions& options, RunRecord& record) {
+    if (!options.quiet) console.line(kBannerLine);
+    const int configCode = ReadConfig();
     if (!ConfigFound) {
         console.line(
             "Error opening config file - the file locations must be entered unsing Wrenlist.");
+        nameUnopenedFile(err, "the configuration file " + configFileShown() + ": " +
+                                  std::string(ioErrorText(configCode)));
         console.line(kPressReturnToExit);
         console.waitForEnter();
-        return 0;
+        return kNoSigWritten;
     }
     if (SigsDbPath.empty()) {
         sayWhenTooLong(console, ConfigTooLong.sigsDb, "sig database");
@@ -84,36 +132,42 @@ int runSteps(Console& console, const RunOptions& options) {
             "Wrenlist).  Vorbo");
         console.line(kPressReturnToExit);
         console.waitForEnter();
-        return 0;
+        return kNoSigWritten;
     }
     // Only the chosen sig is read; the whole list is built only when a test asks for it.
-    if (!(options.wholeLoad ? LoadSigs() : CountSigs())) return 0;
+    record.opening = "the sig database " + inQuotes(SigsDbPath);
+    const bool loaded = options.wholeLoad ? LoadSigs() : CountSigs();
+    record.opening.clear();
+    if (!loaded) return kNoSigWritten;
     if (ActiveSigPath.empty()) {
         sayWhenTooLong(console, ConfigTooLong.activeSig, "active sig file");
         console.line("Active sig file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
         console.line(kPressReturnToExit);
         console.waitForEnter();
-        return 0;
+        return kNoSigWritten;
     }
     if (EmailInfoPath.empty()) {
         sayWhenTooLong(console, ConfigTooLong.emailInfo, "e-mail info file");
         console.line("e-mail info file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
     }
-    if (!(options.wholeLoad ? ChooseRandomSig() : ChooseCountedSig())) return 0;
-    console.line("Finished writing sig file.");
-    return 0;
+    if (!chooseAndWrite(console, err, options)) return kNoSigWritten;
+    if (!options.quiet) console.line("Finished writing sig file.");
+    if (!record.sigWritten) return kNoSigWritten;  // its failed write was reported
+    if (options.printSig) printSig(*options.printSig, record.written);
+    return kSigWritten;
 }
 
 }  // namespace
 
-int run(std::ostream& out, std::ostream& err, std::istream& in, const RunOptions& options) {
-    Console console(out, in);
-    HooksForRun hooksForRun(console, options);
-    int status = 0;
+int run(std::ostream& console, std::ostream& err, std::istream& in, const RunOptions& options) {
+    Console lines(console, in, options.waitForEnter);
+    RunRecord record;
+    HooksForRun hooksForRun(consoleHooks(lines, err, options, record));
+    int status = kSigWritten;
     try {
-        status = runSteps(console, options);
+        status = runSteps(lines, err, options, record);
     } catch (const files::RunTimeStop& stop) {
         status = sigdata::reportRunTimeStop(err, kProgramName, stop);
     } catch (const std::bad_alloc&) {

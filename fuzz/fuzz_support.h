@@ -82,7 +82,7 @@ inline std::vector<std::string> modelDatabaseRecords(std::string_view bytes) {
 }
 
 // The reading rules, one byte at a time: the text ends at the physical end or in front of a 26; a
-// line ends at CR, with one LF after it; a lone LF is a character; a line keeps at most maxChars.
+// line ends at CR (with one LF after it) or at a lone LF; a line keeps at most maxChars.
 class ModelReader {
   public:
     explicit ModelReader(std::string_view bytes) : bytes_(bytes) {}
@@ -91,11 +91,13 @@ class ModelReader {
 
     std::string readLine(std::size_t maxChars) {
         std::string line;
-        while (pos_ < bytes_.size() && bytes_[pos_] != 13 && bytes_[pos_] != 26 &&
-               line.size() < maxChars)
+        while (pos_ < bytes_.size() && bytes_[pos_] != 13 && bytes_[pos_] != 10 &&
+               bytes_[pos_] != 26 && line.size() < maxChars)
             line += bytes_[pos_++];
         while (pos_ < bytes_.size() && bytes_[pos_] != 26) {
-            if (bytes_[pos_++] == 13) {
+            const char c = bytes_[pos_++];
+            if (c == 10) break;
+            if (c == 13) {
                 if (pos_ < bytes_.size() && bytes_[pos_] == 10) ++pos_;
                 break;
             }

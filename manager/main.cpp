@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "manager/command_line.h"
 #include "manager/program_run.h"
 
 #ifdef WREN_LEAK_CHECKED
@@ -10,6 +11,7 @@ extern "C" const char* __lsan_default_options() {
 }
 #endif
 
-int main() {
+int main(int argc, char* argv[]) {
+    if (auto status = wrenlist::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *status;
     return wrenlist::RunWrenlist(std::cerr);
 }

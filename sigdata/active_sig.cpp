@@ -54,8 +54,31 @@ class WriteFailure {
     int code_ = files::kOk;
 };
 
+// The writes of the active sig file, with a copy of the bytes for the activeSigWritten hook.
+class SigOutput {
+  public:
+    explicit SigOutput(files::TextFile& file)
+        : file_(file), keepCopy_(static_cast<bool>(hooks().activeSigWritten)) {}
+
+    int write(std::string_view bytes) {
+        const int code = file_.write(bytes);
+        if (code == files::kOk && keepCopy_) copy_ += bytes;
+        return code;
+    }
+    int writeLineEnd() { return write("\r\n"); }
+    // After the file is in place.
+    void announce() const {
+        if (keepCopy_) hooks().activeSigWritten(copy_);
+    }
+
+  private:
+    files::TextFile& file_;
+    bool keepCopy_;
+    std::string copy_;
+};
+
 // Copies the e-mail info lines, each cut to 160 characters, below the sig. False at a failure.
-bool copyEmailInfo(files::TextFile& info, files::TextFile& sig, WriteFailure& failure) {
+bool copyEmailInfo(files::TextFile& info, SigOutput& sig, WriteFailure& failure) {
     std::string line;
     for (;;) {
         bool end = false;
@@ -110,16 +133,17 @@ bool WriteActiveSig() {
         return true;
     }
 
+    SigOutput out(sig);
     const char* text = SigCurrent->Text;
     const std::size_t length = strnlen(text, kMaxRecordChars);
     const bool lineEndAfterText =
         length == 0 || (text[length - 1] != kCr && text[length - 1] != kLf);
     const bool written =
-        (text[0] == '-' || (failure.ok(sig.write("-- "), kWritingSig, ActiveSigPath) &&
-                            failure.ok(sig.writeLineEnd(), kWritingSig, ActiveSigPath))) &&
-        failure.okReported(sig.write(std::string_view(text, length))) &&
-        (!lineEndAfterText || failure.ok(sig.writeLineEnd(), kWritingSig, ActiveSigPath)) &&
-        failure.ok(sig.writeLineEnd(), kWritingSig, ActiveSigPath);
+        (text[0] == '-' || (failure.ok(out.write("-- "), kWritingSig, ActiveSigPath) &&
+                            failure.ok(out.writeLineEnd(), kWritingSig, ActiveSigPath))) &&
+        failure.okReported(out.write(std::string_view(text, length))) &&
+        (!lineEndAfterText || failure.ok(out.writeLineEnd(), kWritingSig, ActiveSigPath)) &&
+        failure.ok(out.writeLineEnd(), kWritingSig, ActiveSigPath);
     if (!written) {
         failure.abandonAndReport(sig);
         return true;
@@ -132,7 +156,7 @@ bool WriteActiveSig() {
         infoOpened = info.reset() == files::kOk;
     }
     if (infoOpened) {
-        if (!copyEmailInfo(info, sig, failure)) {
+        if (!copyEmailInfo(info, out, failure)) {
             failure.abandonAndReport(sig);
             return true;
         }
@@ -140,7 +164,11 @@ bool WriteActiveSig() {
         hooks().reportEmailInfoNotOpened();
     }
 
-    if (!failure.ok(sig.close(), kWritingSig, ActiveSigPath)) failure.abandonAndReport(sig);
+    if (!failure.ok(sig.close(), kWritingSig, ActiveSigPath)) {
+        failure.abandonAndReport(sig);
+        return true;
+    }
+    out.announce();
     return true;
 }
 

@@ -15,7 +15,7 @@ bool ChooseRandomSig();
 // failed write of the sig's text is reported the same way; any other failure is a run-time stop,
 // the old file again kept. With no current node it calls reportNoSigs, writes nothing and returns
 // false; so it does, after reportActiveSigShared, when ActiveSigPath names the database, the
-// e-mail info file or SIGSDB.CFG.
+// e-mail info file or SIGSDB.CFG. Once the new file is in place, activeSigWritten gets its bytes.
 bool WriteActiveSig();
 
 }  // namespace sigdata

@@ -21,7 +21,7 @@ void readLocation(files::TextFile& config, std::string& path, bool& tooLong) {
 
 }  // namespace
 
-void ReadConfig() {
+int ReadConfig() {
     SigsDbPath.clear();
     ActiveSigPath.clear();
     EmailInfoPath.clear();
@@ -31,8 +31,9 @@ void ReadConfig() {
 
     files::TextFile config;
     config.assign(kConfigFileName);
-    ConfigFound = config.reset() == files::kOk;
-    if (!ConfigFound) return;
+    const int openCode = config.reset();
+    ConfigFound = openCode == files::kOk;
+    if (!ConfigFound) return openCode;
 
     // Lines are read in groups of three for as long as text is left: a later group wins.
     for (;;) {
@@ -44,6 +45,7 @@ void ReadConfig() {
         readLocation(config, EmailInfoPath, ConfigTooLong.emailInfo);
     }
     files::stopOnError(config.close(), "closing the configuration file", kConfigFileName);
+    return files::kOk;
 }
 
 bool WriteConfig() {

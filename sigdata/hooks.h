@@ -33,6 +33,8 @@ struct Hooks {
     // Called now and then, on the program's own thread, while a big file is read or scanned; it
     // may end the program (the manager: a stop signal that came meanwhile).
     std::function<void()> checkForStop;
+    // The active sig file was put in place with these bytes (the command line's --print).
+    std::function<void(std::string_view written)> activeSigWritten;
     // A file to import was bigger (size bytes when opened) than an import reads; nothing was read.
     std::function<void(std::uint64_t size)> reportImportTooBig;
 };

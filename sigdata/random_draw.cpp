@@ -15,11 +15,19 @@ std::uint64_t timeOfDaySeed() {
 
 }  // namespace
 
-std::size_t drawSigIndex(std::size_t count) {
+std::mt19937_64 seededDrawEngine() {
+    return std::mt19937_64(hooks().randomSeed ? hooks().randomSeed() : timeOfDaySeed());
+}
+
+std::size_t drawBelow(std::mt19937_64& engine, std::size_t count) {
     // The distribution rejects instead of taking a modulo, so every sig is as likely as any other.
-    std::mt19937_64 engine(hooks().randomSeed ? hooks().randomSeed() : timeOfDaySeed());
     std::uniform_int_distribution<std::size_t> draw(0, count - 1);
     return draw(engine);
+}
+
+std::size_t drawSigIndex(std::size_t count) {
+    std::mt19937_64 engine = seededDrawEngine();
+    return drawBelow(engine, count);
 }
 
 }  // namespace sigdata

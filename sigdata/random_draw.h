@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <random>
 
 namespace sigdata {
 
@@ -8,5 +9,12 @@ namespace sigdata {
 // is reseeded at every call, from the randomSeed hook or else the time of day. Every way of
 // choosing a sig draws here, so a list and a count of the same database pick the same record.
 std::size_t drawSigIndex(std::size_t count);
+
+// The generator of one choice that may draw more than once (a choice among the sigs that fit):
+// seeded once, as drawSigIndex seeds its own.
+std::mt19937_64 seededDrawEngine();
+
+// A uniform draw below count (at least 1) from that generator.
+std::size_t drawBelow(std::mt19937_64& engine, std::size_t count);
 
 }  // namespace sigdata

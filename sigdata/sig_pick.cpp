@@ -58,6 +58,20 @@ void detail::releaseCount() noexcept {
     counted.fd = -1;
 }
 
+detail::RecordCount* detail::countedRecords() {
+    return SigHead ? nullptr : counted.count.get();
+}
+
+void detail::loadCountedDatabase(unsigned threads) {
+    auto image = std::make_unique<files::FileImage>();
+    const int fd = counted.fd;
+    counted.fd = -1;
+    releaseCount();
+    SigCount = 0;
+    files::stopOnError(image->adopt(fd), kReadingDb, SigsDbPath);
+    loadOpenedDatabase(std::move(image), threads);
+}
+
 bool CountSigs() {
     const Hooks& h = hooks();
     detail::releaseCount();
@@ -78,13 +92,7 @@ bool ChooseCountedSig() {
     const std::size_t index = drawSigIndex(SigCount);
     if (!counted.count->readRecord(index, chosenText)) {
         // The file changed since it was counted: read it whole as it is now and choose from that.
-        auto image = std::make_unique<files::FileImage>();
-        const int fd = counted.fd;
-        counted.fd = -1;
-        detail::releaseCount();
-        SigCount = 0;
-        files::stopOnError(image->adopt(fd), kReadingDb, SigsDbPath);
-        detail::loadOpenedDatabase(std::move(image), 1);
+        detail::loadCountedDatabase(1);
         return ChooseRandomSig();
     }
     detail::releaseCount();

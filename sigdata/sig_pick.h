@@ -21,4 +21,12 @@ namespace sigdata::detail {
 // Drops what CountSigs kept (for FreeSigs).
 void releaseCount() noexcept;
 
+class RecordCount;
+// What CountSigs counted, while no list was built and no choice has used it up; else null.
+RecordCount* countedRecords();
+
+// Builds the list from the database that CountSigs counted, as it is now (the file may have
+// changed since), and drops the count; threads as loadOpenedDatabase takes them.
+void loadCountedDatabase(unsigned threads);
+
 }  // namespace sigdata::detail

@@ -12,10 +12,12 @@ namespace {
 constexpr std::size_t kSlots = 8;
 constexpr std::size_t kMaxPath = 4096;
 
-// A slot's path is written while it is free and only then marked used, so a signal handler that
-// runs in between sees either no entry or a whole one.
+// A slot is claimed before its path is written and marked used only then, so a signal handler
+// that runs in between sees either no entry or a whole one, and two threads that save at once
+// never share a slot.
+enum SlotState { kFree, kClaimed, kUsed };
 struct Slot {
-    std::atomic<bool> used{false};
+    std::atomic<int> state{kFree};
     char path[kMaxPath] = {};
 };
 
@@ -29,17 +31,18 @@ std::array<Slot, kSlots>& slots() {
 void registerPendingTemp(const std::string& path) noexcept {
     if (path.empty() || path.size() >= kMaxPath) return;
     for (Slot& slot : slots()) {
-        if (slot.used.load()) continue;
+        int expected = kFree;
+        if (!slot.state.compare_exchange_strong(expected, kClaimed)) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
-        slot.used.store(true);
+        slot.state.store(kUsed);
         return;
     }
 }
 
 void forgetPendingTemp(const std::string& path) noexcept {
     for (Slot& slot : slots()) {
-        if (slot.used.load() && path == slot.path) {
-            slot.used.store(false);
+        if (slot.state.load() == kUsed && path == slot.path) {
+            slot.state.store(kFree);
             return;
         }
     }
@@ -47,15 +50,15 @@ void forgetPendingTemp(const std::string& path) noexcept {
 
 void removePendingTempFiles() noexcept {
     for (Slot& slot : slots()) {
-        if (!slot.used.load()) continue;
+        if (slot.state.load() != kUsed) continue;
         ::unlink(slot.path);
-        slot.used.store(false);
+        slot.state.store(kFree);
     }
 }
 
 int pendingTempCount() noexcept {
     int n = 0;
-    for (Slot& slot : slots()) n += slot.used.load() ? 1 : 0;
+    for (Slot& slot : slots()) n += slot.state.load() == kUsed ? 1 : 0;
     return n;
 }
 

@@ -108,7 +108,8 @@ void removeStaleTempFiles(const std::string& dir, const std::string& prefix) {
 
 std::string randomSuffix() {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937_64 engine(
+    // One generator a thread: two saves may run at once.
+    static thread_local std::mt19937_64 engine(
         static_cast<std::uint64_t>(
             std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
         (static_cast<std::uint64_t>(getpid()) << 32));

@@ -161,16 +161,16 @@ int TextFile::readLine(std::string& line, std::size_t maxChars) {
     line.clear();
     Impl& f = *impl_;
     if (f.state != Impl::State::Reading) return kFileNotOpen;
-    // Copy up to the CR, a 26 or the limit.
+    // Copy up to the line end, a 26 or the limit.
     for (;;) {
         if (int code = f.fill(); code != kOk) return code;
         if (!f.byteAvailable()) return kOk;
         const char c = f.peek();
-        if (c == kCr || c == kEndOfText || line.size() >= maxChars) break;
+        if (c == kCr || c == kLf || c == kEndOfText || line.size() >= maxChars) break;
         line.push_back(c);
         ++f.pos;
     }
-    // Pass over the rest of the line and its CR, stopping in front of a 26.
+    // Pass over the rest of the line and its line end, stopping in front of a 26.
     for (std::size_t consumed = line.size();; ++consumed) {
         if (consumed >= kMaxLineBytes) {
             f.endTextHere();
@@ -181,6 +181,7 @@ int TextFile::readLine(std::string& line, std::size_t maxChars) {
         const char c = f.peek();
         if (c == kEndOfText) return kOk;
         ++f.pos;
+        if (c == kLf) return kOk;
         if (c == kCr) break;
     }
     if (int code = f.fill(); code != kOk) return code;

@@ -15,10 +15,11 @@ inline constexpr char kEndOfText = 26;  // Ctrl+Z: ends the text where a reader 
 // success).
 //
 // Reading rules: the text ends at the physical end of the file or in front of a byte 26. readByte
-// past the end yields 26 without an error. A line ends at CR; one LF directly after that CR belongs
-// to the line end; a lone LF is an ordinary character. readLine keeps at most maxChars characters
-// and passes over the rest of the line, stopping in front of a 26; a line that runs past 4 KiB
-// without its CR ends the text there. assign, reset and rewrite on a file open for writing abandon
+// past the end yields 26 without an error and otherwise keeps every byte. readLine reads the
+// hand-written files (SIGSDB.CFG, the e-mail info file), which Unix editors end with LF: a line
+// ends at CR LF, at a lone CR or at a lone LF (LF CR is two line ends). It keeps at most maxChars
+// characters and passes over the rest of the line, stopping in front of a 26; a line that runs
+// past 4 KiB without its line end ends the text there. assign, reset and rewrite on a file open for writing abandon
 // that write.
 //
 // Writing never touches the target until close(): the bytes go to a temporary file beside the

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -48,6 +50,7 @@ struct BadInputCase {
     std::vector<std::string> keys = {};  // wrenlist's input
     const char* known = nullptr;         // a known fault not fixed yet: the case is skipped
     bool bigMemory = false;              // runs under a memory limit
+    std::string errHas = {};             // a part of what the run writes on stderr
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* os) {
@@ -150,14 +153,22 @@ void growingFile(const fs::path& path) {
 }
 
 // Every regular file of the work folder but the active sig file and the files to import (which
-// may be huge or growing, and are only read), with its bytes.
+// may be huge or growing, and are only read), with its bytes. A file of gigabytes (the sparse
+// database) by its size and time instead: reading it a byte at a time took minutes in the
+// sanitizer build.
 std::map<std::string, std::string> otherFiles(const fs::path& work) {
     std::map<std::string, std::string> found;
     for (const auto& e : fs::directory_iterator(work)) {
         const std::string name = e.path().filename().string();
-        if (name != "ACTIVE.SIG" && name.rfind("IMPORT-", 0) != 0 &&
-            fs::is_regular_file(e.symlink_status()))
+        if (name == "ACTIVE.SIG" || name.rfind("IMPORT-", 0) == 0 ||
+            !fs::is_regular_file(e.symlink_status()))
+            continue;
+        if (e.file_size() > (64u << 20)) {
+            found[name] = "size " + std::to_string(e.file_size()) + ", written " +
+                          std::to_string(e.last_write_time().time_since_epoch().count());
+        } else {
             found[name] = readBytes(e.path().string()).value_or("(unreadable)");
+        }
     }
     return found;
 }
@@ -167,6 +178,8 @@ class BadInput : public ::testing::TestWithParam<BadInputCase> {};
 TEST_P(BadInput, EndsWithAClearReport) {
     const BadInputCase& c = GetParam();
     if (c.known) GTEST_SKIP() << "known: " << c.known;
+    // The sanitizer's operator new ends the run itself when memory runs out.
+    if (c.bigMemory && kSanitizedBuild) GTEST_SKIP() << "runs only without sanitizers";
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
     c.setup(work);
@@ -180,8 +193,6 @@ TEST_P(BadInput, EndsWithAClearReport) {
     options.cwd = work.string();
     options.timeout = std::chrono::seconds(c.bigMemory ? 60 : 10);
     if (c.bigMemory) {
-        // The sanitizer's operator new ends the run itself when memory runs out.
-        if (kSanitizedBuild) GTEST_SKIP() << "runs only without sanitizers";
         if (!haveCommand("prlimit")) GTEST_SKIP() << "prlimit is not installed";
         // The limit turns running out of memory into a failed allocation rather than a kill by
         // the kernel, as on a machine that is short of memory.
@@ -193,9 +204,17 @@ TEST_P(BadInput, EndsWithAClearReport) {
 
     ASSERT_TRUE(run.exited()) << run.describe();
     EXPECT_EQ(run.status, c.status) << run.describe();
-    if (run.status != 0) {
+    // wrenpick's 1: it wrote nothing, as its console lines say; 2: a bad command line, one line.
+    if (c.program == Program::Pick && run.status == 2) {
+        EXPECT_EQ(run.out, "") << run.describe();
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.describe();
+        EXPECT_LT(run.err.size(), 300u) << run.describe();
+    } else if (run.status != 0 && !(c.program == Program::Pick && run.status == 1)) {
         EXPECT_NE(run.err.find("run-time stop " + std::to_string(run.status)), std::string::npos)
             << run.describe();
+    }
+    if (!c.errHas.empty()) {
+        EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.describe();
     }
     if (!c.outHas.empty()) {
         EXPECT_NE(run.out.find(c.outHas), std::string::npos) << run.describe();
@@ -236,7 +255,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "SIGS.DB");
          fs::create_directory(w / "SIGS.DB");
      },
-     Program::Pick, 0, "ERROR:5 - File access denied"},
+     Program::Pick, 1, "ERROR:5 - File access denied"},
     {"DatabaseIsADirectory",
      [](const fs::path& w) {
          standard(w);
@@ -250,7 +269,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "SIGSDB.CFG");
          fs::create_directory(w / "SIGSDB.CFG");
      },
-     Program::Pick, 0, "Error opening config file"},
+     Program::Pick, 1, "Error opening config file"},
     {"ActiveSigIsADirectory",
      [](const fs::path& w) {
          standard(w);
@@ -274,13 +293,13 @@ const BadInputCase kCases[] = {
      Program::Pick, 0, "error opening e-mail info file", kWrittenWithoutInfo},
 
     {"DatabaseIsAFifo", [](const fs::path& w) { standard(w), fifo(w / "SIGS.DB"); }, Program::Pick,
-     0, "ERROR:5 - File access denied"},
+     1, "ERROR:5 - File access denied"},
     {"DatabaseIsAFifo", [](const fs::path& w) { standard(w), fifo(w / "SIGS.DB"); }, Program::List,
      0, "box Error: Corvanel | ERROR:5 | File access denied", "", kF9},
     {"ConfigIsAFifo",
      [](const fs::path& w) { standard(w), fifo(w / "SIGSDB.CFG"); },
      Program::Pick,
-     0,
+     1,
      "Sigs DB file not found",
      "",
      {}},
@@ -302,7 +321,7 @@ const BadInputCase kCases[] = {
      Program::List, 0, "", kWrittenWithoutInfo, kF9},
 
     {"DatabaseIsDevNull",
-     [](const fs::path& w) { files(w, "/dev/null", "ACTIVE.SIG", "EMAIL.INF"); }, Program::Pick, 0,
+     [](const fs::path& w) { files(w, "/dev/null", "ACTIVE.SIG", "EMAIL.INF"); }, Program::Pick, 1,
      "ERROR:5 - File access denied"},
     {"DatabaseIsDevNull",
      [](const fs::path& w) { files(w, "/dev/null", "ACTIVE.SIG", "EMAIL.INF"); }, Program::List, 0,
@@ -310,7 +329,7 @@ const BadInputCase kCases[] = {
 
     // A database that never ends, or is no file at all: refused at the open, never read.
     {"DatabaseIsDevZero",
-     [](const fs::path& w) { files(w, "/dev/zero", "ACTIVE.SIG", "EMAIL.INF"); }, Program::Pick, 0,
+     [](const fs::path& w) { files(w, "/dev/zero", "ACTIVE.SIG", "EMAIL.INF"); }, Program::Pick, 1,
      "ERROR:5 - File access denied"},
     {"DatabaseIsDevZero",
      [](const fs::path& w) { files(w, "/dev/zero", "ACTIVE.SIG", "EMAIL.INF"); }, Program::List, 0,
@@ -321,7 +340,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "SIGS.DB");
          fs::create_symlink("/dev/urandom", w / "SIGS.DB");
      },
-     Program::Pick, 0, "ERROR:5 - File access denied"},
+     Program::Pick, 1, "ERROR:5 - File access denied"},
     {"DatabaseLinksToDevUrandom",
      [](const fs::path& w) {
          standard(w);
@@ -330,7 +349,7 @@ const BadInputCase kCases[] = {
      },
      Program::List, 0, "box Error: Corvanel | ERROR:5 | File access denied", "", kF9},
     {"DatabaseIsASocket", [](const fs::path& w) { standard(w), socketAt(w / "SIGS.DB"); },
-     Program::Pick, 0, "ERROR:5 - File access denied"},
+     Program::Pick, 1, "ERROR:5 - File access denied"},
     {"DatabaseIsASocket", [](const fs::path& w) { standard(w), socketAt(w / "SIGS.DB"); },
      Program::List, 0, "box Error: Corvanel | ERROR:5 | File access denied", "", kF9},
 
@@ -340,7 +359,7 @@ const BadInputCase kCases[] = {
      [](const fs::path& w) {
          files(w, cutTo79("SIGS.DB", ".old"), "ACTIVE.SIG", "EMAIL.INF");
      },
-     Program::Pick, 0,
+     Program::Pick, 1,
      "The sig database line in SIGSDB.CFG is too long (79 characters at most).\nSigs DB file "
      "not found"},
     {"DatabaseLineTooLong",
@@ -355,7 +374,7 @@ const BadInputCase kCases[] = {
          files(w, "SIGS.DB", cutTo79("important.txt", ".sig"), "EMAIL.INF");
          writeBytes((w / "important.txt").string(), "Keep me.\n");
      },
-     Program::Pick, 0,
+     Program::Pick, 1,
      "The active sig file line in SIGSDB.CFG is too long (79 characters at most).\nActive sig "
      "file not found"},
     {"ActiveSigLineTooLong",
@@ -389,7 +408,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "SIGSDB.CFG");
          fs::create_symlink("/dev/null", w / "SIGSDB.CFG");
      },
-     Program::Pick, 0, "Sigs DB file not found"},
+     Program::Pick, 1, "Sigs DB file not found"},
     {"EmailInfoIsDevNull",
      [](const fs::path& w) { files(w, "SIGS.DB", "ACTIVE.SIG", "/dev/null"); }, Program::Pick, 0,
      "Finished writing sig file.", kWrittenWithoutInfo},
@@ -403,7 +422,7 @@ const BadInputCase kCases[] = {
          standard(w);
          writeBytes((w / "SIGSDB.CFG").string(), randomBytes(4096, 1));
      },
-     Program::Pick, 0, ""},
+     Program::Pick, 1, ""},
     {"ConfigOfRandomBytes",
      [](const fs::path& w) {
          standard(w);
@@ -440,7 +459,7 @@ const BadInputCase kCases[] = {
          fs::remove(w / "SIGSDB.CFG");
          fs::create_symlink("/dev/zero", w / "SIGSDB.CFG");
      },
-     Program::Pick, 0, "The sig database line in SIGSDB.CFG is too long"},
+     Program::Pick, 1, "The sig database line in SIGSDB.CFG is too long"},
     {"ConfigIsDevZero",
      [](const fs::path& w) {
          standard(w);
@@ -463,7 +482,7 @@ const BadInputCase kCases[] = {
     {"ConfigIsAnEndlessFifo",
      [](const fs::path& w) { standard(w), endlessFifo(w / "SIGSDB.CFG"); },
      Program::Pick,
-     0,
+     1,
      "The sig database line in SIGSDB.CFG is too long",
      "",
      {}},
@@ -568,6 +587,23 @@ const BadInputCase kCases[] = {
      {},
      nullptr,
      true},
+
+    // wrenpick's command line: one line on stderr, status 2, nothing read or written.
+    {"FolderOptionNamesAFile", standard, Program::Pick, 2, "", "", {"-C", "EMAIL.INF"},
+     nullptr, false, "cannot enter the folder \"EMAIL.INF\" of -C/--directory: Not a directory"},
+    {"FolderOptionEmpty", standard, Program::Pick, 2, "", "", {"-C", ""}, nullptr, false,
+     "the folder of -C/--directory is empty"},
+    {"FolderOptionWithoutItsFolder", standard, Program::Pick, 2, "", "", {"-p", "-C"}, nullptr,
+     false, "option -C/--directory needs a value (DIR)"},
+    {"FolderOptionTwice", standard, Program::Pick, 2, "", "", {"-C", ".", "-C", "."}, nullptr,
+     false, "option -C/--directory given more than once"},
+    {"FlagsRepeated", standard, Program::Pick, 0, "", "*", {"-qq", "--quiet", "-q"}},
+    {"ArgumentOf100000Bytes", standard, Program::Pick, 2, "", "", {std::string(100000, 'a')},
+     nullptr, false, "unexpected argument 'aaaa"},
+    {"OptionOf100000Bytes", standard, Program::Pick, 2, "", "", {"--" + std::string(100000, 'o')},
+     nullptr, false, "unknown or ambiguous option '--oooo"},
+    {"FolderOf100000Bytes", standard, Program::Pick, 2, "", "", {"-C", std::string(100000, 'd')},
+     nullptr, false, "File name too long"},
 };
 INSTANTIATE_TEST_SUITE_P(Files, BadInput, ::testing::ValuesIn(kCases), caseName);
 
@@ -636,8 +672,8 @@ ConsoleRun runWithConsole(const fs::path& work, const char* input, bool closedOu
 }
 
 // `wrenpick | head -1` once head has gone: the console write fails, and that is a run-time stop
-// with its code and line, not a death by SIGPIPE. An endless standard input (waiting for Enter)
-// counts as Enter after a few KiB instead of being read for ever.
+// with its code and line, not a death by SIGPIPE. An endless standard input that is no terminal is
+// not even read: nobody would see the prompt, so there is no wait.
 TEST(Console, APipeWithoutAReaderIsARunTimeStopAndEndlessInputIsEnter) {
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
@@ -652,7 +688,132 @@ TEST(Console, APipeWithoutAReaderIsARunTimeStopAndEndlessInputIsEnter) {
     fs::remove(work / "SIGSDB.CFG");  // "Error opening config file", then a wait for Enter
     const ConsoleRun endless = runWithConsole(work, "/dev/zero", false);
     ASSERT_TRUE(endless.exited) << "ended by signal " << endless.status;
-    EXPECT_EQ(endless.status, 0) << endless.err;
+    EXPECT_EQ(endless.status, 1) << endless.err;  // nothing written
+}
+
+// wrenpick's standard streams closed, full or without a reader, with and without --print.
+enum class Out { Pipe, Closed, ReaderGone, FullPipe };
+enum class Err { Pipe, Closed };
+
+struct StreamCase {
+    const char* name;
+    std::vector<std::string> args;
+    Out out;
+    Err err;
+    int status;
+    std::string stdoutIs;  // what reached standard output (after a full pipe's filler)
+    std::string errHas;    // a part of standard error ("": empty, or closed)
+    bool written;          // the active sig file is the new one (else the old one)
+};
+
+struct StreamRun {
+    bool exited = false;
+    int status = -1;
+    std::string out, err;
+};
+
+StreamRun runWithStreams(const fs::path& work, const StreamCase& c) {
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {};
+    std::size_t filler = 0;
+    if (c.out == Out::FullPipe) {
+        // Full before the program starts: its first write blocks until the reader comes.
+        fcntl(out[1], F_SETFL, O_NONBLOCK);
+        const std::string block(4096, 'f');
+        for (ssize_t n; (n = ::write(out[1], block.data(), block.size())) > 0;)
+            filler += static_cast<std::size_t>(n);
+        fcntl(out[1], F_SETFL, 0);
+    }
+    if (c.out == Out::ReaderGone) ::close(out[0]);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        if (chdir(work.c_str()) != 0) _exit(126);
+        const int devNull = ::open("/dev/null", O_RDONLY);
+        dup2(devNull, 0);
+        if (c.out == Out::Closed) ::close(1); else dup2(out[1], 1);
+        if (c.err == Err::Closed) ::close(2); else dup2(err[1], 2);
+        std::vector<std::string> all = {kWrenpick};
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(kWrenpick.c_str(), argv.data());
+        _exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    if (c.out == Out::FullPipe) usleep(300 * 1000);  // the program waits on the full pipe
+    StreamRun run;
+    std::vector<pollfd> fds = {{err[0], POLLIN, 0}};
+    if (c.out != Out::ReaderGone) fds.push_back({out[0], POLLIN, 0});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (std::size_t open = fds.size(); open > 0 && std::chrono::steady_clock::now() < deadline;) {
+        if (poll(fds.data(), fds.size(), 100) <= 0) continue;
+        for (pollfd& p : fds) {
+            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP))) continue;
+            char buf[4096];
+            const ssize_t n = ::read(p.fd, buf, sizeof buf);
+            if (n <= 0) {
+                ::close(p.fd);
+                p.fd = -1;
+                --open;
+            } else {
+                (p.fd == err[0] ? run.err : run.out).append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    for (pollfd& p : fds)
+        if (p.fd >= 0) ::close(p.fd);
+    int status = 0;
+    for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    run.exited = WIFEXITED(status);
+    run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    if (filler > 0) {
+        EXPECT_EQ(run.out.substr(0, filler), std::string(filler, 'f'));
+        run.out.erase(0, std::min(filler, run.out.size()));
+    }
+    return run;
+}
+
+TEST(Console, ClosedFullOrUnreadStreamsEndClearly) {
+    const std::string printed = "-- \nCarpe diem\n\nA. Writer\n";
+    const std::string progress =
+        "Wrenlist ver 1.3 - 19APR97 (c) Wren\nReading sigs...\nWriting random chosen "
+        "sig...\nFinished writing sig file.\n";
+    const std::vector<StreamCase> cases = {
+        {"print, standard output closed", {"-p"}, Out::Closed, Err::Pipe, 2, "",
+         "standard output is closed, so --print has nowhere to go", false},
+        {"print, standard output a pipe nobody reads", {"-p"}, Out::ReaderGone, Err::Pipe, 101,
+         "", "run-time stop 101 (Disk write error): printing the sig on standard output", true},
+        {"print, standard output a full pipe", {"-p"}, Out::FullPipe, Err::Pipe, 0, printed,
+         progress, true},
+        {"print, standard error closed", {"-p"}, Out::Pipe, Err::Closed, 0, printed, "", true},
+        {"standard error closed", {}, Out::Pipe, Err::Closed, 0, progress, "", true},
+        {"standard output closed", {}, Out::Closed, Err::Pipe, 0, "", "", true},
+        {"both closed, print", {"-p"}, Out::Closed, Err::Closed, 2, "", "", false},
+    };
+    for (const StreamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        wren_test::TempDir temp;
+        const fs::path work = fs::canonical(temp.path());
+        standard(work);
+        const StreamRun run = runWithStreams(work, c);
+        ASSERT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.err;
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(wren_test::escaped(run.out), wren_test::escaped(c.stdoutIs));
+        if (c.errHas.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(readBytes((work / "ACTIVE.SIG").string()), c.written ? kWritten : kOldActive);
+        EXPECT_TRUE(debris(work).empty());
+    }
 }
 
 // Names a shell or an option parser would trip over are only names here.

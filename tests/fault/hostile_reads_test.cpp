@@ -100,7 +100,12 @@ TEST(HostileReads, ADatabaseRewrittenInPlaceWhileReadNeverEndsARunBySignal) {
                     ++endings["signal " + std::to_string(run.signal)];
                 } else {
                     ++endings["status " + std::to_string(run.status)];
-                    EXPECT_EQ(run.status, 0) << run.describe();
+                    // Caught just after the truncation, the database holds no sig: wrenpick says
+                    // so and ends with 1, having written nothing.
+                    const bool emptyAtThatMoment =
+                        run.status == 1 &&
+                        run.out.find("the sig database holds no sigs") != std::string::npos;
+                    EXPECT_TRUE(run.status == 0 || emptyAtThatMoment) << run.describe();
                 }
             }
             EXPECT_GT(rewriter.rewrites(), 0);

@@ -153,9 +153,14 @@ std::string checkRun(const Scenario& s, const std::string& kind, const Errno& er
         if (run.status != s.cleanStatus || !codes.empty())
             return "a run without a fault failed: " + run.describe();
     } else {
-        if (run.status != 0 && run.status != s.cleanStatus && !isExpected(run.status))
+        // wrenpick ends with 1 when it wrote nothing after a problem its console lines name (a
+        // configuration or database that would not open): no run-time stop.
+        const bool noSigWritten = s.argv.front() == kWrenpickDynamic && run.status == 1;
+        if (run.status != 0 && run.status != s.cleanStatus && !noSigWritten &&
+            !isExpected(run.status))
             return "exit status is not the fault's code: " + run.describe();
-        if (run.status != 0 && !contains(run.err, "run-time stop " + std::to_string(run.status)))
+        if (run.status != 0 && !noSigWritten &&
+            !contains(run.err, "run-time stop " + std::to_string(run.status)))
             return "no run-time stop line: " + run.describe();
         for (int code : codes)
             if (!isExpected(code))

@@ -25,7 +25,7 @@ struct LimitCase {
     std::vector<std::string> argv;                 // run in the work directory
     int status;
     std::string outHas;  // a line the run must print (stdout), or empty
-    std::string errHas;  // part of the run-time stop's line (stderr), or empty
+    std::string errHas;  // part of what it prints on stderr, or empty
 };
 
 inline void PrintTo(const LimitCase& c, std::ostream* os) {

@@ -214,7 +214,8 @@ const LimitCase kPermissions[] = {
          t.keep("ACTIVE.SIG", kOldActive);
          t.mode("SIGS.DB", 0);
      },
-     kPick, 0, "ERROR:5 - File access denied", ""},
+     kPick, 1, "ERROR:5 - File access denied",
+     "wrenpick: cannot open the sig database \"SIGS.DB\": File access denied"},
     {"DatabaseBehindALockedDirectory",
      [](LimitsTest& t) {
          t.user = "nobody";
@@ -226,7 +227,8 @@ const LimitCase kPermissions[] = {
          t.mode("locked", 0700);
          t.keep("ACTIVE.SIG", kOldActive);
      },
-     kPick, 0, "ERROR:5 - File access denied", ""},
+     kPick, 1, "ERROR:5 - File access denied",
+     "wrenpick: cannot open the sig database \"locked/SIGS.DB\": File access denied"},
     {"UnreadableConfig",
      [](LimitsTest& t) {
          t.user = "nobody";
@@ -235,7 +237,7 @@ const LimitCase kPermissions[] = {
          t.keep("ACTIVE.SIG", kOldActive);
          t.mode("SIGSDB.CFG", 0);
      },
-     kPick, 0, "Error opening config file", ""},
+     kPick, 1, "Error opening config file", "SIGSDB.CFG\": File access denied"},
     {"UnreadableEmailInfo",
      [](LimitsTest& t) {
          t.user = "nobody";

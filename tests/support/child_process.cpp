@@ -17,6 +17,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void putEnv(const std::string& entry) {
+    if (!entry.empty() && entry[0] == '-') {
+        unsetenv(entry.c_str() + 1);
+        return;
+    }
     const auto eq = entry.find('=');
     if (eq == std::string::npos) return;
     setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);

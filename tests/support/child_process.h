@@ -23,7 +23,8 @@ struct RunResult {
 
 struct RunOptions {
     std::string cwd;
-    std::vector<std::string> env;  // "NAME=value", added to (or replacing in) this environment
+    // "NAME=value": added to (or replacing in) this environment; "-NAME": removed from it.
+    std::vector<std::string> env;
     std::string input;             // stdin; /dev/null when empty
     std::chrono::milliseconds timeout{20000};
     std::vector<std::string> prefix;  // e.g. a setpriv command the program runs under

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "mail_folder.h"
@@ -94,6 +95,73 @@ TEST_P(MailClient, LongSigLinesKeepAStandardSignatureLine) {
     }
 }
 
+// Short sigs, none twice: three messages from a database of three short sigs and three that are
+// too long or too wide get the three short ones, each once.
+TEST_P(MailClient, ShortSigsWithoutRepeatsGoIntoEveryMessage) {
+    const std::vector<std::string> shortSigs = {"Carpe diem.", "Festina lente.\r\n    -- Augustus",
+                                                "Veni, vidi, vici."};
+    const std::vector<std::string> all = {shortSigs[0], "1\r\n2\r\n3\r\n4\r\n5",
+                                          shortSigs[1], std::string(81, 'w'),
+                                          shortSigs[2], "a\r\nb\r\nc\r\nd\r\n" + std::string(90, 'e')};
+    std::string db;
+    for (const std::string& sig : all) db += sig + '\0';
+    wren_test::writeBytes(home.sigFile("SIGS.DB"), db);
+    auto pane = startClient(home.writeMuttrc({kShortSigsNoRepeats, kNoDashes}));
+    std::vector<std::string> picked;
+    for (std::size_t n = 1; n <= shortSigs.size(); ++n) {
+        ASSERT_TRUE(composeAndSend(*pane, home, n)) << pane->capture();
+        expectStandardSignature(home.sent()[n - 1]);
+        picked.push_back(sigInBody(bodyOf(home.sent()[n - 1]), shortSigs, emailInfo));
+    }
+    std::sort(picked.begin(), picked.end());
+    std::vector<std::string> expected = shortSigs;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(picked, expected);
+}
+
+// When wrenpick writes no sig (here the database holds none; a wrenpick not on the client's PATH
+// is the same), the client sends the message without a signature: it does not look at the
+// command's status, and the lines wrenpick prints go to the terminal behind the client's screen.
+TEST_P(MailClient, WhenNoSigIsWrittenTheMessageGoesOutWithoutASignature) {
+    wren_test::writeBytes(home.sigFile("SIGS.DB"), "");
+    const std::string before = "-- \r\nThe last sig\r\n\r\nRobin\r\n";
+    wren_test::writeBytes(home.sigFile("ACTIVE.SIG"), before);
+    auto pane = startClient(home.writeMuttrc({kFreshSigPerMessage, kNoDashes}));
+    ASSERT_TRUE(composeAndSend(*pane, home, 1)) << pane->capture();
+    const std::string body = bodyOf(home.sent()[0]);
+    EXPECT_EQ(body.find_first_not_of('\n'), std::string::npos) << escaped(body);
+    EXPECT_EQ(readBytes(home.sigFile("ACTIVE.SIG")), before);
+}
+
+// One sig folder per identity: the hooks choose the folder by the sender.
+TEST_P(MailClient, HooksPickFromTheSigFolderOfTheSender) {
+    home.makeSigFolder("home", "Carpe diem.", "Robin, at home");
+    home.makeSigFolder("work", "Measure twice, cut once.", "Robin Example, Example Ltd");
+    std::vector<std::string> lines = kIdentityHooks;
+    lines.push_back(kNoDashes);
+    const std::string muttrc = home.writeMuttrc(lines);
+    struct Case {
+        std::string from, body;
+    };
+    const std::vector<Case> cases = {
+        {"robin@work.example", "-- \nMeasure twice, cut once.\n\nRobin Example, Example Ltd\n"},
+        {"robin@example.org", "-- \nCarpe diem.\n\nRobin, at home\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        home.clearOutbox();
+        TmuxSession pane(home.pane(home.home()), client + " -n -F " + shellQuote(muttrc) + " -e " +
+                                                     shellQuote("set from=" + c.from));
+        ASSERT_TRUE(pane.waitFor({"m:Mail"})) << pane.capture();
+        ASSERT_TRUE(composeAndSend(pane, home, 1)) << pane.capture();
+        const std::string message = home.sent()[0];
+        expectStandardSignature(message);
+        EXPECT_NE(headerOf(message).find("From: Robin Example <" + c.from + ">"), std::string::npos)
+            << escaped(headerOf(message));
+        EXPECT_EQ(escaped(bodyOf(message)), escaped(c.body));
+    }
+}
+
 TEST_P(MailClient, BatchModeLeavesTheSignatureOut) {
     const std::string muttrc = home.writeMuttrc({kFreshSigPerMessage, kNoDashes});
     const std::string send = "echo 'Body text' | HOME=" + shellQuote(home.home().string()) + " " +
@@ -110,11 +178,26 @@ TEST_P(MailClient, BatchModeLeavesTheSignatureOut) {
 INSTANTIATE_TEST_SUITE_P(Clients, MailClient, ::testing::Values("neomutt", "mutt"),
                          [](const auto& testCase) { return std::string(testCase.param); });
 
-// The lines the tests use are the lines the README gives.
-TEST(MailRecipes, AreTheReadmesLines) {
+// A manual page's text with its escapes for these lines undone.
+std::string manText(std::string page) {
+    const std::vector<std::pair<std::string, std::string>> escapes = {
+        {"\\-", "-"}, {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\e", "\\"}, {"\\&", ""}};
+    for (const auto& [from, to] : escapes)
+        for (std::size_t at; (at = page.find(from)) != std::string::npos;) page.replace(at, from.size(), to);
+    return page;
+}
+
+// The lines the tests use are the lines the README and wrenpick(1) give.
+TEST(MailRecipes, AreTheLinesOfTheReadmeAndTheManualPage) {
+    std::vector<std::string> lines = {kFreshSigPerMessage, kShortSigsNoRepeats, kFixedActiveSig,
+                                      kNoDashes};
+    for (const auto* group : {&kIdentityHooks, &kAercSignature, &kGitSignature})
+        lines.insert(lines.end(), group->begin(), group->end());
     const std::string readme = readBytes(WREN_README).value_or("");
-    for (const std::string& line : {kFreshSigPerMessage, kFixedActiveSig, kNoDashes}) {
-        EXPECT_NE(readme.find(line + "\n"), std::string::npos) << line;
+    const std::string manual = manText(readBytes(WREN_MANUAL).value_or(""));
+    for (const std::string& line : lines) {
+        EXPECT_NE(readme.find(line + "\n"), std::string::npos) << "README: " << line;
+        EXPECT_NE(manual.find(line + "\n"), std::string::npos) << "wrenpick(1): " << line;
     }
 }
 

@@ -13,11 +13,28 @@
 
 namespace wren_e2e {
 
-// The muttrc lines that the README gives; the tests use them exactly as written there.
-inline const std::string kFreshSigPerMessage =
-    R"(set signature="cd ~/sigs && wrenpick >/dev/null 2>&1 <&-; tr -d '\r' < ~/sigs/ACTIVE.SIG|")";
+// The recipes that the README and wrenpick(1) give; the tests use them exactly as written there.
+// muttrc (neomutt and mutt):
+inline const std::string kFreshSigPerMessage = R"(set signature="wrenpick -C ~/sigs -qp|")";
+inline const std::string kShortSigsNoRepeats =
+    R"(set signature="wrenpick -C ~/sigs -qp --no-repeat --max-lines=4 --max-columns=80|")";
 inline const std::string kFixedActiveSig = R"(set signature="tr -d '\r' < ~/sigs/ACTIVE.SIG|")";
 inline const std::string kNoDashes = "set sig_dashes=no";
+// One folder of sigs per identity, chosen by the sender; the first hook is the default.
+inline const std::vector<std::string> kIdentityHooks = {
+    R"(send-hook . 'set signature="wrenpick -C ~/sigs/home -qp|"')",
+    R"(send-hook '~f @work\.example$' 'set signature="wrenpick -C ~/sigs/work -qp|"')",
+};
+// aerc's accounts.conf: the command, and the file it falls back to when the command fails.
+inline const std::vector<std::string> kAercSignature = {
+    "signature-cmd = wrenpick -C ~/sigs -qp",
+    "signature-file = ~/sigs/ACTIVE.SIG",
+};
+// git: a sig for the patches, without its "-- " line (git writes its own).
+inline const std::vector<std::string> kGitSignature = {
+    R"(wrenpick -C ~/sigs -qp | sed '1{/^-- $/d}' > ~/.patch-sig)",
+    "git format-patch --signature-file ~/.patch-sig -1",
+};
 
 // The program's full path when it is on PATH.
 inline std::optional<std::string> findProgram(const std::string& name) {
@@ -63,6 +80,15 @@ class MailHome {
         }
     }
 
+    // A sig folder of its own under ~/sigs: SIGSDB.CFG, one sig and an e-mail info line.
+    void makeSigFolder(const std::string& name, const std::string& sig, const std::string& info) {
+        const std::filesystem::path dir = sigs() / name;
+        std::filesystem::create_directories(dir);
+        wren_test::writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\nACTIVE.SIG\nEMAIL.INF\n");
+        wren_test::writeBytes((dir / "SIGS.DB").string(), sig + '\0');
+        wren_test::writeBytes((dir / "EMAIL.INF").string(), info + "\n");
+    }
+
     // A muttrc that keeps the client to this folder, with the given signature lines.
     std::string writeMuttrc(const std::vector<std::string>& signatureLines) {
         std::string rc = "set sendmail=\"" + file("sendmail") + "\"\n";
@@ -82,7 +108,9 @@ class MailHome {
         setup.width = 80;
         setup.height = 25;
         const char* path = std::getenv("PATH");
+        // The no-repeat memory stays in this home too, whatever the outer environment says.
         setup.env = {"HOME=" + home().string(),
+                     "XDG_STATE_HOME=" + (home() / ".local/state").string(),
                      std::string("PATH=") + WREN_BIN_DIR + ":" + (path ? path : "/usr/bin:/bin")};
         return setup;
     }
@@ -163,12 +191,29 @@ inline std::vector<std::string> sigsOf(const std::string& database) {
     return sigs;
 }
 
+// The e-mail info lines as the active sig file holds them: each line (ended by CR LF, LF or CR)
+// ended by CR LF. The lines here are short.
+inline std::string infoAsWritten(const std::string& emailInfo) {
+    std::string out;
+    for (std::size_t i = 0; i < emailInfo.size(); ++i) {
+        const char c = emailInfo[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        out += "\r\n";
+        if (c == '\r' && i + 1 < emailInfo.size() && emailInfo[i + 1] == '\n') ++i;
+    }
+    if (!emailInfo.empty() && emailInfo.back() != '\r' && emailInfo.back() != '\n') out += "\r\n";
+    return out;
+}
+
 // What follows the separator line for one sig: the sig, its line end, the empty line, the
-// e-mail info file (whose lines are CR LF ended and short).
+// e-mail info lines.
 inline std::string afterSeparator(const std::string& sig, const std::string& emailInfo) {
     std::string block = sig;
     if (sig.empty() || (sig.back() != '\r' && sig.back() != '\n')) block += "\r\n";
-    return block + "\r\n" + emailInfo;
+    return block + "\r\n" + infoAsWritten(emailInfo);
 }
 
 // The database sig that a text carries under its one separator line, or "" with a failure when

@@ -103,7 +103,7 @@ TEST_F(WrenpickProcess, ANormalRunWritesTheActiveSigAndTouchesNothingElse) {
         SCOPED_TRACE(static_cast<int>(input));
         fs::remove(dir.file("ACTIVE.SIG"));
         setUpFiles(kConfig, kDb, kInfo);
-        Result r = runWrenpick(dir.path(), input, {"--ignored", "arguments"});
+        Result r = runWrenpick(dir.path(), input);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, kNormalLines);
         EXPECT_EQ(r.err, "");
@@ -119,33 +119,40 @@ struct EarlyEndCase {
     std::optional<std::string> config;
     std::optional<std::string> db;
     V lines;
+    std::string err;  // the line naming the file that would not open (a folder shown as DIR)
 };
 
-TEST_F(WrenpickProcess, EarlyEndsWaitForEnterOrEndOfInputAndExitZero) {
+TEST_F(WrenpickProcess, EarlyEndsWriteNothingAndExitOne) {
     const std::vector<EarlyEndCase> cases = {
         {"no SIGSDB.CFG",
          std::nullopt,
          kDb,
          {kBanner,
           "Error opening config file - the file locations must be entered unsing Wrenlist.",
-          "Press return to exit"}},
+          "Press return to exit"},
+         "wrenpick: cannot open the configuration file \"DIR/SIGSDB.CFG\": File could not be "
+         "found\n"},
         {"database missing",
          kConfig,
          std::nullopt,
-         {kBanner, "Reading sigs...", "ERROR:2 - File could not be found", "press return"}},
+         {kBanner, "Reading sigs...", "ERROR:2 - File could not be found", "press return"},
+         "wrenpick: cannot open the sig database \"SIGS.DB\": File could not be found\n"},
         {"database directory missing",
          "gone/SIGS.DB\r\nACTIVE.SIG\r\n",
          std::nullopt,
-         {kBanner, "Reading sigs...", "ERROR:3 - Path not be found", "press return"}},
+         {kBanner, "Reading sigs...", "ERROR:3 - Path not be found", "press return"},
+         "wrenpick: cannot open the sig database \"gone/SIGS.DB\": Path not be found\n"},
         {"database is a directory",
          "sub\r\nACTIVE.SIG\r\n",
          std::nullopt,
-         {kBanner, "Reading sigs...", "ERROR:5 - File access denied", "press return"}},
+         {kBanner, "Reading sigs...", "ERROR:5 - File access denied", "press return"},
+         "wrenpick: cannot open the sig database \"sub\": File access denied\n"},
         {"empty database",
          kConfig,
          "",
          {kBanner, "Reading sigs...", "Wrenpick:- the sig database holds no sigs, no sig written.",
-          "Press return"}},
+          "Press return"},
+         ""},
     };
     fs::create_directory(dir.path() / "sub");
     for (const auto& c : cases) {
@@ -156,9 +163,12 @@ TEST_F(WrenpickProcess, EarlyEndsWaitForEnterOrEndOfInputAndExitZero) {
             setUpFiles(c.config, c.db, kInfo);
             writeBytes(dir.file("ACTIVE.SIG"), "old");
             Result r = runWrenpick(dir.path(), input);
-            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.out, c.lines);
-            EXPECT_EQ(r.err, "");
+            std::string err = r.err;
+            if (auto at = err.find(dir.path().string()); at != std::string::npos)
+                err.replace(at, dir.path().string().size(), "DIR");
+            EXPECT_EQ(err, c.err);
             EXPECT_EQ(readBytes(dir.file("ACTIVE.SIG")), "old");
             EXPECT_EQ(readBytes(dir.file("SIGSDB.CFG")), c.config);
         }
@@ -173,6 +183,9 @@ TEST_F(WrenpickProcess, AWaitWithStdinClosedKeepsConsoleTextOutOfTheFiles) {
                         "Wrenpick:- error opening e-mail info file, no e-mail info added.",
                         "Sig will be usable, but have no extra information specified by you.",
                         "Press return", "Finished writing sig file."}));
+    EXPECT_EQ(r.err,
+              "wrenpick: cannot open the e-mail info file \"EMAIL.INF\": the sig is written "
+              "without it\n");
     EXPECT_EQ(readBytes(dir.file("ACTIVE.SIG")), "-- \r\nCarpe diem\r\n\r\n");
 }
 

@@ -44,11 +44,17 @@ TEST(TextFileReading, LinesFollowTheReadingRules) {
         {"\r\n", 79, {""}},
         {"A\r\nB\r\nC\r\n", 79, {"A", "B", "C"}},
         {"A\r\nB", 79, {"A", "B"}},        // a last line without a line end counts
-        {"A\nB\nC\n", 79, {"A\nB\nC\n"}},  // a lone LF is an ordinary character
+        // Unix line ends: a lone LF ends a line as CR LF and a lone CR do.
+        {"A\nB\nC\n", 79, {"A", "B", "C"}},
+        {"A\nB", 79, {"A", "B"}},
+        {"A\n\nB\n", 79, {"A", "", "B"}},
+        {"A\n\rB", 79, {"A", "", "B"}},  // LF CR is two line ends
+        {"A\rB\nC\r\nD", 79, {"A", "B", "C", "D"}},
+        {x100 + "\nB\n", 79, {x79, "B"}},  // the rest of a long line ends at its LF
         {"A\rB\r", 79, {"A", "B"}},        // CR alone ends a line
         {"A\r\n\r\nB", 79, {"A", "", "B"}},
         {"A\r\r\nB", 79, {"A", "", "B"}},  // only an LF directly after the CR belongs to it
-        {"A\r\n\nB", 79, {"A", "\nB"}},
+        {"A\r\n\nB", 79, {"A", "", "B"}},
         {"AB\x1a"
          "CD\r\n",
          79,
@@ -65,6 +71,7 @@ TEST(TextFileReading, LinesFollowTheReadingRules) {
         // A line that runs on past 4 KiB without its CR ends the text; below that it is a line.
         {std::string(4000, 'x') + "\r\nB\r\n", 79, {x79, "B"}},
         {std::string(5000, 'x') + "\r\nB\r\n", 79, {x79}},
+        {std::string(5000, 'x') + "\nB\n", 79, {x79}},
         {"A\r\n" + std::string(300000, '\0') + "\r\nB", 160, {"A", std::string(160, '\0')}},
     };
     wren_test::TempDir dir;

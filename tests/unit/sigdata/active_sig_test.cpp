@@ -46,7 +46,10 @@ TEST_F(ActiveSig, WritesSeparatorSigEmptyLineAndEmailInfo) {
          "A\r\n\x1a"
          "B\r\n",
          "-- \r\ns\r\n\r\nA\r\n"},
-        {"s", "a\nb\nc\n", "-- \r\ns\r\n\r\na\nb\nc\n\r\n"},
+        // Unix line ends (a file from a Unix editor): the same lines, ended by CR LF.
+        {"s", "a\nb\nc\n", "-- \r\ns\r\n\r\na\r\nb\r\nc\r\n"},
+        {"s", S(200, 'i') + "\nnext\n", "-- \r\ns\r\n\r\n" + S(160, 'i') + "\r\nnext\r\n"},
+        {"s", "a\n\nb", "-- \r\ns\r\n\r\na\r\n\r\nb\r\n"},
         {"s", "a\rb\r", "-- \r\ns\r\n\r\na\r\nb\r\n"},
         {"s", "\r\n\r\n", "-- \r\ns\r\n\r\n\r\n\r\n"},
         {S(1201, 'L'), "", "-- \r\n" + S(1201, 'L') + "\r\n\r\n"},
@@ -60,8 +63,10 @@ TEST_F(ActiveSig, WritesSeparatorSigEmptyLineAndEmailInfo) {
         writeBytes("ACTIVE.SIG", std::string(5000, 'o'));  // replaced, not overwritten in place
         setTexts({c.sig});
         events.clear();
+        announcedSig.reset();
         EXPECT_TRUE(sigdata::WriteActiveSig());
         EXPECT_EQ(escaped(readBytes("ACTIVE.SIG").value_or("(none)")), escaped(c.expected));
+        EXPECT_EQ(announcedSig, c.expected) << "the bytes announced are the bytes written";
         EXPECT_EQ(events,
                   c.info ? std::vector<std::string>{} : std::vector<std::string>{"no e-mail info"});
     }
@@ -132,6 +137,7 @@ TEST_F(ActiveSig, FailuresKeepTheOldFileAndAreOneReportOrOneStop) {
                                       : std::vector<std::string>{});
             EXPECT_EQ(readBytes("ACTIVE.SIG"), "old");
             EXPECT_EQ(debris(), std::vector<std::string>{});
+            EXPECT_EQ(announcedSig, std::nullopt) << "nothing announced when nothing was written";
         }
     }
 }

@@ -36,7 +36,11 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
         {"a\r\nb\r\nc\r\n\r\n", true, "", "", ""},
         {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n", true, "4", "5", "6"},
         {x100 + "\r\nb\r\nc\r\n", true, "", "b", "c"},  // too long to be a location
-        {"A\nB\nC\n", true, "A\nB\nC\n", "", ""},
+        // Written by a Unix editor: LF ends a line too.
+        {"A\nB\nC\n", true, "A", "B", "C"},
+        {"SIGS.DB\nACTIVE.SIG\n", true, "SIGS.DB", "ACTIVE.SIG", ""},
+        {"a\r\nb\nc\r", true, "a", "b", "c"},
+        {x100 + "\nb\nc\n", true, "", "b", "c"},
         {"a\r\nb\r\nc\r\n\x1a"
          "d\r\ne\r\nf\r\n",
          true, "a", "b", "c"},

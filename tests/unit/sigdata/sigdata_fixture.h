@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class SigDataTest : public ::testing::Test {
         h.progress = [this](std::string_view line) { events.push_back(std::string(line)); };
         h.reportNoSigs = [this] { events.push_back("no sigs"); };
         h.reportDatabaseReloaded = [this] { events.push_back("reloaded"); };
+        h.activeSigWritten = [this](std::string_view bytes) { announcedSig = std::string(bytes); };
         h.reportImportTooBig = [this](std::uint64_t size) {
             events.push_back("too big " + std::to_string(size));
         };
@@ -75,6 +77,7 @@ class SigDataTest : public ::testing::Test {
 
     TempDir dir;
     std::vector<std::string> events;
+    std::optional<std::string> announcedSig;  // what activeSigWritten was last given
     std::uint64_t drawSeed = 1;
 
   private:
