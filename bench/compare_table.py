@@ -297,6 +297,8 @@ def main():
 
     with open(a.readme, "w", encoding="utf-8") as f:
         f.write("\n".join(wrenpick_table(sizes) + [""] + wrenlist_table(wl, largest.sigs)) + "\n")
+        f.write("\n![wrenpick's time against the size of the database, beside the floor, "
+                "fortune, shuf and cat](bench/wrenpick_times.svg)\n")
     with open(a.chart, "w", encoding="utf-8") as f:
         f.write("# sigs wrenpick floor-best fortune shuf cat (median ms)\n")
         for s in sizes:
