@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -206,6 +207,9 @@ void BM_ImportQuotations(benchmark::State& state) {
         bench::useBenchFolder(folder);
         sigdata::FreeSigs();
         if (intoSame) sigdata::LoadSigs();
+        // The last round's save would count as another program's: the import would read it in
+        // first and find every sig known.
+        std::filesystem::remove(scratchDb);
         sigdata::SigsDbPath = scratchDb;
         state.ResumeTiming();
         if (withSave) {
@@ -226,6 +230,59 @@ void BM_ImportQuotations(benchmark::State& state) {
     }
     state.counters["imported"] = static_cast<double>(counts.imported);
     state.counters["known"] = static_cast<double>(counts.duplicate);
+    sigdata::resetState();
+}
+
+// Taking back an import of the 100,000 generated quotations made into the database of 1,000: the
+// imported sigs unlinked and the database of 1,000 saved again. arg 0: 1 another program touched
+// the file after the import, so the undo loads it again and finds the sigs by their text.
+void BM_UndoImport(benchmark::State& state) {
+    constexpr std::size_t kBase = 1000;
+    constexpr std::size_t kImported = 100000;
+    const bool outside = state.range(0) != 0;
+    static const std::filesystem::path source = [] {
+        const auto dir = BenchDirs::instance().scratch("undo-source");
+        bench::writeBenchFiles(dir, kImported, bench::kDefaultSeed + 1, true);
+        return dir / bench::kFortuneName;
+    }();
+    const auto base = BenchDirs::instance().withSigs(kBase);
+    const std::string scratchDb =
+        (BenchDirs::instance().scratch(outside ? "undo-outside" : "undo") / bench::kDbName)
+            .string();
+    std::size_t imported = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::useBenchFolder(base);
+        sigdata::FreeSigs();
+        sigdata::forgetUndoHistory();
+        sigdata::LoadSigs();
+        sigdata::SigsDbPath = scratchDb;
+        imported = sigdata::ImportSigs(source.string())->imported;
+        if (outside) {
+            // A new modification time: the file is no longer the one this program saved.
+            struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
+            if (::utimensat(AT_FDCWD, scratchDb.c_str(), times, 0) != 0) std::abort();
+        }
+        state.ResumeTiming();
+        if (sigdata::UndoLastChange() != sigdata::UndoResult::Undone) std::abort();
+        state.PauseTiming();
+        if (sigdata::SigCount != kBase) std::abort();
+        state.ResumeTiming();
+    }
+    state.counters["imported"] = static_cast<double>(imported);
+    sigdata::resetState();
+}
+
+// Writing every sig as a file of quotations, beside BM_SaveSigs of the same list: the same safe
+// replace, with each line end made LF and a "%" line after each sig.
+void BM_ExportSigs(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    loadForSaving(count, "export");
+    const std::string target =
+        (BenchDirs::instance().scratch("export") / "quotations.txt").string();
+    for (auto _ : state)
+        if (sigdata::ExportSigs(target) != count) std::abort();
+    setBytes(state, count);
     sigdata::resetState();
 }
 
@@ -317,6 +374,17 @@ BENCHMARK(BM_ImportQuotations)
     ->Args({1, 0})
     ->Args({0, 1})
     ->ArgNames({"into_same", "save"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_UndoImport)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("outside")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ExportSigs)
+    ->Apply(sizeArgs)
+    ->ArgName("sigs")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_FindSig)->Arg(0)->Arg(1)->ArgName("common")->Unit(benchmark::kMillisecond);

@@ -87,19 +87,19 @@ std::optional<std::size_t> optionIndex(int value) {
 }
 
 // "-C/--directory", or "--no-repeat" for an option without a short name.
-std::string optionNames(const OptionSpec& spec) {
+std::string optionNames(const OptionSpec& entry) {
     std::string names;
-    if (spec.shortName) names = std::string("-") + spec.shortName + "/";
-    return names + "--" + spec.longName;
+    if (entry.shortName) names = std::string("-") + entry.shortName + "/";
+    return names + "--" + entry.longName;
 }
 
 // ':' first: a missing value is reported as ':' instead of '?'.
 std::string shortOptions() {
     std::string letters = ":";
-    for (const OptionSpec& spec : kOptions) {
-        if (!spec.shortName) continue;
-        letters += spec.shortName;
-        if (spec.valueName) letters += ':';
+    for (const OptionSpec& entry : kOptions) {
+        if (!entry.shortName) continue;
+        letters += entry.shortName;
+        if (entry.valueName) letters += ':';
     }
     return letters;
 }
@@ -107,8 +107,8 @@ std::string shortOptions() {
 std::vector<option> longOptions() {
     std::vector<option> options;
     for (std::size_t i = 0; i < std::size(kOptions); ++i) {
-        const OptionSpec& spec = kOptions[i];
-        options.push_back({spec.longName, spec.valueName ? required_argument : no_argument,
+        const OptionSpec& entry = kOptions[i];
+        options.push_back({entry.longName, entry.valueName ? required_argument : no_argument,
                            nullptr, optionValue(i)});
     }
     options.push_back({nullptr, 0, nullptr, 0});
@@ -170,16 +170,16 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
             parsed.error = "unknown option";
             return parsed;
         }
-        const OptionSpec& spec = kOptions[*index];
+        const OptionSpec& entry = kOptions[*index];
         if (value == ':') {
-            parsed.error = "option " + optionNames(spec) + " needs a value (" + spec.valueName + ")";
+            parsed.error = "option " + optionNames(entry) + " needs a value (" + entry.valueName + ")";
             return parsed;
         }
-        if (spec.valueName && seen[*index]++ > 0) {
-            parsed.error = "option " + optionNames(spec) + " given more than once";
+        if (entry.valueName && seen[*index]++ > 0) {
+            parsed.error = "option " + optionNames(entry) + " given more than once";
             return parsed;
         }
-        parsed.error = spec.apply(parsed.options, spec.valueName ? optarg : nullptr);
+        parsed.error = entry.apply(parsed.options, entry.valueName ? optarg : nullptr);
         if (!parsed.error.empty()) return parsed;
     }
     if (optind < argc) {
@@ -190,14 +190,14 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
 
 std::string usageLine() {
     std::string flags, valued;
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.shortName && !spec.valueName) {
-            flags += spec.shortName;
-        } else if (spec.shortName) {
-            valued += std::string(" [-") + spec.shortName + " " + spec.valueName + "]";
+    for (const OptionSpec& entry : kOptions) {
+        if (entry.shortName && !entry.valueName) {
+            flags += entry.shortName;
+        } else if (entry.shortName) {
+            valued += std::string(" [-") + entry.shortName + " " + entry.valueName + "]";
         } else {
-            valued += std::string(" [--") + spec.longName +
-                      (spec.valueName ? std::string("=") + spec.valueName : "") + "]";
+            valued += std::string(" [--") + entry.longName +
+                      (entry.valueName ? std::string("=") + entry.valueName : "") + "]";
         }
     }
     std::string line = std::string("Usage: ") + kProgramName;
@@ -208,12 +208,12 @@ std::string usageLine() {
 std::string helpText() {
     std::vector<std::pair<std::string, const char*>> rows;
     std::size_t nameWidth = 0;
-    for (const OptionSpec& spec : kOptions) {
-        std::string names = spec.shortName ? std::string("  -") + spec.shortName + ", " : "      ";
-        names += std::string("--") + spec.longName;
-        if (spec.valueName) names += std::string("=") + spec.valueName;
+    for (const OptionSpec& entry : kOptions) {
+        std::string names = entry.shortName ? std::string("  -") + entry.shortName + ", " : "      ";
+        names += std::string("--") + entry.longName;
+        if (entry.valueName) names += std::string("=") + entry.valueName;
         nameWidth = std::max(nameWidth, names.size());
-        rows.emplace_back(std::move(names), spec.help);
+        rows.emplace_back(std::move(names), entry.help);
     }
     constexpr std::size_t kWidth = 79;
     const std::size_t column = nameWidth + 2;

@@ -3,7 +3,10 @@
 // hold only "%" separate quotations; otherwise the whole text is one sig, up to a byte 26), every
 // line end made CR LF and the last one dropped. Adding them to a small list must keep the links
 // sound, leave out exactly the sigs over 1200 bytes, the empty ones and the ones known already,
-// and put the rest after the current sig in order.
+// and put the rest after the current sig in order; counting them first must give the same counts.
+// Whether the file is text at all must be what a plain reading says: no control byte other than
+// TAB, CR, LF before a byte 26; with NULs, records of text (a 26 may end the last one) that are
+// not mostly empty.
 
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +74,34 @@ std::vector<std::string> modelSplit(std::string_view bytes) {
     return records;
 }
 
+bool modelTextByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b == '\t' || b == '\r' || b == '\n' || (b >= 0x20 && b != 0x7F);
+}
+
+bool modelHoldsOnlyText(std::string_view bytes) {
+    if (bytes.find('\0') == std::string_view::npos) {
+        for (char c : bytes) {
+            if (c == 26) return true;
+            if (!modelTextByte(c)) return false;
+        }
+        return true;
+    }
+    std::size_t records = 0, empty = 0, pos = 0;
+    while (pos < bytes.size() && bytes[pos] != 26) {
+        const std::size_t nul = bytes.find('\0', pos);
+        std::string_view record = bytes.substr(pos, nul == std::string_view::npos ? bytes.npos : nul - pos);
+        if (nul == std::string_view::npos)
+            while (!record.empty() && record.back() == 26) record.remove_suffix(1);
+        for (char c : record)
+            if (!modelTextByte(c)) return false;
+        ++records;
+        empty += record.empty();
+        pos = nul == std::string_view::npos ? bytes.size() : nul + 1;
+    }
+    return records > 0 && empty * 2 <= records;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -78,13 +109,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const sigdata::ImportedRecords split = sigdata::splitImport(bytes);
     const std::vector<std::string> expected = modelSplit(bytes);
     FUZZ_CHECK(split.texts == expected, "the sigs a plain reading of the file gives");
+    FUZZ_CHECK(sigdata::holdsOnlyText(bytes) == modelHoldsOnlyText(bytes), "whether it is text");
 
     // A list of three with the middle one current, "old" among them.
     sigdata::resetState();
     for (const char* t : {"first", "old", "last"})
         sigdata::insertAfterCurrent(sigdata::newSigNode(t));
     sigdata::SigCurrent = sigdata::SigHead->Next;
+    const sigdata::ImportCounts planned = sigdata::countImport(bytes);
     const sigdata::ImportCounts counts = sigdata::addImported(split.texts);
+    FUZZ_CHECK(planned.imported == counts.imported && planned.tooLong == counts.tooLong &&
+                   planned.empty == counts.empty && planned.duplicate == counts.duplicate,
+               "the counts of the question are those of the import");
 
     std::vector<std::string> model = {"first", "old"};
     std::set<std::string> known = {"first", "old", "last"};

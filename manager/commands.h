@@ -21,6 +21,9 @@ inline constexpr std::uint16_t cmViewLocations = 220;  // File > View file locat
 inline constexpr std::uint16_t cmFindSig = 221;        // Sigs > Find Sig..., Ctrl+F
 inline constexpr std::uint16_t cmFindNext = 222;       // Sigs > Find Next, Ctrl+G
 inline constexpr std::uint16_t cmImportSigs = 223;     // Sigs > Import Sigs...
+inline constexpr std::uint16_t cmSaveChangedSig = 224; // Sigs > Save Changed Sig, F2
+inline constexpr std::uint16_t cmUndoChange = 225;     // Sigs > Undo Last Change, Alt+U
+inline constexpr std::uint16_t cmExportSigs = 226;     // Sigs > Export Sigs...
 
 // Buttons of the sig window, handled by TSigWindow.
 inline constexpr std::uint16_t cmSigAdd = 210;

@@ -18,15 +18,64 @@ using namespace tv;
 
 namespace {
 
-// A box large enough for seven-digit counts on each line of the report.
-const TRect kReportBounds(0, 0, 52, 11);
+// Room for a long file name and seven-digit counts.
+const TRect kQuestionBounds(0, 0, 60, 10);
+
+// The folder of the file chosen last in this run; the next import starts there.
+std::string lastImportFolder;
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::optional<std::string> chooseImportFile(TSigApp& app) {
     std::string name = "*.*";
-    auto* dialog = new TFileDialog(name, kImportDialogTitle, kFileNameLabel,
-                                   fdOKButton | fdOpenButton, kImportHistoryId);
+    if (!lastImportFolder.empty()) name = lastImportFolder + "/*.*";
+    auto* dialog = new TFileDialog("*.*", kImportDialogTitle, kFileNameLabel,
+                                   fdOKButton | fdOpenButton | fdHomeTilde, kImportHistoryId);
     if (app.ExecuteDialog(dialog, &name) == cmCancel) return std::nullopt;
+    lastImportFolder = folderOf(name);
     return name;
+}
+
+// "1 sig", "1,112 sigs".
+std::string sigCount(std::size_t n) {
+    return WithThousands(n) + (n == 1 ? " sig" : " sigs");
+}
+
+// What is left out and why, the reasons with a count only: "18 over 1200 bytes, 3 already in
+// the list".
+std::string leftOut(const sigdata::ImportCounts& counts) {
+    std::string text;
+    const auto add = [&text](std::size_t n, const char* why) {
+        if (n == 0) return;
+        if (!text.empty()) text += ", ";
+        text += WithThousands(n) + " " + why;
+    };
+    add(counts.tooLong, "over 1200 bytes");
+    add(counts.empty, "empty");
+    add(counts.duplicate, "already in the list");
+    return text;
+}
+
+// The question before anything is saved; true for Import.
+bool confirmImport(const std::string& name, const sigdata::ImportCounts& counts) {
+    if (counts.imported == 0) {
+        const std::string why = leftOut(counts);
+        MessageBoxRect(kQuestionBounds, kImportNothingNew, mfInformation | mfOKButton,
+                       {name, why.empty() ? std::string("the file is empty") : why});
+        return false;
+    }
+    return MessageBoxButtons(kQuestionBounds, kImportQuestion, mfConfirmation,
+                             {{kImportButton, cmOK}, {"Cancel", cmCancel}},
+                             {sigCount(counts.imported), name, leftOut(counts)}) == cmOK;
 }
 
 }  // namespace
@@ -36,13 +85,17 @@ void ImportSigs(TSigApp& app) {
     const std::optional<std::string> path = chooseImportFile(app);
     if (!path) return;
     // A file that cannot be read has had its error box; nothing changed.
-    const std::optional<sigdata::ImportCounts> counts = sigdata::ImportSigs(*path);
-    if (!counts) return;
+    const std::optional<sigdata::ImportFile> file = sigdata::ReadImportFile(*path);
+    if (!file) return;
+    const std::string name = nameOf(*path);
+    if (!file->text) {
+        MessageBoxRect(kQuestionBounds, kImportNotText, mfWarning | mfOKButton, {name});
+        return;
+    }
+    if (!confirmImport(name, sigdata::countImport(file->bytes()))) return;
+    sigdata::ApplyImport(file->bytes());
     // An open sig window shows the last sig imported (browse mode) or keeps its text (add mode).
     SigCurrentChanged();
-    MessageBoxRect(kReportBounds, kImportReport, mfInformation | mfOKButton,
-                   {WithThousands(counts->imported), WithThousands(counts->tooLong),
-                    WithThousands(counts->empty), WithThousands(counts->duplicate)});
 }
 
 }  // namespace wrenlist

@@ -12,9 +12,12 @@
 #include "manager/messages.h"
 #include "manager/sig_app.h"
 #include "manager/sig_window_openings.h"
-#include "sigdata/config_file.h"
+#include "manager/unsaved_changes.h"
+#include "sigdata/list_commit.h"
+#include "sigdata/location_commit.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/state.h"
+#include "sigdata/undo_history.h"
 #include "tv/app/desktop.h"
 
 namespace wrenlist {
@@ -30,22 +33,53 @@ void enableChoosingWhenReady() {
     }
 }
 
-// Runs the file dialog and stores the chosen path in the location and in SIGSDB.CFG; false when
-// nothing was chosen or the chosen file may not take this role. A SIGSDB.CFG that cannot be saved
-// is reported by WriteConfig; the location in memory keeps the new path all the same.
-bool storeChosenLocation(TSigApp& app, std::string_view title, sigdata::FileRole role,
-                         std::string& location) {
+// Sets the commands that follow the locations after another program's SIGSDB.CFG was read: a
+// location may have been set or emptied there.
+void followLocations() {
+    if (sigdata::SigsDbPath.empty())
+        TView::DisableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
+    else
+        TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
+    if (sigdata::SigsDbPath.empty() || sigdata::ActiveSigPath.empty())
+        TView::DisableCommands({cmChooseSig, cmSigChoose});
+    else
+        enableChoosingWhenReady();
+}
+
+// The database the list came from, as it was when SIGSDB.CFG was read again: another program
+// may have chosen another one there, which is then loaded as F3 would (not created).
+void followDatabaseLocation(const std::string& before) {
+    if (sigdata::SigsDbPath == before) return;
+    sigdata::FreeSigs();
+    SigCurrentChanged();
+    if (!sigdata::SigsDbPath.empty()) sigdata::LoadSigs();
+}
+
+// Runs the file dialog; nothing when nothing was chosen or the chosen file may not take this role.
+std::optional<std::string> chooseLocation(TSigApp& app, std::string_view title,
+                                          sigdata::FileRole role) {
     std::optional<std::string> path = ChooseLocationFile(app, title);
-    if (!path || !MayTakeLocation(role, *path)) return false;
-    location = std::move(*path);
-    sigdata::WriteConfig();
-    return true;
+    if (!path || !MayTakeLocation(role, *path)) return std::nullopt;
+    return path;
+}
+
+// Stores the path in the location and in SIGSDB.CFG. A SIGSDB.CFG that cannot be saved is
+// reported by the save; the location in memory keeps the new path all the same, unsaved.
+void storeLocation(sigdata::FileRole role, std::string path) {
+    const std::string database = sigdata::SigsDbPath;
+    const sigdata::LocationResult saved = sigdata::SetLocation(role, std::move(path));
+    if (saved.otherLocations) {
+        if (role != sigdata::FileRole::SigsDb) followDatabaseLocation(database);
+        followLocations();
+        SigCurrentChanged();
+    }
 }
 
 // The active sig and e-mail info locations: what follows them is what choosing a sig needs.
-void chooseWritingLocation(TSigApp& app, std::string_view title, sigdata::FileRole role,
-                           std::string& location) {
-    if (!storeChosenLocation(app, title, role, location)) return;
+void chooseWritingLocation(TSigApp& app, std::string_view title, sigdata::FileRole role) {
+    std::optional<std::string> path = chooseLocation(app, title, role);
+    if (!path) return;
+    storeLocation(role, std::move(*path));
     enableChoosingWhenReady();
     SigCurrentChanged();
 }
@@ -53,11 +87,16 @@ void chooseWritingLocation(TSigApp& app, std::string_view title, sigdata::FileRo
 }  // namespace
 
 void SetSigbase(TSigApp& app) {
-    if (!storeChosenLocation(app, kSigsDbDialogTitle, sigdata::FileRole::SigsDb,
-                             sigdata::SigsDbPath))
-        return;
+    std::optional<std::string> path =
+        chooseLocation(app, kSigsDbDialogTitle, sigdata::FileRole::SigsDb);
+    // The list is given up for the new one: changes only it holds are saved or dropped first.
+    if (!path || !SaveOrDropUnsaved()) return;
+    sigdata::ForgetUnsavedList();
+    storeLocation(sigdata::FileRole::SigsDb, std::move(*path));
     const bool there = CreateSigbaseIfMissing(sigdata::SigsDbPath);
     sigdata::FreeSigs();
+    // The changes made so far were changes of the other list: they cannot be undone in this one.
+    sigdata::forgetUndoHistory();
     // An open sig window lets go of the old list before any box of the load can redraw it.
     SigCurrentChanged();
     // A database that could not be made starts as an empty list (its box was the report); the
@@ -69,13 +108,11 @@ void SetSigbase(TSigApp& app) {
 }
 
 void ChooseActiveSig(TSigApp& app) {
-    chooseWritingLocation(app, kActiveSigDialogTitle, sigdata::FileRole::ActiveSig,
-                          sigdata::ActiveSigPath);
+    chooseWritingLocation(app, kActiveSigDialogTitle, sigdata::FileRole::ActiveSig);
 }
 
 void ChooseEmailInfo(TSigApp& app) {
-    chooseWritingLocation(app, kEmailInfoDialogTitle, sigdata::FileRole::EmailInfo,
-                          sigdata::EmailInfoPath);
+    chooseWritingLocation(app, kEmailInfoDialogTitle, sigdata::FileRole::EmailInfo);
 }
 
 void ViewLocations(TSigApp& app) {

@@ -30,6 +30,29 @@ inline constexpr std::string_view kDatabaseReloadedWarning =
     "The sig database was changed by\n\x03"
     "another program: it was reloaded\n\x03"
     "and your change made again.  Vorbo";
+// Another program had saved SIGSDB.CFG: it was read again and the user's location set on it.
+inline constexpr std::string_view kConfigReloadedWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "SIGSDB.CFG was changed by another\n\x03"
+    "program: it was read again and\n\x03"
+    "your change made on it.  Vorbo";
+// Another copy of wrenlist kept the lock of a save for the whole wait; %s names the file's role.
+inline constexpr std::string_view kSaveBusyWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "Another wrenlist is saving\n\x03"
+    "%s: your change\n\x03"
+    "is kept, not saved yet.  Vorbo";
+
+// Changes that stand only in memory: the box before leaving or giving up the list, and the note
+// at the right of the status line.
+inline constexpr std::string_view kUnsavedChangesQuestion =
+    "\x03"
+    "Corvanel\n\x03"
+    "Your changes are not saved.\n\x03"
+    "Try to save them again?";
+inline constexpr std::string_view kUnsavedHint = "Changes not saved";
 
 // The start-up sequence, about file locations that are not set.
 inline constexpr std::string_view kNoConfigWarning =
@@ -107,6 +130,8 @@ inline constexpr std::string_view kEmailInfoNotDefined =
 
 // The sig window.
 inline constexpr std::string_view kSigWindowTitle = "Sig. Window";
+// After the position while the memo holds an edit of the sig shown: "12 of 5,000, changed".
+inline constexpr std::string_view kChangedNote = ", changed";
 inline constexpr std::string_view kDeleteQuestion =
     "\x03"
     "Delete this sig\n\x03"
@@ -116,13 +141,53 @@ inline constexpr std::string_view kDeleteQuestion =
 inline constexpr std::string_view kFindTitle = "Find Sig";
 inline constexpr std::string_view kFindLabel = "~T~ext to find";
 inline constexpr std::string_view kImportDialogTitle = "Import Sigs From File";
-inline constexpr std::string_view kImportReport =
+// Before an import saves anything: the count, the file's name, and what is left out and why
+// (the third %s: "18 over 1200 bytes, 3 already in the list", or nothing).
+inline constexpr std::string_view kImportQuestion =
     "\x03"
     "Corvanel\n\x03"
-    "Sigs imported: %s\n\x03"
-    "Skipped, over 1200 bytes: %s\n\x03"
-    "Skipped, empty: %s\n\x03"
-    "Skipped, already in the list: %s  Vorbo";
+    "Import %s from %s?\n\x03"
+    "%s";
+inline constexpr std::string_view kImportButton = "~I~mport";
+// Nothing new in the file: %s its name, then what was left out.
+inline constexpr std::string_view kImportNothingNew =
+    "\x03"
+    "Corvanel\n\x03"
+    "No new sigs in %s:\n\x03"
+    "%s.  Vorbo";
+// A program, an image, a compressed file: %s names it.
+inline constexpr std::string_view kImportNotText =
+    "\x03"
+    "Corvanel\n\x03"
+    "%s holds no sigs:\n\x03"
+    "it is not a text file.  Vorbo";
+
+// Export.
+inline constexpr std::string_view kExportDialogTitle = "Export Sigs To File";
+inline constexpr std::string_view kExportSharedWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "That file is\n\x03"
+    "%s -\n\x03"
+    "no sigs exported.  Vorbo";
+inline constexpr std::string_view kExportReplaceQuestion =
+    "\x03"
+    "Corvanel\n\x03"
+    "%s exists.\n\x03"
+    "Replace it with the sigs?";
+inline constexpr std::string_view kExportReport =
+    "\x03"
+    "Corvanel\n\x03"
+    "%s exported to\n\x03"
+    "%s.  Vorbo";
+
+// Undo.
+inline constexpr std::string_view kUndoGoneWarning =
+    "\x03"
+    "Corvanel\n\x03"
+    "That change cannot be undone:\n\x03"
+    "its sig is no longer in the\n\x03"
+    "sig database.  Vorbo";
 // A file bigger than an import reads (its size, then the bound, in MB).
 inline constexpr std::string_view kImportTooBig =
     "\x03"

@@ -5,14 +5,25 @@
 #include <ostream>
 
 #include "manager/sig_app.h"
+#include "manager/unsaved_changes.h"
 #include "platform/files/pending_temp_files.h"
 #include "platform/files/run_time_stop.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/stop_report.h"
+#include "sigdata/undo_history.h"
 #include "tv/core/screen.h"
 
 namespace wrenlist {
 namespace {
+
+std::ostream* signalEndStream = nullptr;
+
+// A signal, or the terminal gone: the terminal is restored already. A save that waits in one of
+// its boxes leaves no temporary file; what a failed save left unsaved gets one more try.
+void endBySignal() {
+    files::removePendingTempFiles();
+    if (signalEndStream) SaveUnsavedBeforeTheEnd(*signalEndStream);
+}
 
 int reportStop(std::ostream& err, const files::RunTimeStop& stop) {
     // The report must land on a normal terminal, not under the full-screen view.
@@ -24,9 +35,8 @@ int reportStop(std::ostream& err, const files::RunTimeStop& stop) {
 
 int RunWrenlist(std::ostream& err) {
     int status = 0;
-    // A signal may end the program while a save waits in one of its boxes; its temporary file
-    // goes with it.
-    tv::SetSignalEndHook(files::removePendingTempFiles);
+    signalEndStream = &err;
+    tv::SetSignalEndHook(endBySignal);
     try {
         {
             TSigApp app;
@@ -38,6 +48,7 @@ int RunWrenlist(std::ostream& err) {
         status = reportStop(err, files::outOfMemoryStop());
     }
     sigdata::FreeSigs();
+    sigdata::forgetUndoHistory();
     return status;
 }
 

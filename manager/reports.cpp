@@ -33,6 +33,15 @@ void ReportDatabaseReloaded() {
     tv::MessageBox(kDatabaseReloadedWarning, tv::mfWarning | tv::mfOKButton);
 }
 
+void ReportConfigReloaded() {
+    tv::MessageBox(kConfigReloadedWarning, tv::mfWarning | tv::mfOKButton);
+}
+
+void ReportSaveBusy(sigdata::FileRole role) {
+    tv::MessageBox(kSaveBusyWarning, tv::mfWarning | tv::mfOKButton,
+                   {std::string(sigdata::fileRoleName(role))});
+}
+
 void ReportImportTooBig(std::uint64_t size) {
     constexpr std::uint64_t kMB = 1000 * 1000;
     // Rounded up, so that a file just over the bound never reads as the bound itself.
@@ -48,6 +57,8 @@ void InstallManagerHooks() {
     hooks.reportEmailInfoNotOpened = [] { ReportEmailInfoNotOpened(); };
     hooks.reportNoSigs = [] { ReportNoSigs(); };
     hooks.reportDatabaseReloaded = [] { ReportDatabaseReloaded(); };
+    hooks.reportConfigReloaded = [] { ReportConfigReloaded(); };
+    hooks.reportSaveBusy = [](sigdata::FileRole role) { ReportSaveBusy(role); };
     hooks.reportImportTooBig = [](std::uint64_t size) { ReportImportTooBig(size); };
     // A failed save is a box: the program goes on with the change in memory.
     hooks.activeSigFailures = sigdata::ActiveSigFailures::Report;

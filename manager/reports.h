@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "sigdata/file_roles.h"
+
 namespace wrenlist {
 
 // The error box: "Corvanel", "ERROR:<code>" and the code's text ("unknown, no message" for codes
@@ -20,6 +22,13 @@ void ReportNoSigs();
 // user's change made on it.
 void ReportDatabaseReloaded();
 
+// The warning that another program had changed SIGSDB.CFG, which was read again and the user's
+// location set on it.
+void ReportConfigReloaded();
+
+// The warning that another wrenlist copy was saving the file of this role: the change is kept in
+// memory, not saved.
+void ReportSaveBusy(sigdata::FileRole role);
 // The warning that a file to import is bigger than an import reads; nothing was read.
 void ReportImportTooBig(std::uint64_t size);
 

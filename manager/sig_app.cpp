@@ -5,6 +5,7 @@
 
 #include "manager/about_box.h"
 #include "manager/commands.h"
+#include "manager/export_command.h"
 #include "manager/find_command.h"
 #include "manager/import_command.h"
 #include "manager/location_commands.h"
@@ -12,6 +13,8 @@
 #include "manager/reports.h"
 #include "manager/sig_menu.h"
 #include "manager/sig_window_openings.h"
+#include "manager/undo_command.h"
+#include "manager/unsaved_changes.h"
 #include "sigdata/sigdata.h"
 #include "tv/app/desktop.h"
 #include "tv/app/message_box.h"
@@ -19,6 +22,7 @@
 #include "tv/editor/edit_window.h"
 #include "tv/editor/editor_dialog.h"
 #include "tv/menus/menu_bar.h"
+#include "tv/menus/status_line.h"
 
 namespace wrenlist {
 
@@ -31,6 +35,8 @@ TSigApp::TSigApp() {
     // Before the screen starts, so that a read error in SIGSDB.CFG stops on a plain terminal.
     sigdata::ReadConfig();
     Init();
+    // Nothing is changed or edited yet; Idle follows the list and the memo from here on.
+    DisableCommands({cmSaveChangedSig, cmUndoChange});
     makeClipboard();
     warnAboutLocations();
 }
@@ -90,15 +96,27 @@ void TSigApp::warnAboutLocations() {
 }
 
 void TSigApp::Idle() {
-    // Finding needs a sig to find; the list changes in many places (add, delete, import, another
-    // database), and this runs before every wait for input.
+    // Finding and export need a sig; the list changes in many places (add, delete, import, another
+    // database), and this runs before every wait for input. So do the memo's edits and the undo
+    // history.
     const bool anySig = sigdata::SigHead != nullptr;
-    if (anySig != CommandEnabled(cmFindSig) || anySig != CommandEnabled(cmFindNext)) {
+    if (anySig != CommandEnabled(cmFindSig) || anySig != CommandEnabled(cmFindNext) ||
+        anySig != CommandEnabled(cmExportSigs)) {
         if (anySig)
-            EnableCommands({cmFindSig, cmFindNext});
+            EnableCommands({cmFindSig, cmFindNext, cmExportSigs});
         else
-            DisableCommands({cmFindSig, cmFindNext});
+            DisableCommands({cmFindSig, cmFindNext, cmExportSigs});
     }
+    const bool undo = sigdata::canUndo();
+    if (undo != CommandEnabled(cmUndoChange)) {
+        if (undo)
+            EnableCommand(cmUndoChange);
+        else
+            DisableCommand(cmUndoChange);
+    }
+    FollowMemoEdits();
+    // Always in sight while a change stands only in memory.
+    if (StatusLine) StatusLine->SetHint(AnyUnsavedChanges() ? std::string(kUnsavedHint) : "");
     TApplication::Idle();
 }
 
@@ -110,6 +128,11 @@ void TSigApp::InitMenuBar() {
 }
 
 void TSigApp::HandleEvent(TEvent& event) {
+    // Leaving with changes that only memory holds asks first.
+    if (event.what == evCommand && event.message.command == cmQuit && !SaveOrDropUnsaved()) {
+        ClearEvent(event);
+        return;
+    }
     TApplication::HandleEvent(event);
     if (event.what == evCommand && dispatchCommand(event.message.command)) ClearEvent(event);
 }
@@ -151,6 +174,15 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
             return true;
         case cmImportSigs:
             ImportSigs(*this);
+            return true;
+        case cmExportSigs:
+            ExportSigs(*this);
+            return true;
+        case cmSaveChangedSig:
+            SaveChangedSigInWindow();
+            return true;
+        case cmUndoChange:
+            UndoLastChange(*this);
             return true;
         default:
             return false;

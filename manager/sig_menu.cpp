@@ -25,10 +25,14 @@ TMenuItem* editMenu(TMenuItem* next) {
 }
 
 TMenuItem* sigsMenu(TMenuItem* next) {
-    TMenuItem* items = NewItem("I~m~port Sigs...", "", kbNoKey, cmImportSigs, hcNoContext);
+    TMenuItem* items = NewItem("~E~xport Sigs...", "", kbNoKey, cmExportSigs, hcNoContext);
+    items = NewItem("I~m~port Sigs...", "", kbNoKey, cmImportSigs, hcNoContext, items);
     items = NewLine(items);
     items = NewItem("Find ~N~ext", "Ctrl+G", kbCtrlG, cmFindNext, hcNoContext, items);
     items = NewItem("~F~ind Sig...", "Ctrl+F", kbCtrlF, cmFindSig, hcNoContext, items);
+    items = NewLine(items);
+    items = NewItem("~U~ndo Last Change", "Alt+U", kbAltU, cmUndoChange, hcNoContext, items);
+    items = NewItem("~S~ave Changed Sig", "F2", kbF2, cmSaveChangedSig, hcNoContext, items);
     items = NewLine(items);
     items = NewItem("D~i~splay Sigs", "F8", kbF8, cmDisplaySigs, hcNoContext, items);
     items = NewItem("~D~elete Sig", "F7", kbF7, cmDeleteSig, hcNoContext, items);

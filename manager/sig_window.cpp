@@ -96,14 +96,19 @@ void TSigWindow::HandleEvent(TEvent& event) {
     ClearEvent(event);
 }
 
+std::string_view ShownText(const sigdata::TSigNode* node) {
+    // A record may hold one byte more than the memo; the memo shows what fits.
+    const std::size_t room = SigMemo ? SigMemo->BufSize() : sigdata::kMaxSigChars;
+    const char* text = node->Text;
+    return {text, strnlen(text, std::min(sigdata::kMaxSigChars, room))};
+}
+
 void TSigWindow::ShowCurrentSig() {
     if (!SigMemo || !sigdata::SigCurrent) return;
-    // A record may hold one byte more than the memo; the memo shows what fits.
-    const char* text = sigdata::SigCurrent->Text;
-    const std::size_t length = strnlen(text, std::min(sigdata::kMaxSigChars, SigMemo->BufSize()));
+    const std::string_view text = ShownText(sigdata::SigCurrent);
     auto record = newMemoRecord();
-    record->length = static_cast<std::uint16_t>(length);
-    std::memcpy(record->buffer, text, length);
+    record->length = static_cast<std::uint16_t>(text.size());
+    std::memcpy(record->buffer, text.data(), text.size());
     SigMemo->SetData(record.get());
     ShowPosition();
 }

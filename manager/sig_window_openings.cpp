@@ -4,6 +4,7 @@
 #include "manager/sig_app.h"
 #include "manager/sig_window.h"
 #include "sigdata/state.h"
+#include "tv/editor/memo.h"
 #include "tv/app/desktop.h"
 
 namespace wrenlist {
@@ -77,6 +78,29 @@ void ShowCurrentSigInWindow(TSigApp& app) {
 
 void SigCurrentChanged() {
     if (TSigWindow* open = findOpenSigWindow()) open->FollowListChange();
+}
+
+void ShowUndoneChange(TSigApp& app) {
+    if (findOpenSigWindow() && TView::CommandEnabled(cmSigAdd) && SigMemo &&
+        SigMemo->Text().empty())
+        TView::DisableCommand(cmSigAdd);
+    ShowCurrentSigInWindow(app);
+}
+
+void SaveChangedSigInWindow() {
+    if (TSigWindow* open = findOpenSigWindow()) open->SaveChangedSig();
+}
+
+void FollowMemoEdits() {
+    TSigWindow* open = SigMemo ? findOpenSigWindow() : nullptr;
+    const bool changed = open && open->MemoChanged();
+    if (changed != TView::CommandEnabled(cmSaveChangedSig)) {
+        if (changed)
+            TView::EnableCommand(cmSaveChangedSig);
+        else
+            TView::DisableCommand(cmSaveChangedSig);
+    }
+    if (open) open->ShowPosition();
 }
 
 }  // namespace wrenlist

@@ -23,4 +23,17 @@ void ShowCurrentSigInWindow(TSigApp& app);
 // mode, shows SigCurrent. Does nothing while no sig window is open.
 void SigCurrentChanged();
 
+// Shows where an undo changed the list: as ShowCurrentSigInWindow, except that an open window in
+// add mode with nothing typed turns to browsing, so the sig put back (or the neighbour of the one
+// taken out) shows.
+void ShowUndoneChange(TSigApp& app);
+
+// Sigs > Save Changed Sig, for the open sig window (the command may reach the application while
+// another window is in front).
+void SaveChangedSigInWindow();
+
+// Before each wait for input: Save Changed Sig is enabled exactly while an open sig window's memo
+// differs from the sig it shows, and the window's frame says so.
+void FollowMemoEdits();
+
 }  // namespace wrenlist

@@ -49,10 +49,29 @@ void TSigWindow::AddMemoAsSig() {
         text.assign(record->buffer, record->length);
     }
     ClearMemo();
+    // The next sig can be typed at once: on the button, its letter and Space would press it.
+    SigMemo->Select();
     // After SigCurrent (first in an empty list); it becomes current and is counted. A list that
     // another program's save made us load again is shown before the save can report anything.
     sigdata::AddSig(text, [this](bool reloaded) {
         if (reloaded) FollowListChange();
+    });
+}
+
+bool TSigWindow::MemoChanged() const {
+    if (!SigMemo || !SigCurrent || inAddMode()) return false;
+    return SigMemo->Text() != ShownText(SigCurrent);
+}
+
+void TSigWindow::SaveChangedSig() {
+    if (!MemoChanged()) return;
+    const std::string text(SigMemo->Text());
+    // The memo already shows the new text; only a list loaded again must be shown anew.
+    sigdata::ChangeSig(SigCurrent, text, [this](bool reloaded) {
+        if (reloaded)
+            FollowListChange();
+        else
+            ShowPosition();
     });
 }
 
@@ -123,7 +142,9 @@ void TSigWindow::ShowPosition() {
         return;
     }
     // Constant time: the list keeps SigCurrent's position through every step.
-    SetFrameNote(PositionNote(sigdata::currentIndex() + 1, sigdata::SigCount));
+    std::string note = PositionNote(sigdata::currentIndex() + 1, sigdata::SigCount);
+    if (MemoChanged()) note += kChangedNote;
+    SetFrameNote(note);
 }
 
 }  // namespace wrenlist

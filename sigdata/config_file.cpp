@@ -3,6 +3,7 @@
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
+#include "sigdata/config_stamp.h"
 #include "sigdata/hooks.h"
 #include "sigdata/state.h"
 
@@ -29,6 +30,7 @@ int ReadConfig() {
     SigHead = nullptr;
     SigCurrent = nullptr;
 
+    detail::rememberConfigStamp();
     files::TextFile config;
     config.assign(kConfigFileName);
     const int openCode = config.reset();
@@ -57,10 +59,18 @@ bool WriteConfig() {
         if (code == files::kOk) code = config.writeLineEnd();
     }
     if (code == files::kOk) code = config.close();
-    if (code == files::kOk) return true;
-    config.abandon();
-    if (hooks().reportIoError) hooks().reportIoError(code);
-    return false;
+    if (code != files::kOk) {
+        config.abandon();
+        if (hooks().reportIoError) hooks().reportIoError(code);
+    }
+    // A failure after the rename (the folder's fsync) still left the locations in the file.
+    if (files::FileStamp written; config.writtenStamp(written)) {
+        detail::rememberConfigStamp(written);
+        return true;
+    }
+    // Failed before the rename, the file is the one known; saved without a stamp, it is not.
+    if (code == files::kOk) detail::forgetConfigStamp();
+    return code == files::kOk;
 }
 
 }  // namespace sigdata

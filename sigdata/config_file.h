@@ -10,7 +10,8 @@ int ReadConfig();
 
 // Replaces SIGSDB.CFG with the three paths, each followed by CR LF. Any failure (creating, writing,
 // flushing, fsync, rename) is one reportIoError, and the old file stays as it was; the paths in
-// memory keep their new values. True when the file was replaced.
+// memory keep their new values. True when the file was replaced (also when the folder's fsync
+// failed after that, which is reported).
 bool WriteConfig();
 
 }  // namespace sigdata

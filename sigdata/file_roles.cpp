@@ -39,6 +39,14 @@ std::optional<FileRole> sharedFileRole(FileRole role, const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<FileRole> heldFileRole(const std::string& path) {
+    for (FileRole role :
+         {FileRole::SigsDb, FileRole::ActiveSig, FileRole::EmailInfo, FileRole::Config}) {
+        if (files::sameFile(path, locationOf(role))) return role;
+    }
+    return std::nullopt;
+}
+
 std::string_view fileRoleName(FileRole role) {
     switch (role) {
         case FileRole::SigsDb:

@@ -15,6 +15,10 @@ enum class FileRole { SigsDb, ActiveSig, EmailInfo, Config };
 // also take `role`; nothing when it may. Empty locations hold no file.
 std::optional<FileRole> sharedFileRole(FileRole role, const std::string& path);
 
+// The role of the location whose file `path` names (the same file, also through a link), or
+// nothing: a file the programs do not know by a location.
+std::optional<FileRole> heldFileRole(const std::string& path);
+
 // "the sig database", "the active sig file", "the e-mail info file", "SIGSDB.CFG".
 std::string_view fileRoleName(FileRole role);
 

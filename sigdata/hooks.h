@@ -30,6 +30,11 @@ struct Hooks {
     ActiveSigFailures activeSigFailures = ActiveSigFailures::Stop;
     // Another program had changed the database; it was loaded again and the change made on it.
     std::function<void()> reportDatabaseReloaded;
+    // SIGSDB.CFG had been changed by another program; it was read again and the change made on it.
+    std::function<void()> reportConfigReloaded;
+    // Another wrenlist copy was saving the file of this role for the whole wait: the change stands
+    // in memory only, unsaved.
+    std::function<void(FileRole role)> reportSaveBusy;
     // Called now and then, on the program's own thread, while a big file is read or scanned; it
     // may end the program (the manager: a stop signal that came meanwhile).
     std::function<void()> checkForStop;

@@ -156,16 +156,15 @@ bool SaveSigs() {
     else
         db.abandon();
     // The file this save put in place is ours, also when syncing the folder after it failed: a
-    // later save must not take it for another program's.
-    if (files::FileStamp written; db.writtenStamp(written))
+    // later save must not take it for another program's, and the list it holds is saved.
+    if (code != files::kOk && hooks().reportIoError) hooks().reportIoError(code);
+    if (files::FileStamp written; db.writtenStamp(written)) {
         detail::rememberDbStamp(written);
-    else if (code == files::kOk)
-        detail::forgetDbStamp();
-    if (code != files::kOk) {
-        if (hooks().reportIoError) hooks().reportIoError(code);
-        return false;
+        return true;
     }
-    return true;
+    // Failed before the rename, the file is the one known; saved without a stamp, it is not.
+    if (code == files::kOk) detail::forgetDbStamp();
+    return code == files::kOk;
 }
 
 void FreeSigs() {

@@ -15,7 +15,7 @@ bool LoadSigs();
 // Replaces the database named by SigsDbPath with the records of the whole list, in one buffered
 // pass. Any failure (creating, writing, flushing, fsync, rename) is ONE reportIoError, the
 // database file stays as it was and the list in memory keeps the change. Returns true when the
-// file was replaced.
+// file was replaced (also when the folder's fsync failed after that, which is reported).
 bool SaveSigs();
 
 // Releases every node and its text, and every loaded image. Leaves SigHead and SigCurrent empty and

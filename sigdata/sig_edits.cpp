@@ -1,26 +1,19 @@
 #include "sigdata/sig_edits.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 
-#include "sigdata/db_stamp.h"
-#include "sigdata/hooks.h"
-#include "sigdata/sig_database.h"
 #include "sigdata/sig_list.h"
+#include "sigdata/sig_position.h"
+#include "sigdata/undo_history.h"
 
 namespace sigdata {
 namespace {
 
-std::string textOf(const TSigNode* node) {
-    return std::string(node->Text, strnlen(node->Text, kMaxRecordChars));
-}
-
-// The first node with this text, or nothing.
-TSigNode* findText(const std::string& text) {
-    for (TSigNode* node = SigHead; node; node = node->Next)
-        if (textOf(node) == text) return node;
-    return nullptr;
+void removeSig(TSigNode* node) {
+    SigCurrent = node;
+    unlinkSig(node);
+    releaseSig(node);
 }
 
 TSigNode* lastNode() {
@@ -29,51 +22,69 @@ TSigNode* lastNode() {
     return node;
 }
 
-// Loads the database again when another program has written it since; true when it did.
-bool reloadWhenChangedOutside() {
-    if (!detail::dbChangedOutside()) return false;
-    FreeSigs();
-    LoadSigs();
-    return true;
+// The sig just added at SigCurrent, for undo.
+void recordAdded() {
+    recordChange({ChangeKind::Added, currentIndex(), {}, {keyOf(nodeText(SigCurrent))}});
 }
 
 }  // namespace
 
-bool ReloadWhenChangedOutside() {
-    std::optional<std::string> anchor;
-    if (SigCurrent) anchor = textOf(SigCurrent);
-    if (!reloadWhenChangedOutside()) return false;
-    TSigNode* same = anchor ? findText(*anchor) : nullptr;
-    SigCurrent = same ? same : lastNode();
-    return true;
-}
-
-void reportDatabaseReloaded() {
-    if (hooks().reportDatabaseReloaded) hooks().reportDatabaseReloaded();
-}
-
 bool AddSig(std::string_view text, const ListChanged& changed) {
-    const bool reloaded = ReloadWhenChangedOutside();
-    insertAfterCurrent(newSigNode(text));
-    if (changed) changed(reloaded);
-    SaveSigs();
-    if (reloaded) reportDatabaseReloaded();
-    return reloaded;
+    const std::string added(text);
+    auto add = [&added](bool) -> RedoByText {
+        const std::optional<std::string> after = currentAnchor();
+        insertAfterCurrent(newSigNode(added));
+        recordAdded();
+        return [added, after] {
+            placeCurrentAfter(after);
+            insertAfterCurrent(newSigNode(added));
+        };
+    };
+    return CommitListChange(add, changed).reloaded;
 }
 
 bool DeleteSig(TSigNode* node, const ListChanged& changed) {
-    const std::string text = textOf(node);
-    const bool reloaded = reloadWhenChangedOutside();
-    if (reloaded) node = findText(text);
-    if (node) {
-        SigCurrent = node;
-        unlinkSig(node);
-        releaseSig(node);
-    }
-    if (changed) changed(reloaded);
-    if (node) SaveSigs();
-    if (reloaded) reportDatabaseReloaded();
-    return reloaded;
+    const std::string removed = sigText(node);
+    auto remove = [node, &removed](bool reloaded) -> RedoByText {
+        TSigNode* target = reloaded ? findSigText(removed) : node;
+        if (!target) return {};
+        SigCurrent = target;
+        recordChange({ChangeKind::Deleted, currentIndex(), removed, {}});
+        removeSig(target);
+        return [removed] {
+            if (TSigNode* again = findSigText(removed)) removeSig(again);
+        };
+    };
+    return CommitListChange(remove, changed).reloaded;
+}
+
+bool ChangeSig(TSigNode* node, std::string_view text, const ListChanged& changed) {
+    const std::string old = sigText(node);
+    const std::string changedText(text);
+    auto change = [node, &old, &changedText](bool reloaded) -> RedoByText {
+        TSigNode* target = reloaded ? findSigText(old) : node;
+        if (target) {
+            replaceSigText(target, changedText);
+            SigCurrent = target;
+            recordChange(
+                {ChangeKind::Changed, currentIndex(), old, {keyOf(nodeText(target))}});
+        } else {
+            // Its sig is gone: what the user typed is kept, as a new sig at the end.
+            SigCurrent = lastNode();
+            insertAfterCurrent(newSigNode(changedText));
+            recordAdded();
+        }
+        return [old, changedText] {
+            if (TSigNode* again = findSigText(old)) {
+                replaceSigText(again, changedText);
+                SigCurrent = again;
+                return;
+            }
+            SigCurrent = lastNode();
+            insertAfterCurrent(newSigNode(changedText));
+        };
+    };
+    return CommitListChange(change, changed).reloaded;
 }
 
 }  // namespace sigdata

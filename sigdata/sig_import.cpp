@@ -2,17 +2,21 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 
 #include "platform/files/file_image.h"
 #include "platform/files/result_code.h"
 #include "platform/files/text_file.h"
 #include "sigdata/hooks.h"
+#include "sigdata/import_check.h"
+#include "sigdata/list_commit.h"
 #include "sigdata/record_scan.h"
 #include "sigdata/sig_database.h"
-#include "sigdata/sig_edits.h"
 #include "sigdata/sig_list.h"
+#include "sigdata/sig_position.h"
 #include "sigdata/state.h"
+#include "sigdata/undo_history.h"
 
 namespace sigdata {
 namespace {
@@ -52,8 +56,8 @@ void splitDatabase(std::string_view bytes, const EachText& each) {
         // A stretch ends just after a NUL, where a record always begins.
         std::size_t end = size;
         if (size - pos > kDatabaseStretch) {
-            const void* nul = std::memchr(data + pos + kDatabaseStretch, 0,
-                                          size - pos - kDatabaseStretch);
+            const void* nul =
+                std::memchr(data + pos + kDatabaseStretch, 0, size - pos - kDatabaseStretch);
             if (nul) end = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
         }
         struct Scanned : detail::ScannedRecords {
@@ -122,9 +126,14 @@ ImportedRecords splitImport(std::string_view bytes) {
     return out;
 }
 
-Importer::Importer() {
-    known_.reserve(SigCount);
-    for (const TSigNode* n = SigHead; n; n = n->Next) known_.insert(textOf(n));
+Importer::Importer(Mode mode) : mode_(mode) {
+    if (mode_ == Mode::Link) {
+        known_.reserve(SigCount);
+        for (const TSigNode* n = SigHead; n; n = n->Next) known_.insert(textOf(n));
+    } else {
+        knownKeys_.reserve(SigCount);
+        for (const TSigNode* n = SigHead; n; n = n->Next) knownKeys_.insert(keyOf(textOf(n)));
+    }
 }
 
 void Importer::add(std::string_view text) {
@@ -132,12 +141,18 @@ void Importer::add(std::string_view text) {
         ++counts_.tooLong;
     } else if (text.empty()) {
         ++counts_.empty;
+    } else if (mode_ == Mode::Count) {
+        if (knownKeys_.insert(keyOf(text)).second)
+            ++counts_.imported;
+        else
+            ++counts_.duplicate;
     } else if (known_.count(text) > 0) {
         ++counts_.duplicate;
     } else {
         TSigNode* node = newSigNode(text);
         insertAfterCurrent(node);
         known_.insert(textOf(node));
+        linkedKeys_.push_back(keyOf(text));
         ++counts_.imported;
     }
 }
@@ -148,8 +163,16 @@ ImportCounts addImported(const std::vector<std::string>& texts) {
     return importer.counts();
 }
 
-std::optional<ImportCounts> ImportSigs(const std::string& path) {
-    files::FileImage image;
+ImportCounts countImport(std::string_view bytes) {
+    Importer counter(Importer::Mode::Count);
+    forEachImported(bytes, [&](std::string_view t) { counter.add(t); });
+    return counter.counts();
+}
+
+std::optional<ImportFile> ReadImportFile(const std::string& path) {
+    ImportFile file;
+    file.image = std::make_unique<files::FileImage>();
+    files::FileImage& image = *file.image;
     // Only a file has an end: a device such as /dev/zero would be read until memory runs out, and
     // a FIFO gives whatever a writer happens to have sent. A file that grows while it is read
     // (`yes >> file`) is read up to the size it had when opened.
@@ -166,15 +189,41 @@ std::optional<ImportCounts> ImportSigs(const std::string& path) {
         return std::nullopt;
     }
     image.close();
+    file.text = holdsOnlyText(file.bytes());
+    return file;
+}
+
+ImportCounts ApplyImport(std::string_view bytes) {
+    ImportCounts counts;
     // Another program's save since our last load is not overwritten: the sigs go onto its list.
-    const bool reloaded = ReloadWhenChangedOutside();
-    // The sigs go into the list one by one as the file is split: no copy of them all at once.
-    Importer importer;
-    forEachImported({image.data(), image.size()}, [&](std::string_view t) { importer.add(t); });
-    const ImportCounts counts = importer.counts();
-    if (counts.imported > 0) SaveSigs();
-    if (reloaded) reportDatabaseReloaded();
+    // Sigs already in an unsaved list come in as none, yet that list is saved.
+    CommitListChange([&](bool) -> RedoByText {
+        const std::optional<std::string> after = currentAnchor();
+        const std::size_t first = SigHead && SigCurrent ? currentIndex() + 1 : 0;
+        // The sigs go into the list one by one as the file is split: no copy of the file's sigs;
+        // those that came in are kept, to be made again on a reloaded list until they are saved.
+        auto added = std::make_shared<std::vector<std::string>>();
+        Importer importer;
+        forEachImported(bytes, [&](std::string_view text) {
+            const std::size_t before = importer.counts().imported;
+            importer.add(text);
+            if (importer.counts().imported != before) added->emplace_back(text);
+        });
+        counts = importer.counts();
+        if (added->empty()) return {};
+        recordChange({ChangeKind::Imported, first, {}, std::move(importer.linkedKeys())});
+        return [added, after] {
+            placeCurrentAfter(after);
+            addImported(*added);
+        };
+    });
     return counts;
+}
+
+std::optional<ImportCounts> ImportSigs(const std::string& path) {
+    const std::optional<ImportFile> file = ReadImportFile(path);
+    if (!file || !file->text) return std::nullopt;
+    return ApplyImport(file->bytes());
 }
 
 }  // namespace sigdata

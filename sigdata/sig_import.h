@@ -3,11 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/files/file_image.h"
+#include "sigdata/sig_keys.h"
 
 // Bringing sigs in from another file: a sig database of this system, a file of quotations with a
 // line holding only "%" between them, or any other text as one sig.
@@ -44,31 +48,57 @@ struct ImportCounts {
 
 // Links texts into the list after SigCurrent, one by one, each new sig becoming current (as a run
 // of adds does), and leaves out what is too long, empty or already in the list (or added before
-// it). Saves nothing. The list may change only through add() while an importer lives.
+// it). Saves nothing. The list may change only through add() while an importer lives. One that
+// only counts links nothing and gives the counts that linking would give (it knows the sigs by
+// their keys, so it keeps no copy of them).
 class Importer {
   public:
-    Importer();
+    enum class Mode { Link, Count };
+    explicit Importer(Mode mode = Mode::Link);
     void add(std::string_view text);
     const ImportCounts& counts() const { return counts_; }
+    // The key of each sig linked, in order: what an undo needs to find them again.
+    std::vector<SigKey>& linkedKeys() { return linkedKeys_; }
 
   private:
+    Mode mode_;
     // The texts of the list, and of every sig added so far (they point into the nodes).
     std::unordered_set<std::string_view> known_;
+    std::unordered_set<SigKey> knownKeys_;  // the same, by key, when only counting
     ImportCounts counts_;
+    std::vector<SigKey> linkedKeys_;
 };
 
 // An importer's work on a whole vector of texts.
 ImportCounts addImported(const std::vector<std::string>& texts);
 
+// What importing the file's bytes would bring in and leave out, without changing the list.
+ImportCounts countImport(std::string_view bytes);
+
 // The biggest file an import reads: enough for any collection of quotations (the largest known
 // ones are a few MB), and a bound on the memory an import takes.
 inline constexpr std::uint64_t kMaxImportBytes = 250'000'000;
 
-// Reads the file at path, adds its sigs and, when any came in, saves the database once
-// (SaveSigs). A file that cannot be opened or read, and anything that is not a regular file (a
-// device, a FIFO: refused with 5), is reported through reportIoError; a file bigger than
-// kMaxImportBytes when opened through reportImportTooBig, before anything is read. Then nothing
-// changes and the result is nothing. Out of memory is a run-time stop (203).
+struct ImportFile {
+    // False for a file that is not text (import_check.h): it holds no sigs.
+    bool text = true;
+    std::unique_ptr<files::FileImage> image;
+    std::string_view bytes() const { return {image->data(), image->size()}; }
+};
+
+// Reads the file at path whole. A file that cannot be opened or read, and anything that is not a
+// regular file (a device, a FIFO: refused with 5), is reported through reportIoError; a file
+// bigger than kMaxImportBytes when opened through reportImportTooBig, before anything is read.
+// Then the result is nothing. Out of memory is a run-time stop (203).
+std::optional<ImportFile> ReadImportFile(const std::string& path);
+
+// Adds the sigs of the bytes, on the database as it is now (loaded again first when another
+// program has written it since), saves once when any came in, and records the import as one
+// change for undo.
+ImportCounts ApplyImport(std::string_view bytes);
+
+// ReadImportFile and ApplyImport without a question in between; nothing for a file that could
+// not be read or is not text.
 std::optional<ImportCounts> ImportSigs(const std::string& path);
 
 }  // namespace sigdata

@@ -1,5 +1,7 @@
 #include "sigdata/sig_list.h"
 
+#include <cstring>
+
 #include "sigdata/sig_position.h"
 #include "sigdata/sig_store.h"
 
@@ -56,6 +58,23 @@ void releaseSig(TSigNode* node) {
     if (!node) return;
     detail::store().releaseText(node->Text);
     detail::store().giveBackNode(node);
+}
+
+std::string_view nodeText(const TSigNode* node) {
+    return {node->Text, strnlen(node->Text, kMaxRecordChars)};
+}
+
+void replaceSigText(TSigNode* node, std::string_view text) {
+    if (text.size() > kMaxRecordChars) text = text.substr(0, kMaxRecordChars);
+    const char* block = detail::store().ownText(text);
+    detail::store().releaseText(node->Text);
+    node->Text = block;
+}
+
+TSigNode* nodeAt(std::size_t index) {
+    TSigNode* node = SigHead;
+    while (node && index-- > 0) node = node->Next;
+    return node;
 }
 
 }  // namespace sigdata

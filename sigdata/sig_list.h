@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "sigdata/state.h"
@@ -21,5 +22,15 @@ void unlinkSig(TSigNode* node);
 
 // Releases an unlinked node and its text (whether loaded or added).
 void releaseSig(TSigNode* node);
+
+// The node's text as the list holds it (at most kMaxRecordChars bytes).
+std::string_view nodeText(const TSigNode* node);
+
+// Gives node a copy of text (at most kMaxRecordChars bytes kept) in place of its old one, which is
+// released. Out of memory is a run-time stop (203), with the old text still in place.
+void replaceSigText(TSigNode* node, std::string_view text);
+
+// The node at index (counted from 0), or nothing past the end. Walks from SigHead.
+TSigNode* nodeAt(std::size_t index);
 
 }  // namespace sigdata

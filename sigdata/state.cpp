@@ -1,7 +1,11 @@
 #include "sigdata/state.h"
 
+#include "sigdata/config_stamp.h"
 #include "sigdata/db_stamp.h"
+#include "sigdata/list_commit.h"
+#include "sigdata/location_commit.h"
 #include "sigdata/sig_database.h"
+#include "sigdata/undo_history.h"
 
 namespace sigdata {
 
@@ -23,6 +27,10 @@ void resetState() {
     ConfigTooLong = {};
     detail::forgetUnreadDatabase();
     detail::forgetDbStamp();
+    forgetUndoHistory();
+    detail::forgetConfigStamp();
+    ForgetUnsavedList();
+    ForgetUnsavedLocations();
 }
 
 }  // namespace sigdata

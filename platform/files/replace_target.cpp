@@ -246,6 +246,10 @@ int closeInPlace(ReplaceTarget& target) {
 
 }  // namespace
 
+int finalTargetPath(const std::string& path, std::string& finalPath) {
+    return followSymlinks(path, finalPath);
+}
+
 std::string tempNamePrefix(const std::string& base) {
     return "." + base + ".wren-tmp-";
 }

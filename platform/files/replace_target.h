@@ -16,6 +16,11 @@ struct ReplaceTarget {
     bool replaced = false;        // the rename put the new file in place (even if a later step failed)
 };
 
+// The file that a write of path finally replaces: links followed as the kernel would (another
+// user's link in a shared sticky folder is refused with 5), a dangling link giving the path it
+// points to. Returns a result code.
+int finalTargetPath(const std::string& path, std::string& finalPath);
+
 // Opens the temporary file, or the target itself where it is written in place. Returns a result
 // code.
 int openReplaceTarget(const std::string& path, ReplaceTarget& target);

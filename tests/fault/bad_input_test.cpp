@@ -558,7 +558,7 @@ const BadInputCase kCases[] = {
      [](const fs::path& w) { standard(w), growingFile(w / "IMPORT-GROWING.TXT"); },
      Program::List,
      0,
-     "box Information: Corvanel | Sigs imported: 0 | Skipped, over 1200 bytes: 1",
+     "box Information: Corvanel | No new sigs in IMPORT-GROWING.TXT: | 1 over 1200 bytes.  Vorbo",
      "",
      {"Alt+S", "text:m", "text:IMPORT-GROWING.TXT", "Enter"}},
 

@@ -39,6 +39,8 @@ struct Save {
     std::function<bool(const std::string&)> isOnce;
     std::function<bool(const std::string&)> isTwice;
     std::string withoutInfo;  // a legal first result without the e-mail info lines (F9 only)
+    // `again` is Alt+X: it saves only what the faulty save left unsaved, after asking.
+    bool atExit = false;
 };
 
 const std::string kConfig = "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
@@ -129,6 +131,41 @@ std::vector<Save> saves() {
                     content == db + kSecondRecords;
          },
          ""},
+        // What a failed save left unsaved: Alt+X asks and saves it again (the driver answers the
+        // box with Enter, "Yes"); an import of the same file again saves it though no sig is
+        // new; F5 left unsaved is saved at the exit too.
+        {"SigDatabaseAtExit",
+         db,
+         {"F6", "text:First"},
+         {kAddButton},
+         {"Alt+X"},
+         "SIGS.DB",
+         db,
+         is(db + "First" + '\0'),
+         is(db + "First" + '\0'),
+         "",
+         true},
+        {"ImportAgain",
+         db,
+         {"Alt+S", "text:m", "text:" + importFolder().file("FIRST.TXT")},
+         {"Enter"},
+         {"Alt+S", "text:m", "text:" + importFolder().file("FIRST.TXT"), "Enter"},
+         "SIGS.DB",
+         db,
+         is(db + kFirstRecords),
+         is(db + kFirstRecords),
+         ""},
+        {"ConfigFileAtExit",
+         db,
+         {"F5", "text:OTHER.INF"},
+         {"Enter"},
+         {"Alt+X"},
+         "SIGSDB.CFG",
+         kConfig,
+         namesOtherInfo,
+         namesOtherInfo,
+         "",
+         true},
     };
 }
 
@@ -199,6 +236,20 @@ std::string checkRun(const Save& s, const std::string& kind, const Errno& err, c
                 return "a reload box after the program's own save: " + run.describe();
     if (!errorCodes(boxes.after).empty()) return "the following save failed: " + run.describe();
     const auto second = readBytes((dir / s.target).string());
+    if (s.atExit) {
+        if (!second) return "the target is gone after the exit";
+        // Asked exactly when something was left unsaved; answered Yes, the file is then new.
+        const bool asked = std::any_of(boxes.after.begin(), boxes.after.end(), [](auto& box) {
+            return contains(box, "Your changes are not saved");
+        });
+        if (asked && s.isOnce(*first)) return "asked at the exit after a save: " + run.describe();
+        if (!asked && *second != *first)
+            return "the file changed at the exit without a question: " + run.describe();
+        if (asked && !s.isTwice(*second))
+            return "the save at the exit did not write the file: " + run.describe();
+        if (auto left = debris(dir); !left.empty()) return "left behind: " + left.front();
+        return {};
+    }
     if (!second || !s.isTwice(*second))
         return "the following save did not write the file: " +
                escaped(second.value_or("(missing)").substr(0, 200));
@@ -237,7 +288,7 @@ std::string paramName(const ::testing::TestParamInfo<WrenlistIoLoop::ParamType>&
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeSavesAllCalls, WrenlistIoLoop,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::ValuesIn(kKinds)),
+                         ::testing::Combine(::testing::Range(0, 7), ::testing::ValuesIn(kKinds)),
                          paramName);
 
 }  // namespace

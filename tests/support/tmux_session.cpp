@@ -50,14 +50,7 @@ int sessionsMade = 0;
 
 TmuxSession::TmuxSession(const SessionSetup& setup, const std::string& command)
     : socket_("wren-e2e-" + std::to_string(getpid()) + "-" + std::to_string(sessionsMade++)) {
-    // tmux gives a pane the client's PATH whatever -e says, so the pane's shell sets the
-    // environment.
-    std::string shell = "export " + shellQuote("TERM=" + setup.term);
-    for (const std::string& e : setup.env) shell += " " + shellQuote(e);
-    shell += "; " + command;
-    started_ = run("new-session -d -s S -x " + std::to_string(setup.width) + " -y " +
-                   std::to_string(setup.height) + " -c " + shellQuote(setup.dir.string()) + " " +
-                   shellQuote(shell));
+    startSession(setup, command);
     // tmux leaves its socket file behind when the server ends.
     socketPath_ = format("#{socket_path}");
     // A test process that crashes or is killed never runs the destructor: the server watches it.
@@ -67,21 +60,57 @@ TmuxSession::TmuxSession(const SessionSetup& setup, const std::string& command)
     run("run-shell -b " + shellQuote(watch));
 }
 
+TmuxSession::TmuxSession(const TmuxSession& server, const SessionSetup& setup,
+                         const std::string& command)
+    : socket_(server.socket_), session_("S" + std::to_string(sessionsMade++)), ownsServer_(false) {
+    startSession(setup, command);
+}
+
+void TmuxSession::startSession(const SessionSetup& setup, const std::string& command) {
+    // tmux gives a pane the client's PATH whatever -e says, so the pane's shell sets the
+    // environment.
+    std::string shell = "export " + shellQuote("TERM=" + setup.term);
+    for (const std::string& e : setup.env) shell += " " + shellQuote(e);
+    shell += "; " + command;
+    started_ = run("new-session -d -s " + session_ + " -x " + std::to_string(setup.width) + " -y " +
+                   std::to_string(setup.height) + " -c " + shellQuote(setup.dir.string()) + " " +
+                   shellQuote(shell));
+}
+
+void TmuxSession::keysTogether(TmuxSession& other, const std::string& names) {
+    // One command of the server: it writes the keys to both panes back to back.
+    run("send-keys -t " + session_ + keyArgs(names) + " \\; send-keys -t " + other.session_ +
+        keyArgs(names));
+}
+
 TmuxSession::~TmuxSession() {
+    if (!ownsServer_) {
+        run("kill-session -t " + session_);
+        return;
+    }
     run("kill-server");
     std::error_code ignored;
     if (!socketPath_.empty()) std::filesystem::remove(socketPath_, ignored);
 }
 
 void TmuxSession::keys(const std::string& names) {
+    // As run(): a key that was not sent shows as a screen that never becomes what is waited for.
+    [[maybe_unused]] const int status = std::system(keysCommand(names).c_str());
+}
+
+std::string TmuxSession::keysCommand(const std::string& names) const {
+    return tmux() + "send-keys -t " + session_ + keyArgs(names) + " </dev/null >/dev/null 2>&1";
+}
+
+std::string TmuxSession::keyArgs(const std::string& names) {
     std::istringstream words(names);
     std::string args;
     for (std::string name; words >> name;) args += " " + shellQuote(name);
-    run("send-keys -t S" + args);
+    return args;
 }
 
 void TmuxSession::text(const std::string& literal) {
-    run("send-keys -t S -l " + shellQuote(literal));
+    run("send-keys -t " + session_ + " -l " + shellQuote(literal));
 }
 
 void TmuxSession::click(int x, int y) {
@@ -95,11 +124,12 @@ std::string TmuxSession::screen() {
 }
 
 std::string TmuxSession::capture(bool attributes) {
-    return output(std::string("capture-pane -p ") + (attributes ? "-e " : "") + "-t S");
+    return output(std::string("capture-pane -p ") + (attributes ? "-e " : "") + "-t " + session_);
 }
 
 bool TmuxSession::resize(int width, int height) {
-    return run("resize-window -t S -x " + std::to_string(width) + " -y " + std::to_string(height));
+    return run("resize-window -t " + session_ + " -x " + std::to_string(width) + " -y " +
+               std::to_string(height));
 }
 
 std::string TmuxSession::row(int y) {
@@ -112,7 +142,7 @@ std::string TmuxSession::row(int y) {
 }
 
 std::string TmuxSession::format(const std::string& fmt) {
-    std::string out = output("display-message -p -t S " + shellQuote(fmt));
+    std::string out = output("display-message -p -t " + session_ + " " + shellQuote(fmt));
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
 }

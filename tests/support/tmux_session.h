@@ -61,6 +61,12 @@ class TmuxSession {
 
     // tmux key names, separated by blanks: "F9", "M-x", "Tab S-Left Enter".
     void keys(const std::string& names);
+    // Another session, 80x25 unless the setup says otherwise, on the server of `server` (which
+    // must outlive it), so that one command of that server can reach both (keysTogether).
+    TmuxSession(const TmuxSession& server, const SessionSetup& setup, const std::string& command);
+    // The keys to this session and to `other` (a session on the same server) by one command of
+    // the server, so that both programs get them at the same moment.
+    void keysTogether(TmuxSession& other, const std::string& names);
     // Text as it stands.
     void text(const std::string& literal);
     // A left click at a screen cell (0-based), as the SGR reports a terminal sends once the
@@ -84,17 +90,24 @@ class TmuxSession {
     bool waitFor(const std::vector<std::string>& needles, double seconds = 10);
     bool waitForGone(const std::vector<std::string>& needles, double seconds = 10);
 
-  private:
+    // 80x25 in dir, TERM=tmux-256color.
     static SessionSetup setupIn(const std::filesystem::path& dir) {
         SessionSetup setup;
         setup.dir = dir;
         return setup;
     }
+
+  private:
+    void startSession(const SessionSetup& setup, const std::string& command);
+    std::string keysCommand(const std::string& names) const;
+    static std::string keyArgs(const std::string& names);
     std::string tmux() const;
     bool run(const std::string& args);
     std::string output(const std::string& args);
 
     std::string socket_;
+    std::string session_ = "S";
+    bool ownsServer_ = true;
     std::string socketPath_;
     bool started_ = false;
 };

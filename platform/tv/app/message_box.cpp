@@ -39,21 +39,23 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
     return MessageBoxRect(TRect(0, 0, kWidth, kHeight), text, flags, params);
 }
 
-std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t flags,
-                             std::initializer_list<FormatArg> params) {
+namespace {
+
+std::uint16_t runBox(const TRect& bounds, std::string_view text, std::uint16_t type,
+                     const std::vector<BoxButtonSpec>& wanted,
+                     std::initializer_list<FormatArg> params) {
     if (!Desktop) return cmCancel;
     const int width = bounds.Width();
     const int height = bounds.Height();
-    auto dialog = std::make_unique<TDialog>(TRect(0, 0, width, height), kTitles[flags & 0x3]);
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, width, height), kTitles[type & 0x3]);
     dialog->Options |= ofCentered;
     dialog->Insert(new TStaticText(TRect(3, 2, width - 2, height - 3), FormatStr(text, params)));
 
     std::vector<TButton*> buttons;
     int x = 0;
-    for (const BoxButton& kind : kButtons) {
-        if (!(flags & kind.flag)) continue;
+    for (const BoxButtonSpec& choice : wanted) {
         buttons.push_back(new TButton(TRect(x, height - 3, x + kButtonWidth, height - 1),
-                                      kind.title, kind.command,
+                                      choice.title, choice.command,
                                       buttons.empty() ? bfDefault : bfNormal));
         x += kButtonWidth + kButtonGap;
     }
@@ -66,6 +68,22 @@ std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::ui
     }
 
     return Desktop->ExecView(dialog.get());
+}
+
+}  // namespace
+
+std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t flags,
+                             std::initializer_list<FormatArg> params) {
+    std::vector<BoxButtonSpec> wanted;
+    for (const BoxButton& kind : kButtons)
+        if (flags & kind.flag) wanted.push_back({kind.title, kind.command});
+    return runBox(bounds, text, flags, wanted, params);
+}
+
+std::uint16_t MessageBoxButtons(const TRect& bounds, std::string_view text, std::uint16_t type,
+                                std::initializer_list<BoxButtonSpec> buttons,
+                                std::initializer_list<FormatArg> params) {
+    return runBox(bounds, text, type, std::vector<BoxButtonSpec>(buttons), params);
 }
 
 }  // namespace tv

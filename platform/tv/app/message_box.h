@@ -36,4 +36,17 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
 std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t flags,
                              std::initializer_list<FormatArg> params = {});
 
+// A button of a box that names its own: a title with its hot letter between tildes, and the
+// command that pressing it ends the box with.
+struct BoxButtonSpec {
+    std::string_view title;
+    std::uint16_t command;
+};
+
+// A box of the size of bounds with these buttons, in this order, the first the default; type is
+// one of the four types above. Esc ends it with cmCancel.
+std::uint16_t MessageBoxButtons(const TRect& bounds, std::string_view text, std::uint16_t type,
+                                std::initializer_list<BoxButtonSpec> buttons,
+                                std::initializer_list<FormatArg> params = {});
+
 }  // namespace tv

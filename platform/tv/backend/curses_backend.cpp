@@ -260,8 +260,18 @@ void CursesBackend::stopOnSignal(int sig) {
     // The terminal first, then what the program leaves tidy, then the signal's own ending, so the
     // parent sees what happened.
     shutdown();
+    // A second signal (a closed terminal sends SIGHUP again) would end the process in the
+    // middle of the end's own work: held back until that is done.
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int stop : kStopSignals) sigaddset(&stops, stop);
+    sigprocmask(SIG_BLOCK, &stops, nullptr);
     RunSignalEndHook();
     signal(sig, SIG_DFL);
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, sig);
+    sigprocmask(SIG_UNBLOCK, &own, nullptr);
     raise(sig);
     std::_Exit(128 + sig);
 }

@@ -312,7 +312,7 @@ void TEditor::trackCursor() {
     if (column < Delta.x) Delta.x = column;
     // Room for the character under the cursor, two columns when it is wide.
     const int width =
-        cursor < buffer_.size() ? editor_utf8::unitColumns(buffer_.text(), cursor) : 1;
+        cursor < buffer_.size() ? editor_utf8::unitColumns(buffer_.text(), cursor, column) : 1;
     if (column + width > Delta.x + Size.x) Delta.x = column + width - Size.x;
     Delta.x = std::max(0, Delta.x);
     Delta.y = std::max(0, Delta.y);
@@ -348,11 +348,17 @@ void TEditor::Draw() {
             int column = 0;
             for (std::size_t at = pos; at < end;) {
                 const std::size_t next = buffer_.charRight(at);
-                const int width = editor_utf8::unitColumns(text, at);
+                const int width = editor_utf8::unitColumns(text, at, column);
                 const int x = column - Delta.x;
                 if (x >= Size.x) break;
-                if (x >= 0 && x + width <= Size.x)
+                if (text[at] == '\t') {
+                    // Blanks up to the next tab stop; the stored byte stays a TAB.
+                    const int from = std::max(x, 0);
+                    const int to = std::min(x + width, Size.x);
+                    if (to > from) row.MoveChar(from, U' ', attrAt(at), to - from);
+                } else if (x >= 0 && x + width <= Size.x) {
                     row.MoveStr(x, text.substr(at, next - at), attrAt(at));
+                }
                 column += width;
                 at = next;
             }

@@ -128,7 +128,7 @@ int EditorBuffer::lineOf(std::size_t pos) const {
 int EditorBuffer::columnOf(std::size_t pos) const {
     int column = 0;
     for (std::size_t at = lineStart(pos); at < pos; at = charRight(at)) {
-        column += editor_utf8::unitColumns(text_, at);
+        column += editor_utf8::unitColumns(text_, at, column);
     }
     return column;
 }
@@ -148,7 +148,7 @@ std::size_t EditorBuffer::posAtColumn(std::size_t start, int column) const {
     std::size_t pos = start;
     // A wide character that spans the column is not passed.
     for (int at = 0; pos < end;) {
-        const int next = at + editor_utf8::unitColumns(text_, pos);
+        const int next = at + editor_utf8::unitColumns(text_, pos, at);
         if (next > column) break;
         at = next;
         pos = charRight(pos);

@@ -55,7 +55,8 @@ std::size_t floorBoundary(std::string_view text, std::size_t pos) {
     return at;
 }
 
-int unitColumns(std::string_view text, std::size_t pos) {
+int unitColumns(std::string_view text, std::size_t pos, int column) {
+    if (text[pos] == '\t') return kTabWidth - column % kTabWidth;
     if (static_cast<unsigned char>(text[pos]) < 0x80) return 1;
     const utf8::Decoded d = utf8::decode(text, pos);
     return d.valid && utf8::width(d.ch) == 2 ? 2 : 1;

@@ -23,9 +23,11 @@ std::size_t prevBoundary(std::string_view text, std::size_t pos);
 // The nearest unit boundary at or before pos.
 std::size_t floorBoundary(std::string_view text, std::size_t pos);
 
-// Screen columns of the unit that starts at pos: 2 for a wide character, 1 otherwise (a
-// control byte or a stray byte shows as one glyph).
-int unitColumns(std::string_view text, std::size_t pos);
+// Screen columns of the unit that starts at pos when it stands at column: a TAB reaches the next
+// multiple of kTabWidth, a wide character takes 2, anything else 1 (another control byte or a
+// stray byte shows as one glyph).
+inline constexpr int kTabWidth = 8;
+int unitColumns(std::string_view text, std::size_t pos, int column);
 
 }  // namespace editor_utf8
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "tv/app/message_box.h"
@@ -37,7 +38,8 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title,
     : TDialog(TRect(0, 0, kWidth, kHeight), title),
       Directory(currentDirectory()),
       WildCard(wildCard.empty() ? "*.*" : wildCard),
-      HistoryId(histId) {
+      HistoryId(histId),
+      DialogOptions(options) {
     Options |= ofCentered;
 
     FileName = new TInputLine(TRect(3, 3, 44, 4), kNameMaxLen);
@@ -96,8 +98,16 @@ void TFileDialog::choose(std::string path, std::uint16_t command) {
     EndModal(command);
 }
 
+std::string TFileDialog::expanded(std::string_view name) const {
+    if ((DialogOptions & fdHomeTilde) == 0) return std::string(name);
+    const std::size_t first = name.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::string(name);
+    const char* home = std::getenv("HOME");
+    return withHomeFolder(name.substr(first), home ? home : "");
+}
+
 void TFileDialog::AcceptName(std::string_view name, std::uint16_t command) {
-    TypedName typed = interpretTypedName(name, Directory, WildCard);
+    TypedName typed = interpretTypedName(expanded(name), Directory, WildCard);
     switch (typed.kind) {
         case TypedName::Kind::showDirectory:
             showDirectory(std::move(typed.directory), std::move(typed.wildcard));
@@ -151,7 +161,7 @@ void TFileDialog::GetData(void* rec) {
 
 void TFileDialog::SetData(const void* rec) {
     const std::string& name = *static_cast<const std::string*>(rec);
-    const TypedName typed = interpretTypedName(name, Directory, WildCard);
+    const TypedName typed = interpretTypedName(expanded(name), Directory, WildCard);
     if (typed.kind == TypedName::Kind::showDirectory) {
         showDirectory(typed.directory, typed.wildcard);
         return;

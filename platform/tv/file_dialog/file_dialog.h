@@ -29,6 +29,7 @@ inline constexpr std::uint16_t fdOKButton = 0x0001;       // "O~K~"
 inline constexpr std::uint16_t fdOpenButton = 0x0002;     // "~O~pen"
 inline constexpr std::uint16_t fdReplaceButton = 0x0004;  // "~R~eplace", ends with cmFileReplace
 inline constexpr std::uint16_t fdNoLoadDir = 0x0100;      // no listing until SetData
+inline constexpr std::uint16_t fdHomeTilde = 0x0200;      // a leading "~/" is the home folder
 
 // Commands that end the dialog with a choice. Above 255, so they are never disabled.
 inline constexpr std::uint16_t cmFileOpen = 1001;
@@ -56,6 +57,7 @@ class TFileDialog : public TDialog {
     std::string WildCard;
     std::string ChosenPath;
     int HistoryId;
+    std::uint16_t DialogOptions;
 
     TInputLine* FileName;
     TFileList* FileList;
@@ -67,6 +69,8 @@ class TFileDialog : public TDialog {
     void entryFocused(int item);
     void entryChosen(int item);
     void updateInfo();
+    // The name as typed, with "~/" as the home folder when the dialog was asked to.
+    std::string expanded(std::string_view name) const;
 };
 
 }  // namespace tv

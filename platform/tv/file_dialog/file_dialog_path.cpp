@@ -52,4 +52,10 @@ std::string joinPath(std::string_view dir, std::string_view name) {
     return result;
 }
 
+std::string withHomeFolder(std::string_view path, std::string_view home) {
+    const bool tilde = path == "~" || path.substr(0, 2) == "~/";
+    if (!tilde || home.empty() || home.front() != '/') return std::string(path);
+    return std::string(home) + std::string(path.substr(1));
+}
+
 }  // namespace tv

@@ -21,4 +21,8 @@ std::string lastComponent(std::string_view path);
 // dir (normalised) with name appended after one slash.
 std::string joinPath(std::string_view dir, std::string_view name);
 
+// A leading "~" alone or before a slash as the folder home (absolute); anything else, and every
+// path when home is empty or relative, as it is.
+std::string withHomeFolder(std::string_view path, std::string_view home);
+
 }  // namespace tv

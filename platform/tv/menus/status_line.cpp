@@ -1,5 +1,7 @@
 #include "tv/menus/status_line.h"
 
+#include <utility>
+
 #include "tv/core/group.h"
 
 namespace tv {
@@ -87,7 +89,16 @@ void TStatusLine::Draw() {
         b.MoveCStr(x + 1, item->text, normal, hot);
         x += w;
     }
+    const int hintWidth = CStrLen(hint_);
+    if (!hint_.empty() && x + hintWidth + 2 <= Size.x)
+        b.MoveStr(Size.x - hintWidth - 1, hint_, Attr::StatusNormal);
     WriteLine(0, 0, Size.x, 1, b);
+}
+
+void TStatusLine::SetHint(std::string hint) {
+    if (hint == hint_) return;
+    hint_ = std::move(hint);
+    DrawView();
 }
 
 void TStatusLine::HandleEvent(TEvent& event) {

@@ -44,12 +44,18 @@ class TStatusLine : public TView {
     void Draw() override;
     void HandleEvent(TEvent& event) override;
 
+    // A short text at the right end of the line (a state the program wants always in sight);
+    // empty: none. Left out when the items leave no room for it.
+    void SetHint(std::string hint);
+    const std::string& Hint() const { return hint_; }
+
     TStatusDef* Defs;
 
   private:
     const TStatusItem* currentItems() const;
     const TStatusItem* itemAt(TPoint local) const;
     const TStatusItem* pressed_ = nullptr;
+    std::string hint_;
 };
 
 }  // namespace tv

@@ -250,7 +250,17 @@ inline bool composeAndSend(TmuxSession& pane, const MailHome& home, std::size_t 
     pane.keys("Enter");
     if (!pane.waitFor({"y:Send"})) return false;
     pane.keys("y");
-    return poll(10, [&] { return home.sent().size() >= count; });
+    // mutt compares its body file's time with a stamp it took, both in whole seconds; on a busy
+    // machine it can find the file "modified" and ask whether to update its encoding. Yes is
+    // harmless: the text that is sent stays as it is.
+    bool answered = false;
+    return poll(10, [&] {
+        if (!answered && pane.capture().find("modified. Update encoding") != std::string::npos) {
+            pane.keys("Enter");
+            answered = true;
+        }
+        return home.sent().size() >= count;
+    });
 }
 
 }  // namespace wren_e2e

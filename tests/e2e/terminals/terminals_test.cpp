@@ -137,7 +137,7 @@ TEST_P(OnTerminal, FirstScreenMenusDialogsMouseAndResize) {
     ASSERT_TRUE(waitForLayout(pane, t.width, t.height, why)) << why;
 
     pane.keys("M-s");
-    ASSERT_TRUE(pane.waitFor({"Add Sig             F6", "Display Sigs        F8"}))
+    ASSERT_TRUE(pane.waitFor({"Add Sig               F6", "Display Sigs          F8"}))
         << pane.capture();
     escapeTwice(pane);
     ASSERT_TRUE(pane.waitForGone({"Display Sigs"})) << pane.capture();
@@ -205,7 +205,7 @@ TEST_P(OnTerminal, SelectedEnabledAndDisabledMenuItemsLookDifferent) {
     ASSERT_TRUE(pane.waitFor({"Cut    Shift+Del"})) << pane.capture();
     const auto disabled = itemStyles(pane, "Cut");
     pane.keys("Right");
-    ASSERT_TRUE(pane.waitFor({"Delete Sig          F7"})) << pane.capture();
+    ASSERT_TRUE(pane.waitFor({"Delete Sig            F7"})) << pane.capture();
     const auto selected = itemStyles(pane, "Add Sig");
     const auto enabled = itemStyles(pane, "Delete Sig");
     EXPECT_NE(disabled, enabled) << shown(disabled);

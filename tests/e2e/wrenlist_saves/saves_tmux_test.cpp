@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
-#include "support/tmux_session.h"
+#include "saves_fixture.h"
 
 // The built wrenlist in tmux against the world outside it: two copies on one database, a
 // program that rewrites the database between two saves, and signals that come while a save is
@@ -19,71 +18,7 @@
 
 namespace {
 
-using wren_e2e::TmuxSession;
-using wren_test::escaped;
-using wren_test::readBytes;
-using wren_test::writeBytes;
-
-std::string records(const std::vector<std::string>& sigs) {
-    std::string bytes;
-    for (const auto& s : sigs) bytes += s + '\0';
-    return bytes;
-}
-
-const std::vector<std::string> kReloadedBox = {"The sig database was changed by",
-                                               "another program: it was reloaded"};
-
-class SavesInTmux : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        wren_test::writeSigFolder(dir.path(), records({"first"}));
-    }
-    std::string file(const std::string& name) const { return dir.file(name); }
-    std::string command(const std::string& status) const {
-        return wren_e2e::runNotingStatus(WRENLIST_PATH, status);
-    }
-    // A script that runs wrenlist with the given environment lines before it.
-    std::string scriptCommand(const std::string& environment, const std::string& status) {
-        writeBytes(file("run.sh"), environment + "exec " + WRENLIST_PATH + "\n");
-        std::filesystem::permissions(file("run.sh"), std::filesystem::perms::owner_all);
-        return wren_e2e::runNotingStatus(file("run.sh"), status);
-    }
-    bool databaseBecomes(const std::vector<std::string>& sigs) {
-        return wren_e2e::waitForBytes(file("SIGS.DB"), records(sigs)) == records(sigs);
-    }
-    std::string database() const { return escaped(readBytes(file("SIGS.DB")).value_or("")); }
-
-    // Opens the sig window to add, types the text and presses "Add sig" from the keyboard.
-    static void addSig(TmuxSession& t, const std::string& text) {
-        t.text(text);
-        t.keys("Tab Space");
-    }
-    static void openToAdd(TmuxSession& t) {
-        ASSERT_TRUE(t.waitFor({"Alt-X Exit"})) << t.screen();
-        t.keys("F6");
-        ASSERT_TRUE(t.waitFor({"Sig. Window", "Add sig"})) << t.screen();
-    }
-
-    // Temporary files of a save left in the folder.
-    std::vector<std::string> debris() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            if (e.path().filename().string().find(".wren-tmp-") != std::string::npos)
-                names.push_back(e.path().filename().string());
-        return names;
-    }
-
-    static pid_t programOf(TmuxSession& t) {
-        const std::string shell = t.format("#{pane_pid}");
-        std::istringstream children(
-            readBytes("/proc/" + shell + "/task/" + shell + "/children").value_or(""));
-        pid_t child = -1;
-        children >> child;
-        return child;
-    }
-
-    wren_test::TempDir dir;
-};
+using namespace wrenlist_saves;
 
 // Each copy's add lands in the file, whichever saved last; the copy that finds the file changed
 // says so once and goes on with the list as it now is.
@@ -104,8 +39,7 @@ TEST_F(SavesInTmux, TwoCopiesOnOneDatabaseLoseNoSig) {
     b.keys("Enter");
     ASSERT_TRUE(b.waitForGone(kReloadedBox)) << b.screen();
 
-    // A goes on after the sig it added; B's sig is kept.
-    a.keys("BTab");
+    // A goes on after the sig it added (its focus is back on the memo); B's sig is kept.
     addSig(a, "A again");
     ASSERT_TRUE(a.waitFor(kReloadedBox)) << a.screen();
     EXPECT_TRUE(databaseBecomes({"first", "From B", "From A", "A again"})) << database();
@@ -128,7 +62,6 @@ TEST_F(SavesInTmux, AProgramRewritingTheFileBetweenTwoSaves) {
         std::ofstream inPlace(file("SIGS.DB"), std::ios::binary | std::ios::trunc);
         inPlace << records({"first", "one", "from the script"});
     }
-    t.keys("BTab");
     addSig(t, "two");
     ASSERT_TRUE(t.waitFor(kReloadedBox)) << t.screen();
     EXPECT_TRUE(databaseBecomes({"first", "one", "two", "from the script"})) << database();
@@ -162,13 +95,9 @@ TEST_F(SavesInTmux, ASignalInsideASaveLeavesNoTemporaryFile) {
 // empty sig.
 TEST_F(SavesInTmux, ASignalWhileBusyEndsTheProgramOnceTheWorkIsDone) {
     constexpr int kBusyMs = 1500;
-    std::string asan = "verify_asan_link_order=0";
-    if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = old + (":" + asan);
-    const std::string environment =
-        "export LD_PRELOAD=" + std::string(WREN_FAULT_SHIM) + " ASAN_OPTIONS=" + asan +
-        " WREN_FAULT_ROOT=" + dir.path().string() +
-        " WREN_FAULT_CALL=fsync WREN_FAULT_AT=1 WREN_FAULT_DELAY_MS=" + std::to_string(kBusyMs) +
-        " WREN_FAULT_LOG=" + file("busy.log") + "\n";
+    const std::string environment = shimEnvironment(
+        dir.path(), "WREN_FAULT_CALL=fsync WREN_FAULT_AT=1 WREN_FAULT_DELAY_MS=" +
+                        std::to_string(kBusyMs) + " WREN_FAULT_LOG=" + file("busy.log"));
     TmuxSession t(dir.path(), scriptCommand(environment, "status.txt"));
     openToAdd(t);
 

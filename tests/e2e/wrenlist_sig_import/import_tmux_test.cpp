@@ -6,7 +6,7 @@
 #include "support/tmux_session.h"
 
 // Importing a file of quotations into the built wrenlist in tmux, as a user would: the menu, the
-// file dialog, the report, the sig window and the saved database.
+// file dialog, the question, the sig window and the saved database.
 
 namespace {
 
@@ -32,13 +32,14 @@ TEST(ImportInTmux, AQuotationFileFromTheSigsMenu) {
     ASSERT_TRUE(t.waitFor({"Import Sigs From File", "quotes.txt"})) << t.screen();
     t.text("quotes.txt");
     t.keys("Enter");
-    ASSERT_TRUE(t.waitFor({"Sigs imported: 2", "Skipped, over 1200 bytes: 1", "Skipped, empty: 1",
-                           "Skipped, already in the list: 1  Vorbo"}))
+    // The question first, with what is left out; Enter is Import.
+    ASSERT_TRUE(t.waitFor({"Import 2 sigs from quotes.txt?",
+                           "1 over 1200 bytes, 1 empty, 1 already in the list"}))
         << t.screen();
+    t.keys("Enter");
     const std::string saved = std::string("Carpe diem") + '\0' + "First line\r\nsecond line" +
                               '\0' + "Last one" + '\0';
     EXPECT_EQ(wren_e2e::waitForBytes(dir.file("SIGS.DB"), saved), saved);
-    t.keys("Enter");
     // The window shows the last sig imported, and where it stands.
     ASSERT_TRUE(t.waitFor({"Last one", "3 of 3"})) << t.screen();
     t.keys("M-b");

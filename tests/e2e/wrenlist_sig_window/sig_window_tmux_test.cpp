@@ -65,7 +65,7 @@ TEST_F(SigWindowInTmux, AddBrowseDeleteAndChoose) {
     t.keys("Tab Space");
     ASSERT_TRUE(fileBecomes("SIGS.DB", std::string("Carpe diem") + '\0')) << bytesOf("SIGS.DB");
     ASSERT_TRUE(memoShows(t, "")) << t.screen();
-    t.keys("BTab");  // the focus back from the button to the memo
+    // The focus is back on the memo: the next sig is typed at once.
     t.text("Line one");
     t.keys("Enter");
     t.text("Line two");

@@ -53,10 +53,14 @@ const SubMenuCase kSubMenus[] = {
       {"Delete Sig", "F7"},
       {"Display Sigs", "F8"},
       {"", ""},
+      {"Save Changed Sig", "F2"},
+      {"Undo Last Change", "Alt+U"},
+      {"", ""},
       {"Find Sig...", "Ctrl+F"},
       {"Find Next", "Ctrl+G"},
       {"", ""},
-      {"Import Sigs...", ""}}},
+      {"Import Sigs...", ""},
+      {"Export Sigs...", ""}}},
     {"Help", tv::kbAltH, {{"About", "Alt+A"}}},
 };
 
@@ -155,10 +159,14 @@ TEST_F(MenuBar, ItemsCarryTheirCommandsKeyCodesAndHelpContexts) {
         {"~D~elete Sig", tv::kbF7, cmDeleteSig, 0},
         {"D~i~splay Sigs", tv::kbF8, cmDisplaySigs, 0},
         {"", 0, 0, 0},
+        {"~S~ave Changed Sig", tv::kbF2, cmSaveChangedSig, 0},
+        {"~U~ndo Last Change", tv::kbAltU, cmUndoChange, 0},
+        {"", 0, 0, 0},
         {"~F~ind Sig...", tv::kbCtrlF, cmFindSig, 0},
         {"Find ~N~ext", tv::kbCtrlG, cmFindNext, 0},
         {"", 0, 0, 0},
         {"I~m~port Sigs...", tv::kbNoKey, cmImportSigs, 0},
+        {"~E~xport Sigs...", tv::kbNoKey, cmExportSigs, 0},
         {"~C~hoose Sig", tv::kbF9, cmChooseSig, 0},
         {"~A~bout", tv::kbAltA, cmAbout, 0},
     };
@@ -206,7 +214,8 @@ TEST_F(MenuBar, DisabledSigCommandsShowDimmed) {
     // Attribute rows have one letter per cell; the top row is ASCII up to "Choose Sig".
     EXPECT_EQ(top.attrsAt(static_cast<int>(choose), 0, 10), std::string(10, 'd'));
     ASSERT_FALSE(sigsScreen.empty());
-    for (const char* item : {"Add Sig", "Delete Sig", "Display Sigs", "Find Sig", "Find Next"}) {
+    for (const char* item : {"Add Sig", "Delete Sig", "Display Sigs", "Save Changed Sig",
+                             "Undo Last Change", "Find Sig", "Find Next", "Export Sigs"}) {
         bool found = false;
         for (std::size_t y = 0; y < sigsScreen.size(); ++y) {
             if (sigsScreen[y].find(item) == std::string::npos) continue;

@@ -5,10 +5,10 @@
 
 #include "manager/import_command.h"
 #include "manager/messages.h"
-#include "sig_window_fixture.h"
+#include "import_fixture.h"
 
-// Sigs > Import Sigs as the user meets it: the file dialog, the report box, the list and the
-// database afterwards, and the sig window.
+// Sigs > Import Sigs as the user meets it: the file dialog, the question before anything is
+// saved, the list and the database afterwards, and the sig window.
 
 namespace wrenlist_test {
 namespace {
@@ -20,32 +20,22 @@ std::string nul(const std::string& s) {
     return s + '\0';
 }
 
-// The report's lines as the box shows them.
-std::vector<std::string> report(const std::string& imported, const std::string& tooLong,
-                                const std::string& empty, const std::string& known) {
-    return {"Corvanel", "Sigs imported: " + imported, "Skipped, over 1200 bytes: " + tooLong,
-            "Skipped, empty: " + empty, "Skipped, already in the list: " + known + "  Vorbo"};
+// The question's lines as the box shows them: what comes in, then what is left out (if anything).
+std::vector<std::string> question(const std::string& sigs, const std::string& name,
+                                  const std::string& leftOut = "") {
+    std::vector<std::string> lines{"Corvanel", "Import " + sigs + " from " + name + "?"};
+    if (!leftOut.empty()) lines.push_back(leftOut);
+    return lines;
 }
-
-class Import : public SigWindowTest {
-  protected:
-    // Sigs > Import Sigs..., the file's name typed into the dialog, Enter.
-    void thenImport(const std::string& name) {
-        harness.thenKey(tv::kbAltS, tv::kbAltShift);
-        harness.thenText("m");
-        harness.then([](tv::HeadlessBackend&) {
-            auto* d = dynamic_cast<tv::TDialog*>(tv::TView::TopView());
-            ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->Title, kImportDialogTitle);
-        });
-        harness.thenText(name);
-        harness.thenKey(tv::kbEnter);
-    }
-};
+// The box when nothing would come in.
+std::vector<std::string> nothingNew(const std::string& name, const std::string& why) {
+    return {"Corvanel", "No new sigs in " + name + ":", why + ".  Vorbo"};
+}
 
 struct ImportCase {
     const char* name;
     std::string file;  // the bytes of the file imported
+    std::string title;  // of the one box shown, answered with Enter (Import)
     std::vector<std::string> box;
     Sigs after;  // the list afterwards, which the database must hold too
 };
@@ -58,23 +48,28 @@ void PrintTo(const ImportCase& c, std::ostream* os) {
 const ImportCase kCases[] = {
     {"OurDatabase",
      nul("one") + nul("two\r\nlines"),
-     report("2", "0", "0", "0"),
+     "Confirm",
+     question("2 sigs", "IMPORT.TXT"),
      {"A", "B", "one", "two\r\nlines"}},
     {"QuotationsLf",
      "one\n%\ntwo\nlines\n%\n",
-     report("2", "0", "0", "0"),
+     "Confirm",
+     question("2 sigs", "IMPORT.TXT"),
      {"A", "B", "one", "two\r\nlines"}},
     {"QuotationsCrLf",
      "one\r\n%\r\ntwo\r\nlines\r\n%\r\n",
-     report("2", "0", "0", "0"),
+     "Confirm",
+     question("2 sigs", "IMPORT.TXT"),
      {"A", "B", "one", "two\r\nlines"}},
     {"AnyOtherTextIsOneSig",
      "Robin Example\nhttps://example.org\n",
-     report("1", "0", "0", "0"),
+     "Confirm",
+     question("1 sig", "IMPORT.TXT"),
      {"A", "B", "Robin Example\r\nhttps://example.org"}},
     {"TooLong",
      std::string(1201, 'x') + "\n%\n" + std::string(1200, 'y') + "\n%\n",
-     report("1", "1", "0", "0"),
+     "Confirm",
+     question("1 sig", "IMPORT.TXT", "1 over 1200 bytes"),
      {"A", "B", std::string(1200, 'y')}},
     // Each LF counts as the CR LF the memo would store: 500 short lines are 999 bytes in the
     // file but 1,498 as a sig.
@@ -84,29 +79,36 @@ const ImportCase kCases[] = {
          for (int i = 0; i < 500; ++i) lines += "a\n";
          return lines + "%\n";
      }(),
-     report("0", "1", "0", "0"),
+     "Information",
+     nothingNew("IMPORT.TXT", "1 over 1200 bytes"),
      {"A", "B"}},
-    {"Empty", "one\n%\n%\n\n%\n", report("1", "0", "2", "0"), {"A", "B", "one"}},
+    {"Empty",
+     "one\n%\n%\n\n%\n",
+     "Confirm",
+     question("1 sig", "IMPORT.TXT", "2 empty"),
+     {"A", "B", "one"}},
     {"AlreadyInTheList",
      nul("B") + nul("new") + nul("new"),
-     report("1", "0", "0", "2"),
+     "Confirm",
+     question("1 sig", "IMPORT.TXT", "2 already in the list"),
      {"A", "B", "new"}},
     {"EveryReasonAtOnce",
      "A\n%\n\n%\n" + std::string(1300, 'z') + "\n%\nfresh\n%\n",
-     report("1", "1", "1", "1"),
+     "Confirm",
+     question("1 sig", "IMPORT.TXT", "1 over 1200 bytes, 1 empty, 1 already in the list"),
      {"A", "B", "fresh"}},
 };
 
 class ImportCases : public Import, public ::testing::WithParamInterface<ImportCase> {};
 
-TEST_P(ImportCases, ReportAndAddWhatTheyShould) {
+TEST_P(ImportCases, AskAndAddWhatTheyShould) {
     const ImportCase& c = GetParam();
     startWith({"A", "B"});
     write("IMPORT.TXT", c.file);
     thenImport("IMPORT.TXT");
     app->Run();
     ASSERT_EQ(harness.boxes.size(), 1u);
-    EXPECT_EQ(harness.boxes[0].title, "Information");
+    EXPECT_EQ(harness.boxes[0].title, c.title);
     EXPECT_EQ(harness.boxes[0].lines(), c.box);
     EXPECT_EQ(list(), c.after);
     EXPECT_EQ(wren_test::escaped(db()), wren_test::escaped(records(c.after)));
@@ -123,7 +125,7 @@ TEST_F(Import, AHundredThousandQuotations) {
     thenImport("fortunes");
     app->Run();
     ASSERT_EQ(harness.boxes.size(), 1u);
-    EXPECT_EQ(harness.boxes[0].lines(), report("100,000", "0", "0", "0"));
+    EXPECT_EQ(harness.boxes[0].lines(), question("100,000 sigs", "fortunes"));
     EXPECT_EQ(sigdata::SigCount, 100001u);
     EXPECT_EQ(current(), "quotation 99999");
     // The database was saved with all of them.

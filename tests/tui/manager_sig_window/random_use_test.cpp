@@ -7,10 +7,10 @@
 
 #include "sig_window_fixture.h"
 
-// Seeded random sequences of button presses, openings and outside changes. After every step: the
-// list matches a model of it and the database file matches the list; in browse mode Back is
-// enabled exactly when SigCurrent has a Prev, Forward exactly when it has a Next, and the memo
-// shows SigCurrent; no button is enabled without a node to act on.
+// Seeded random sequences of button presses, openings, changes of the shown sig, undos and outside
+// changes. After every step: the list matches a model of it and the database file matches the
+// list; in browse mode Back is enabled exactly when SigCurrent has a Prev, Forward exactly when it
+// has a Next, and the memo shows SigCurrent; no button is enabled without a node to act on.
 
 namespace wrenlist_test {
 namespace {
@@ -25,6 +25,15 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
         Sigs sigs;
         std::optional<std::size_t> current;
     };
+    // A change that Undo Last Change can take back: the list before it, and where the undo leaves
+    // SigCurrent (on the sig put back, or on the neighbour of the one taken out).
+    struct Undoable {
+        Sigs before;
+        std::optional<std::size_t> currentAfterUndo;
+    };
+    void changed(const Sigs& before, std::optional<std::size_t> currentAfterUndo) {
+        undoable.push_back({before, currentAfterUndo});
+    }
 
     std::string newText() {
         const int n = counter_++;
@@ -48,7 +57,7 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
         const bool open = openWindow() != nullptr;
         const bool adding = tv::TView::CommandEnabled(cmSigAdd);
         const std::size_t n = model.sigs.size();
-        switch (std::uniform_int_distribution<int>(0, 13)(rng)) {
+        switch (std::uniform_int_distribution<int>(0, 16)(rng)) {
             case 0:
                 trace("open to add");
                 openToAdd();
@@ -67,8 +76,12 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
                     setMemo(text);
                     press(cmSigAdd);
                     const std::size_t at = model.current ? *model.current + 1 : 0;
+                    const Sigs before = model.sigs;
                     model.sigs.insert(model.sigs.begin() + static_cast<long>(at), text);
                     model.current = at;
+                    changed(before, at > 0 ? std::optional<std::size_t>(at - 1)
+                                    : before.empty() ? std::nullopt
+                                                     : std::optional<std::size_t>(0));
                 }
                 break;
             case 4:
@@ -106,6 +119,7 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
                     if (!yes) harness.answerWith(tv::kbEsc);
                     if (yes) {
                         const std::size_t at = *model.current;
+                        changed(model.sigs, at);
                         model.sigs.erase(model.sigs.begin() + static_cast<long>(at));
                         if (model.sigs.empty()) {
                             model.current.reset();
@@ -135,6 +149,7 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
                 const std::string name = "DB" + std::to_string(databases_++);
                 trace("database " + name + " of " + std::to_string(count));
                 switchDatabase(name, fresh);
+                undoable.clear();
                 model.sigs = fresh;
                 model.current =
                     fresh.empty() ? std::nullopt : std::optional<std::size_t>(fresh.size() - 1);
@@ -149,6 +164,39 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
                 trace("cancel");
                 press(cmSigCancel);
                 break;
+            case 14:
+            case 15:
+                // Sigs > Save Changed Sig after an edit of the shown sig; an edit back to the same
+                // text has nothing to save.
+                if (!open || adding || !model.current) return;
+                {
+                    const std::string text = newText();
+                    trace("change to \"" + text + "\"");
+                    setMemo(text);
+                    app->Idle();
+                    const bool differs = model.sigs[*model.current] != text;
+                    ASSERT_EQ(tv::TView::CommandEnabled(cmSaveChangedSig), differs) << history_;
+                    if (differs) {
+                        changed(model.sigs, model.current);
+                        model.sigs[*model.current] = text;
+                    }
+                    tv::TEvent event = tv::MakeCommandEvent(cmSaveChangedSig);
+                    app->HandleEvent(event);
+                }
+                break;
+            case 16: {
+                // Sigs > Undo Last Change, while it is enabled.
+                app->Idle();
+                ASSERT_EQ(tv::TView::CommandEnabled(cmUndoChange), !undoable.empty()) << history_;
+                if (undoable.empty()) return;
+                trace("undo");
+                tv::TEvent event = tv::MakeCommandEvent(cmUndoChange);
+                app->HandleEvent(event);
+                model.sigs = undoable.back().before;
+                model.current = undoable.back().currentAfterUndo;
+                undoable.pop_back();
+                break;
+            }
         }
         check();
     }
@@ -194,6 +242,7 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
     void trace(const std::string& what) { history_ += "\n  " + what; }
 
     Model model;
+    std::vector<Undoable> undoable;
 
   private:
     int counter_ = 0;

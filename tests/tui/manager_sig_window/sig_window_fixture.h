@@ -110,12 +110,13 @@ class SigWindowTest : public SigAppTest {
         tv::TEvent event = tv::MakeCommandEvent(wrenlist::cmChooseSig);
         app->HandleEvent(event);
     }
-    // Another sig database: the old list is released, the new one read; the window is told after
-    // each.
+    // Another sig database: the old list is released (and its changes can no longer be undone),
+    // the new one read; the window is told after each.
     void switchDatabase(const std::string& name, const std::vector<std::string>& sigs) {
         writeSigs(name, sigs);
         sigdata::SigsDbPath = file(name);
         sigdata::FreeSigs();
+        sigdata::forgetUndoHistory();
         wrenlist::SigCurrentChanged();
         sigdata::LoadSigs();
         wrenlist::SigCurrentChanged();

@@ -153,9 +153,9 @@ TEST(CommandLine, UsageAndHelpNameEveryOption) {
         at = end + 1;
     }
     EXPECT_EQ(usage, wrenpick::usageLine());
-    for (const auto& spec : wrenpick::optionTable()) {
-        EXPECT_NE(help.find(std::string("--") + spec.longName), std::string::npos)
-            << spec.longName;
+    for (const auto& entry : wrenpick::optionTable()) {
+        EXPECT_NE(help.find(std::string("--") + entry.longName), std::string::npos)
+            << entry.longName;
     }
     std::size_t start = 0;
     while (start < help.size()) {

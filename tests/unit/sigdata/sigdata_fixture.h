@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +34,10 @@ class SigDataTest : public ::testing::Test {
         h.progress = [this](std::string_view line) { events.push_back(std::string(line)); };
         h.reportNoSigs = [this] { events.push_back("no sigs"); };
         h.reportDatabaseReloaded = [this] { events.push_back("reloaded"); };
+        h.reportConfigReloaded = [this] { events.push_back("config reloaded"); };
+        h.reportSaveBusy = [this](sigdata::FileRole role) {
+            events.push_back("busy " + std::string(sigdata::fileRoleName(role)));
+        };
         h.activeSigWritten = [this](std::string_view bytes) { announcedSig = std::string(bytes); };
         h.reportImportTooBig = [this](std::uint64_t size) {
             events.push_back("too big " + std::to_string(size));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/files/file_stamp.h"
+
+// Which version of SIGSDB.CFG this program last read or wrote, so that a save can tell whether
+// another program has written it since.
+
+namespace sigdata::detail {
+
+// Taken before the file is read (a write meanwhile then shows as a change, never the reverse) and
+// after it is written.
+void rememberConfigStamp();
+void rememberConfigStamp(const files::FileStamp& written);
+void forgetConfigStamp();
+
+// True when SIGSDB.CFG is another file than the one last read or written, or is there when none
+// was. A file that is gone or cannot be looked at counts as unchanged: the save puts it back or
+// reports why it cannot.
+bool configChangedOutside();
+
+}  // namespace sigdata::detail

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files/folder_lock.h"
+#include "sigdata/hooks.h"
+
+namespace sigdata::detail {
+
+// How long a save waits for another wrenlist copy's save of the same folder before it gives up.
+std::chrono::milliseconds saveLockWait();
+void setSaveLockWait(std::chrono::milliseconds wait);  // for tests
+
+// One step of check, reload and save, among wrenlist copies: holds the advisory lock of the
+// folder of `path` (wrenpick never takes it) and holds back the I/O error reports made meanwhile,
+// since a box open under the lock would keep the other copy waiting for this user. finish() lets
+// go of the lock, then makes the reports in order. Ended without finish() (a run-time stop), the
+// reports are dropped.
+class LockedSave {
+  public:
+    explicit LockedSave(const std::string& path);
+    ~LockedSave();
+    LockedSave(const LockedSave&) = delete;
+    LockedSave& operator=(const LockedSave&) = delete;
+
+    // False when another copy held the lock for the whole wait: nothing may be written.
+    bool mayWrite() const { return mayWrite_; }
+    void finish();
+
+  private:
+    void release();
+
+    Hooks saved_;
+    std::vector<int> codes_;
+    std::optional<files::FolderLock> lock_;
+    bool mayWrite_ = true;
+    bool released_ = false;
+};
+
+}  // namespace sigdata::detail

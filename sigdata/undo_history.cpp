@@ -1,0 +1,38 @@
+#include "sigdata/undo_history.h"
+
+#include <utility>
+
+namespace sigdata {
+namespace {
+
+std::vector<UndoStep>& history() {
+    static std::vector<UndoStep> steps;
+    return steps;
+}
+
+}  // namespace
+
+void recordChange(UndoStep step) {
+    history().push_back(std::move(step));
+}
+
+bool canUndo() {
+    return !history().empty();
+}
+
+UndoStep takeLastChange() {
+    UndoStep step = std::move(history().back());
+    history().pop_back();
+    return step;
+}
+
+void forgetUndoHistory() {
+    // Gives the memory back too: an import's keys may be many.
+    std::vector<UndoStep>().swap(history());
+}
+
+const std::vector<UndoStep>& detail::undoHistory() {
+    return history();
+}
+
+}  // namespace sigdata
