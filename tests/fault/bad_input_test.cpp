@@ -157,15 +157,22 @@ void growingFile(const fs::path& path) {
 // database) by its size and time instead: reading it a byte at a time took minutes in the
 // sanitizer build.
 std::map<std::string, std::string> otherFiles(const fs::path& work) {
+    // A file over 1 MiB (the 2 GB database) is known by its identity and time instead of its
+    // bytes: a copy of it in memory, before and after the run, took 4 GB of a shared machine.
+    constexpr std::uintmax_t kCompareBytesUpTo = 1u << 20;
     std::map<std::string, std::string> found;
     for (const auto& e : fs::directory_iterator(work)) {
         const std::string name = e.path().filename().string();
         if (name == "ACTIVE.SIG" || name.rfind("IMPORT-", 0) == 0 ||
             !fs::is_regular_file(e.symlink_status()))
             continue;
-        if (e.file_size() > (64u << 20)) {
-            found[name] = "size " + std::to_string(e.file_size()) + ", written " +
-                          std::to_string(e.last_write_time().time_since_epoch().count());
+        struct stat st {};
+        if (stat(e.path().c_str(), &st) == 0 &&
+            static_cast<std::uintmax_t>(st.st_size) > kCompareBytesUpTo) {
+            found[name] = "inode " + std::to_string(st.st_ino) + ", size " +
+                          std::to_string(st.st_size) + ", changed " +
+                          std::to_string(st.st_mtim.tv_sec) + "." +
+                          std::to_string(st.st_mtim.tv_nsec);
         } else {
             found[name] = readBytes(e.path().string()).value_or("(unreadable)");
         }
@@ -178,8 +185,12 @@ class BadInput : public ::testing::TestWithParam<BadInputCase> {};
 TEST_P(BadInput, EndsWithAClearReport) {
     const BadInputCase& c = GetParam();
     if (c.known) GTEST_SKIP() << "known: " << c.known;
-    // The sanitizer's operator new ends the run itself when memory runs out.
-    if (c.bigMemory && kSanitizedBuild) GTEST_SKIP() << "runs only without sanitizers";
+    // Before the setup, which makes a 2 GB file that the check of the other files would read.
+    if (c.bigMemory) {
+        // The sanitizer's operator new ends the run itself when memory runs out.
+        if (kSanitizedBuild) GTEST_SKIP() << "runs only without sanitizers";
+        if (!haveCommand("prlimit")) GTEST_SKIP() << "prlimit is not installed";
+    }
     wren_test::TempDir temp;
     const fs::path work = fs::canonical(temp.path());
     c.setup(work);
@@ -193,10 +204,10 @@ TEST_P(BadInput, EndsWithAClearReport) {
     options.cwd = work.string();
     options.timeout = std::chrono::seconds(c.bigMemory ? 60 : 10);
     if (c.bigMemory) {
-        if (!haveCommand("prlimit")) GTEST_SKIP() << "prlimit is not installed";
         // The limit turns running out of memory into a failed allocation rather than a kill by
         // the kernel, as on a machine that is short of memory.
-        options.prefix = {"prlimit", "--as=" + std::to_string(6L << 30), "--"};
+        // 3 GB: room for the 2 GB file and then some, so that the list runs out while it grows.
+        options.prefix = {"prlimit", "--as=" + std::to_string(3L << 30), "--"};
     }
     std::vector<std::string> argv = {c.program == Program::Pick ? kWrenpick : kHeadlessWrenlist};
     argv.insert(argv.end(), c.keys.begin(), c.keys.end());

@@ -1,6 +1,13 @@
 #!/bin/sh
 # Formats one manual page with every warning on; any warning fails. Exit 77 (skipped) without groff.
-page=$1
+#   check_man_page.sh PAGE VERSION DATE
+page=$1 version=$2 date=$3
+# The title line, whose version and date man shows in the page's footer.
+title=$(head -n 1 "$page")
+case $title in
+    *"\"$date\" \"wren $version\""*) ;;
+    *) echo "$page: the title line does not name wren $version of $date: $title"; exit 1 ;;
+esac
 if ! command -v groff >/dev/null 2>&1; then
     echo "groff is not installed (Debian package groff-base): manual page check skipped"
     exit 77

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <stdexcept>
 
 namespace wren_fault {
@@ -54,6 +57,73 @@ int inputFd(const std::string& input) {
     return fds[0];
 }
 
+// Whether every user may run or load the file: it may be read and run by others, and each
+// folder above it lets them through.
+bool othersCanReach(const std::filesystem::path& file) {
+    struct stat st;
+    if (stat(file.c_str(), &st) != 0 || (st.st_mode & (S_IROTH | S_IXOTH)) != (S_IROTH | S_IXOTH))
+        return false;
+    for (std::filesystem::path dir = file.parent_path();; dir = dir.parent_path()) {
+        if (stat(dir.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+        if (dir == dir.root_path() || dir.empty()) return true;
+    }
+}
+
+// Copies of build files that another user must run, in a folder of this test process that every
+// user may enter; removed when the process ends.
+class SharedCopies {
+  public:
+    ~SharedCopies() {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string of(const std::string& path) {
+        if (const auto found = copies_.find(path); found != copies_.end()) return found->second;
+        if (folder_.empty()) {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "wren-shared.XXXXXX").string();
+            if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+            folder_ = pattern;
+            std::filesystem::permissions(folder_, std::filesystem::perms(0755));
+        }
+        // A folder for each copy, so that two files of one name stay apart.
+        const std::filesystem::path dir = folder_ / std::to_string(copies_.size());
+        std::filesystem::create_directory(dir);
+        std::filesystem::permissions(dir, std::filesystem::perms(0755));
+        const std::filesystem::path copy = dir / std::filesystem::path(path).filename();
+        std::filesystem::copy_file(path, copy);
+        std::filesystem::permissions(copy, std::filesystem::perms(0755));
+        return copies_[path] = copy.string();
+    }
+
+  private:
+    std::filesystem::path folder_;
+    std::map<std::string, std::string> copies_;
+};
+
+std::string reachable(const std::string& path) {
+    static SharedCopies copies;
+    if (path.find('/') == std::string::npos || othersCanReach(path)) return path;
+    return copies.of(path);
+}
+
+// A run as another user (setpriv --reuid=...) starts the program, and loads a preloaded library,
+// from where that user may reach them: a clone in a private folder (mode 0700, as mktemp -d makes
+// it) holds a build that no other user may enter.
+void reachableForOtherUser(std::vector<std::string>& argv, RunOptions& options) {
+    bool otherUser = false;
+    for (const std::string& a : options.prefix) otherUser = otherUser || a.rfind("--reuid=", 0) == 0;
+    if (!otherUser || argv.empty()) return;
+    argv[0] = reachable(argv[0]);
+    const std::string preload = "LD_PRELOAD=";
+    for (auto* entries : {&options.env, &options.prefix}) {
+        for (std::string& e : *entries) {
+            if (e.rfind(preload, 0) == 0) e = preload + reachable(e.substr(preload.size()));
+        }
+    }
+}
+
 }  // namespace
 
 std::string RunResult::describe() const {
@@ -67,7 +137,10 @@ std::string RunResult::describe() const {
     return s + "\n--- stdout:\n" + out + "--- stderr:\n" + err;
 }
 
-RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& options) {
+RunResult runProgram(const std::vector<std::string>& programArgv, const RunOptions& programOptions) {
+    std::vector<std::string> argv = programArgv;
+    RunOptions options = programOptions;
+    reachableForOtherUser(argv, options);
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -133,7 +206,11 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
     return result;
 }
 
-RunningProgram::RunningProgram(const std::vector<std::string>& argv, const RunOptions& options) {
+RunningProgram::RunningProgram(const std::vector<std::string>& programArgv,
+                               const RunOptions& programOptions) {
+    std::vector<std::string> argv = programArgv;
+    RunOptions options = programOptions;
+    reachableForOtherUser(argv, options);
     int outPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const int inFd = inputFd(options.input);

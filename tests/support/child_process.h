@@ -31,6 +31,8 @@ struct RunOptions {
 };
 
 // Runs argv to its end, or kills it after the timeout (a hang fails instead of blocking).
+// Run as another user (a setpriv --reuid= in the prefix), the program and a preloaded library
+// start from copies in a folder every user may enter when the build lies where others may not.
 RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& options);
 
 // A program left running, with its stdout on a pipe; killed and reaped when destroyed.

@@ -22,6 +22,7 @@
 #include "tv/backend/row_diff.h"
 #include "tv/backend/terminal_palette.h"
 #include "tv/backend/terminal_type.h"
+#include "tv/backend/terminal_package.h"
 #include "tv/core/screen.h"
 
 namespace tv {
@@ -202,8 +203,7 @@ void CursesBackend::start() {
             ") - run it in a terminal window, not through a pipe or from a file");
     }
     const std::string unknownType = "cannot start the screen: unknown terminal type \"" + termName +
-                                    "\" - set TERM to a type this machine knows (for example "
-                                    "TERM=xterm-256color), or install ncurses-term";
+                                    "\" - " + UnknownTerminalAdvice(termName);
     if (!gScreen) {
         // ncurses would start on a terminal that cannot move the cursor and draw rubbish there.
         switch (CheckTerminalType(termName, STDOUT_FILENO)) {

@@ -188,19 +188,28 @@ std::optional<TMenuView::Outcome> TMenuBar::followKey(const TEvent& e) {
         default:
             break;
     }
-    char letter = GetAltChar(e.keyDown.keyCode);
-    if (!letter) letter = GetCharCode(e.keyDown.keyCode);
-    if (!letter) {
-        // An item's own key (F3, Alt+V...) works while the menu is open, too.
-        TMenuItem* byKey = FindItemByKey(e.keyDown.keyCode);
+    const char alt = GetAltChar(e.keyDown.keyCode);
+    if (const char letter = alt ? alt : GetCharCode(e.keyDown.keyCode)) {
+        // A hot letter of the bar, with or without Alt; a disabled entry's letter does nothing.
+        if (TMenuItem* hit = FindHotLetter(letter)) {
+            if (selectable(hit)) {
+                Current = hit;
+                if (!hit->subMenu) return chosen(hit);
+                dropDown();
+            }
+            return std::nullopt;
+        }
+    }
+    // An item's own key (F3, Alt+V...) works while the menu is open, too.
+    if (TMenuItem* byKey = FindItemByKey(e.keyDown.keyCode)) {
         if (selectable(byKey) && !byKey->subMenu) return chosen(byKey);
         return std::nullopt;
     }
-    TMenuItem* hit = FindHotLetter(letter);
-    if (selectable(hit)) {
-        Current = hit;
-        if (!hit->subMenu) return chosen(hit);
-        dropDown();
+    // Any other Alt key is meant for what lies under the menu (a window's Alt+letter button):
+    // the menu closes and hands it on, rather than swallowing it.
+    if (alt) {
+        PutEvent(e);
+        return closeAll();
     }
     return std::nullopt;
 }

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedStart{"UnknownTerm",
                     "TERM=no-such-terminal WRENLIST",
-                    {"\"no-such-terminal\"", "TERM=xterm-256color", "ncurses-term"}},
+                    {"\"no-such-terminal\"", "TERM=xterm-256color", "terminfo/n/no-such-terminal"}},
         FailedStart{"NoTerm", "env -u TERM WRENLIST", {"TERM is not set", "TERM=xterm-256color"}},
         // Known types that cannot address the cursor: plain, and hard-copy.
         FailedStart{"DumbTerm",

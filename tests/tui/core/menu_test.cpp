@@ -85,8 +85,41 @@ INSTANTIATE_TEST_SUITE_P(
         KeyPath{"key code while the bar is active", {kbF10, kbF2}, {cmSave}},
         KeyPath{"key code of the open dropdown", {kbAltF, kbF2}, {cmSave}},
         KeyPath{"key code of a bar item while a dropdown is open", {kbAltF, kbF9}, {cmChoose}},
-        KeyPath{"key code after Esc left the dropdown", {kbAltF, kbEsc, kbF3}, {cmOpen}}),
+        KeyPath{"key code after Esc left the dropdown", {kbAltF, kbEsc, kbF3}, {cmOpen}},
+        KeyPath{"Alt key of an item after Esc left the dropdown", {kbAltF, kbEsc, kbAltA}, {cmAbout}},
+        KeyPath{"Alt key of an item while a dropdown is open", {kbAltF, kbAltA}, {cmAbout}},
+        KeyPath{"Alt key of an entry after Esc left the dropdown", {kbAltF, kbEsc, kbAltH, kbEnter},
+                {cmAbout}}),
     [](const auto& testCase) { return wren_test::wordsName(testCase.param.name); });
+
+// A view under the menu that keeps the keys it is given.
+class KeyRecorder : public TView {
+  public:
+    KeyRecorder() : TView(TRect(0, 0, 10, 3)) { Options |= ofSelectable; }
+    void HandleEvent(TEvent& event) override {
+        if (event.what == evKeyDown) {
+            keys.push_back(event.keyDown.keyCode);
+            ClearEvent(event);
+        }
+    }
+    std::vector<std::uint16_t> keys;
+};
+
+// After Esc from a dropdown the bar stays highlighted, waiting for an arrow, Enter or a letter; an
+// Alt key that no entry or item carries leaves the bar and reaches the view, instead of being
+// swallowed with nothing on the screen to say why.
+TEST_F(MenuTest, AnAltKeyOfNoItemLeavesTheBarForTheViewBelow) {
+    auto* view = new KeyRecorder;
+    Desktop->Insert(view);
+    screen->pushKey(kbAltF);
+    screen->pushKey(kbEsc);
+    screen->pushKey(kbAltB);
+    screen->pushKey('h');  // no longer on the bar: a plain key for the view, not Help
+    run();
+    ASSERT_EQ(view->keys.size(), 2u);
+    EXPECT_EQ(view->keys[0], kbAltB);
+    EXPECT_TRUE(app->commands.empty());
+}
 
 TEST_F(MenuTest, ExitItemQuitsTheLoop) {
     screen->pushKey(kbAltF);
