@@ -15,8 +15,8 @@
 
 #include "bench/gen/bench_files.h"
 #include "bench/support/bench_dirs.h"
-#include "sigdata/record_count.h"
 #include "platform/files/file_image.h"
+#include "sigdata/record_count.h"
 #include "sigdata/sigdata.h"
 
 namespace {
@@ -213,11 +213,10 @@ void BM_ImportQuotations(benchmark::State& state) {
         sigdata::SigsDbPath = scratchDb;
         state.ResumeTiming();
         if (withSave) {
-            counts = *sigdata::ImportSigs(fortunes);
+            counts = *sigdata::importSigFile(fortunes);
         } else {
             files::FileImage image;
-            if (image.open(fortunes) != 0 || image.readRest() != 0)
-                std::abort();
+            if (image.open(fortunes) != 0 || image.readRest() != 0) std::abort();
             const auto records = sigdata::splitImport({image.data(), image.size()});
             counts = sigdata::addImported(records.texts);
         }
@@ -257,7 +256,7 @@ void BM_UndoImport(benchmark::State& state) {
         sigdata::forgetUndoHistory();
         sigdata::LoadSigs();
         sigdata::SigsDbPath = scratchDb;
-        imported = sigdata::ImportSigs(source.string())->imported;
+        imported = sigdata::importSigFile(source.string())->imported;
         if (outside) {
             // A new modification time: the file is no longer the one this program saved.
             struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};

@@ -87,7 +87,7 @@ class MemorySession {
         const int code = saveCode_;
         if (code != 0) {
             warn("cannot save the memory " + quoted(path_) + " (ERROR:" + std::to_string(code) +
-                 " - " + std::string(sigdata::ioErrorText(code)) +
+                 " - " + std::string(sigdata::textOfIoError(code)) +
                  "); the next pick may repeat this one");
         }
     }

@@ -44,11 +44,12 @@ std::string inQuotes(const std::string& path) {
     return "\"" + path + "\"";
 }
 
-void reportIoError(Console& console, std::ostream& err, const RunRecord& record, int code) {
+void ReportIoError(Console& console, std::ostream& err, const RunRecord& record, int code) {
     std::string line = "ERROR:" + std::to_string(code) + " - ";
-    line += ioErrorText(code);
+    line += textOfIoError(code);
     console.line(line);
-    if (!record.opening.empty()) nameUnopenedFile(err, record.opening + ": " + std::string(ioErrorText(code)));
+    if (!record.opening.empty())
+        nameUnopenedFile(err, record.opening + ": " + std::string(textOfIoError(code)));
     console.line("press return");
     console.waitForEnter();
 }
@@ -59,7 +60,7 @@ Hooks consoleHooks(Console& console, std::ostream& err, const RunOptions& option
     h.randomSeed = options.randomSeed;
     h.loadVariant = LoadSigsVariant::CommandLine;
     h.reportIoError = [&console, &err, &record](int code) {
-        reportIoError(console, err, record, code);
+        ReportIoError(console, err, record, code);
     };
     h.reportEmailInfoNotOpened = [&console, &err] {
         console.line("Wrenpick:- error opening e-mail info file, no e-mail info added.");
@@ -120,7 +121,7 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
         console.line(
             "Error opening config file - the file locations must be entered unsing Wrenlist.");
         nameUnopenedFile(err, "the configuration file " + configFileShown() + ": " +
-                                  std::string(ioErrorText(configCode)));
+                                  std::string(textOfIoError(configCode)));
         console.line(kPressReturnToExit);
         console.waitForEnter();
         return kNoSigWritten;

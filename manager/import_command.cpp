@@ -80,7 +80,7 @@ bool confirmImport(const std::string& name, const sigdata::ImportCounts& counts)
 
 }  // namespace
 
-void ImportSigs(TSigApp& app) {
+void runImportCommand(TSigApp& app) {
     // The path is only read, never stored, so it may be as long as the dialog gives it.
     const std::optional<std::string> path = chooseImportFile(app);
     if (!path) return;

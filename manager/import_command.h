@@ -11,6 +11,6 @@ class TSigApp;
 
 // Sigs > Import Sigs: reads sigs from a file chosen in the file dialog into the list after the
 // current sig, saves once and says how many came in and how many were left out, and why.
-void ImportSigs(TSigApp& app);
+void runImportCommand(TSigApp& app);
 
 }  // namespace wrenlist

@@ -15,8 +15,7 @@
 namespace wrenlist {
 
 void ReportIoError(int code) {
-    // ioErrorText fills the table anew and never looks past its end.
-    std::string text(sigdata::ioErrorText(code));
+    std::string text(sigdata::textOfIoError(code));
     tv::MessageBox(kIoErrorReport, tv::mfError | tv::mfOKButton,
                    {static_cast<std::int32_t>(code), std::move(text)});
 }

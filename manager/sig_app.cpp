@@ -173,7 +173,7 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
             FindNextSig(*this);
             return true;
         case cmImportSigs:
-            ImportSigs(*this);
+            runImportCommand(*this);
             return true;
         case cmExportSigs:
             ExportSigs(*this);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "manager/commands.h"
 #include "manager/messages.h"
+#include "manager/sig_memo_record.h"
 #include "sigdata/state.h"
 #include "tv/editor/memo.h"
 #include "tv/widgets/button.h"
@@ -36,11 +36,6 @@ constexpr ButtonSpec kButtons[] = {
 constexpr int kButtonWidth = 11;
 constexpr int kButtonTop = 14;
 constexpr int kButtonBottom = 16;
-
-// The record is large, so each transfer takes one from the heap and gives it back at once.
-std::unique_ptr<TMemoData> newMemoRecord() {
-    return std::make_unique<TMemoData>();
-}
 
 }  // namespace
 
@@ -106,18 +101,18 @@ std::string_view ShownText(const sigdata::TSigNode* node) {
 void TSigWindow::ShowCurrentSig() {
     if (!SigMemo || !sigdata::SigCurrent) return;
     const std::string_view text = ShownText(sigdata::SigCurrent);
-    auto record = newMemoRecord();
-    record->length = static_cast<std::uint16_t>(text.size());
-    std::memcpy(record->buffer, text.data(), text.size());
-    SigMemo->SetData(record.get());
+    SigMemoRecord record;
+    record.length = static_cast<std::uint16_t>(text.size());
+    std::memcpy(record.buffer, text.data(), text.size());
+    SigMemo->SetData(&record);
     ShowPosition();
 }
 
 void TSigWindow::ClearMemo() {
     if (!SigMemo) return;
-    auto record = newMemoRecord();
-    record->length = 0;
-    SigMemo->SetData(record.get());
+    SigMemoRecord record;
+    record.length = 0;
+    SigMemo->SetData(&record);
     ShowPosition();
 }
 

@@ -1,10 +1,10 @@
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "manager/commands.h"
 #include "manager/messages.h"
 #include "manager/position_note.h"
+#include "manager/sig_memo_record.h"
 #include "manager/sig_window.h"
 #include "sigdata/active_sig.h"
 #include "sigdata/sig_edits.h"
@@ -43,10 +43,10 @@ void TSigWindow::AddMemoAsSig() {
     if (!SigMemo) return;
     std::string text;
     {
-        auto record = std::make_unique<TMemoData>();
-        SigMemo->GetData(record.get());
+        SigMemoRecord record;
+        SigMemo->GetData(&record);
         // An empty memo makes a sig with an empty text.
-        text.assign(record->buffer, record->length);
+        text.assign(record.buffer, record.length);
     }
     ClearMemo();
     // The next sig can be typed at once: on the button, its letter and Space would press it.

@@ -64,7 +64,7 @@ void SaveUnsavedBeforeTheEnd(std::ostream& err) {
         line += "the changes not saved before were saved now";
     } else if (failure) {
         line += "the changes not saved before are lost: ERROR:" + std::to_string(*failure) + " - " +
-                std::string(sigdata::ioErrorText(*failure));
+                std::string(sigdata::textOfIoError(*failure));
     } else if (busy) {
         line += "the changes not saved before are lost: another wrenlist was saving";
     } else {

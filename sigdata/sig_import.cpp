@@ -220,7 +220,7 @@ ImportCounts ApplyImport(std::string_view bytes) {
     return counts;
 }
 
-std::optional<ImportCounts> ImportSigs(const std::string& path) {
+std::optional<ImportCounts> importSigFile(const std::string& path) {
     const std::optional<ImportFile> file = ReadImportFile(path);
     if (!file || !file->text) return std::nullopt;
     return ApplyImport(file->bytes());

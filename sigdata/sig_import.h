@@ -99,6 +99,6 @@ ImportCounts ApplyImport(std::string_view bytes);
 
 // ReadImportFile and ApplyImport without a question in between; nothing for a file that could
 // not be read or is not text.
-std::optional<ImportCounts> ImportSigs(const std::string& path);
+std::optional<ImportCounts> importSigFile(const std::string& path);
 
 }  // namespace sigdata

@@ -5,9 +5,9 @@
 namespace sigdata {
 
 int reportRunTimeStop(std::ostream& err, std::string_view program, const files::RunTimeStop& stop) {
-    std::string_view text = ioErrorText(stop.code());
+    std::string_view text = textOfIoError(stop.code());
     if (text == kUnknownIoError) text = {};
-    return files::reportRunTimeStop(err, program, stop, text);
+    return files::writeRunTimeStopLine(err, program, stop, text);
 }
 
 }  // namespace sigdata

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/files/path_parts.h"
 #include "platform/files/sys_calls.h"
 
 namespace files {
@@ -22,13 +23,8 @@ std::optional<Identity> identify(const std::string& path) {
     struct stat st {};
     if (sysCalls().stat(path.c_str(), &st) == 0) return Identity{st.st_dev, st.st_ino, {}};
     if (errno != ENOENT) return std::nullopt;
-    const auto slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "."
-                            : slash == 0               ? "/"
-                                                       : path.substr(0, slash);
-    if (sysCalls().stat(dir.c_str(), &st) != 0) return std::nullopt;
-    return Identity{st.st_dev, st.st_ino,
-                    slash == std::string::npos ? path : path.substr(slash + 1)};
+    if (sysCalls().stat(directoryOf(path).c_str(), &st) != 0) return std::nullopt;
+    return Identity{st.st_dev, st.st_ino, nameOf(path)};
 }
 
 }  // namespace

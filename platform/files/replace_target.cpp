@@ -9,6 +9,7 @@
 #include <ctime>
 #include <random>
 
+#include "platform/files/path_parts.h"
 #include "platform/files/pending_temp_files.h"
 #include "platform/files/result_code.h"
 #include "platform/files/sys_calls.h"
@@ -21,18 +22,6 @@ constexpr int kTempSuffixLength = 6;
 constexpr int kFixedTempNames = 4;
 constexpr int kRandomTempNames = 100;
 constexpr std::time_t kStaleAfterSeconds = 60;
-
-std::string dirName(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string baseName(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string joinPath(const std::string& dir, const std::string& name) {
     if (dir == ".") return name;
@@ -57,7 +46,7 @@ void ignoreWriteSignals() {
 bool mayFollow(const std::string& linkPath, const struct stat& link) {
     if (link.st_uid == geteuid()) return true;
     struct stat dir {};
-    if (sysCalls().stat(dirName(linkPath).c_str(), &dir) != 0) return false;
+    if (sysCalls().stat(directoryOf(linkPath).c_str(), &dir) != 0) return false;
     const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
     return !shared || link.st_uid == dir.st_uid;
 }
@@ -79,7 +68,7 @@ int followSymlinks(const std::string& path, std::string& finalPath) {
         if (n < 0) return codeFromErrno(errno, Access::Write, finalPath);
         link.resize(static_cast<std::size_t>(n));
         finalPath =
-            (!link.empty() && link.front() == '/') ? link : joinPath(dirName(finalPath), link);
+            (!link.empty() && link.front() == '/') ? link : joinPath(directoryOf(finalPath), link);
     }
     return codeFromErrno(ELOOP, Access::Write, path);
 }
@@ -278,10 +267,10 @@ int openReplaceTarget(const std::string& path, ReplaceTarget& target) {
         return codeFromErrno(errno, Access::Write, target.finalPath);
     }
 
-    const std::string dir = dirName(target.finalPath);
+    const std::string dir = directoryOf(target.finalPath);
     std::string temp;
     const int fd =
-        createTempFile(dir, baseName(target.finalPath), exists ? (old.st_mode & 0777) : 0666, temp);
+        createTempFile(dir, nameOf(target.finalPath), exists ? (old.st_mode & 0777) : 0666, temp);
     if (fd < 0) {
         const int err = errno;
         // The folder is closed to us but the file is not: the save can still be made, in place.
@@ -325,7 +314,7 @@ int commitReplaceTarget(ReplaceTarget& target) {
     forgetPendingTemp(target.tempPath);
     target.tempPath.clear();
     target.replaced = true;
-    return syncDirectory(dirName(target.finalPath));
+    return syncDirectory(directoryOf(target.finalPath));
 }
 
 void abandonReplaceTarget(ReplaceTarget& target) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files/path_parts.h"
 #include "platform/files/sys_calls.h"
 
 namespace files {
@@ -12,9 +13,8 @@ namespace {
 
 // ENOENT means "file not found" when the directory is there, "path not found" when it is not.
 int missingFileCode(std::string_view path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string_view::npos) return kFileNotFound;
-    std::string dir(path.substr(0, slash == 0 ? 1 : slash));
+    if (path.find('/') == std::string_view::npos) return kFileNotFound;
+    const std::string dir = directoryOf(path);
     struct stat st {};
     if (sysCalls().stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kFileNotFound;
     return kPathNotFound;

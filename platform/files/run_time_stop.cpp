@@ -41,8 +41,8 @@ std::string runTimeStopLine(std::string_view program, const RunTimeStop& stop,
     return line;
 }
 
-int reportRunTimeStop(std::ostream& err, std::string_view program, const RunTimeStop& stop,
-                      std::string_view codeText) {
+int writeRunTimeStopLine(std::ostream& err, std::string_view program, const RunTimeStop& stop,
+                         std::string_view codeText) {
     err << runTimeStopLine(program, stop, codeText) << '\n';
     err.flush();
     return stop.code();

@@ -38,7 +38,7 @@ std::string runTimeStopLine(std::string_view program, const RunTimeStop& stop,
 
 // Writes the report line and a line end to `err`, flushes it and returns the exit status (the
 // code).
-int reportRunTimeStop(std::ostream& err, std::string_view program, const RunTimeStop& stop,
-                      std::string_view codeText = {});
+int writeRunTimeStopLine(std::ostream& err, std::string_view program, const RunTimeStop& stop,
+                         std::string_view codeText = {});
 
 }  // namespace files

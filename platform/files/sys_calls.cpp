@@ -25,11 +25,33 @@ int realAccess(const char* path, int mode) {
     return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
 }
 
+// By name: stat and lstat (and several others) have one type, so a table filled by position
+// would still compile with two of them swapped.
 SysCalls realCalls() {
-    return SysCalls{realOpen,   ::read,    ::write,   ::fsync,    ::close,  ::rename, ::unlink,
-                    realFstat,  realStat,  realLstat, ::readlink, ::fchmod, ::fchown, ::ftruncate,
-                    realAccess, ::opendir, ::readdir, ::closedir, ::mmap,   ::munmap, ::madvise,
-                    ::pread};
+    return SysCalls{
+        .open = realOpen,
+        .read = ::read,
+        .write = ::write,
+        .fsync = ::fsync,
+        .close = ::close,
+        .rename = ::rename,
+        .unlink = ::unlink,
+        .fstat = realFstat,
+        .stat = realStat,
+        .lstat = realLstat,
+        .readlink = ::readlink,
+        .fchmod = ::fchmod,
+        .fchown = ::fchown,
+        .ftruncate = ::ftruncate,
+        .access = realAccess,
+        .opendir = ::opendir,
+        .readdir = ::readdir,
+        .closedir = ::closedir,
+        .mmap = ::mmap,
+        .munmap = ::munmap,
+        .madvise = ::madvise,
+        .pread = ::pread,
+    };
 }
 
 SysCalls current = realCalls();

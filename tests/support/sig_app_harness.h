@@ -14,6 +14,7 @@
 #include "manager/sig_app.h"
 #include "sigdata/sigdata.h"
 #include "support/temp_dir.h"
+#include "tv/app/message_box.h"
 #include "tv/backend/headless_backend.h"
 #include "tv/core/key_codes.h"
 #include "tv/widgets/dialog.h"
@@ -42,17 +43,11 @@ struct ShownBox {
     }
 };
 
-// The modal message box in front, or nullptr: a dialog titled by a message box type that holds a
-// static text.
-inline tv::TStaticText* messageBoxText(tv::TDialog*& dialog) {
-    dialog = dynamic_cast<tv::TDialog*>(tv::TView::TopView());
-    if (!dialog) return nullptr;
-    const std::string& t = dialog->Title;
-    if (t != "Warning" && t != "Error" && t != "Information" && t != "Confirm") return nullptr;
-    for (tv::TView* v : dialog->Subviews()) {
-        if (auto* text = dynamic_cast<tv::TStaticText*>(v)) return text;
-    }
-    return nullptr;
+// The text of the modal message box in front, or nullptr when the view in front is no message box.
+inline const tv::TStaticText* messageBoxText(tv::TDialog*& dialog) {
+    auto* box = dynamic_cast<tv::TMessageBoxDialog*>(tv::TView::TopView());
+    dialog = box;
+    return box ? &box->MessageText() : nullptr;
 }
 
 // Drives wrenlist on the headless screen. Whenever the program waits for input with none left:
@@ -100,7 +95,7 @@ class Harness {
   private:
     void onIdle(tv::HeadlessBackend& b) {
         tv::TDialog* dialog = nullptr;
-        if (tv::TStaticText* text = messageBoxText(dialog)) {
+        if (const tv::TStaticText* text = messageBoxText(dialog)) {
             ShownBox box{dialog->Title, text->Text, {}, b.lines()};
             const tv::TPoint at = text->MakeGlobal({0, 0});
             for (int y = 0; y < text->Size.y; ++y) {

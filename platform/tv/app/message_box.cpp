@@ -34,6 +34,15 @@ constexpr int kButtonGap = 2;
 
 }  // namespace
 
+TMessageBoxDialog::TMessageBoxDialog(const TRect& bounds, std::string_view title,
+                                     std::string_view text)
+    : TDialog(bounds, title) {
+    const int width = bounds.Width();
+    const int height = bounds.Height();
+    text_ = new TStaticText(TRect(3, 2, width - 2, height - 3), text);
+    Insert(text_);
+}
+
 std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
                          std::initializer_list<FormatArg> params) {
     return MessageBoxRect(TRect(0, 0, kWidth, kHeight), text, flags, params);
@@ -42,18 +51,18 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
 namespace {
 
 std::uint16_t runBox(const TRect& bounds, std::string_view text, std::uint16_t type,
-                     const std::vector<BoxButtonSpec>& wanted,
+                     const std::vector<BoxButtonChoice>& wanted,
                      std::initializer_list<FormatArg> params) {
     if (!Desktop) return cmCancel;
     const int width = bounds.Width();
     const int height = bounds.Height();
-    auto dialog = std::make_unique<TDialog>(TRect(0, 0, width, height), kTitles[type & 0x3]);
+    auto dialog = std::make_unique<TMessageBoxDialog>(
+        TRect(0, 0, width, height), kTitles[type & 0x3], FormatStr(text, params));
     dialog->Options |= ofCentered;
-    dialog->Insert(new TStaticText(TRect(3, 2, width - 2, height - 3), FormatStr(text, params)));
 
     std::vector<TButton*> buttons;
     int x = 0;
-    for (const BoxButtonSpec& choice : wanted) {
+    for (const BoxButtonChoice& choice : wanted) {
         buttons.push_back(new TButton(TRect(x, height - 3, x + kButtonWidth, height - 1),
                                       choice.title, choice.command,
                                       buttons.empty() ? bfDefault : bfNormal));
@@ -74,16 +83,16 @@ std::uint16_t runBox(const TRect& bounds, std::string_view text, std::uint16_t t
 
 std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t flags,
                              std::initializer_list<FormatArg> params) {
-    std::vector<BoxButtonSpec> wanted;
+    std::vector<BoxButtonChoice> wanted;
     for (const BoxButton& kind : kButtons)
         if (flags & kind.flag) wanted.push_back({kind.title, kind.command});
     return runBox(bounds, text, flags, wanted, params);
 }
 
 std::uint16_t MessageBoxButtons(const TRect& bounds, std::string_view text, std::uint16_t type,
-                                std::initializer_list<BoxButtonSpec> buttons,
+                                std::initializer_list<BoxButtonChoice> buttons,
                                 std::initializer_list<FormatArg> params) {
-    return runBox(bounds, text, type, std::vector<BoxButtonSpec>(buttons), params);
+    return runBox(bounds, text, type, std::vector<BoxButtonChoice>(buttons), params);
 }
 
 }  // namespace tv

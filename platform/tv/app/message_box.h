@@ -6,6 +6,8 @@
 
 #include "tv/core/format_str.h"
 #include "tv/core/geometry.h"
+#include "tv/widgets/dialog.h"
+#include "tv/widgets/static_text.h"
 
 // Modal message boxes: 40 by 9, centred on the desktop, titled by their type, with a text area
 // of 35 by 4 (see TStaticText for line breaks, centring and wrapping) and a row of buttons.
@@ -23,7 +25,6 @@ inline constexpr std::uint16_t mfNoButton = 0x0200;      // "~N~o", cmNo
 inline constexpr std::uint16_t mfOKButton = 0x0400;      // "O~K~", cmOK
 inline constexpr std::uint16_t mfCancelButton = 0x0800;  // "Cancel", cmCancel
 inline constexpr std::uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
-inline constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 
 // Shows the box and returns the command of the button pressed (cmCancel for Esc, or when there
 // is no desktop).
@@ -36,9 +37,20 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t flags,
 std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t flags,
                              std::initializer_list<FormatArg> params = {});
 
+// The box that MessageBox shows: a dialog type of its own, so that a test or a driver tells a
+// message box from the program's other dialogs, and finds its text, without reading its title.
+class TMessageBoxDialog : public TDialog {
+  public:
+    TMessageBoxDialog(const TRect& bounds, std::string_view title, std::string_view text);
+    const TStaticText& MessageText() const { return *text_; }
+
+  private:
+    TStaticText* text_;  // a subview, owned by the dialog
+};
+
 // A button of a box that names its own: a title with its hot letter between tildes, and the
 // command that pressing it ends the box with.
-struct BoxButtonSpec {
+struct BoxButtonChoice {
     std::string_view title;
     std::uint16_t command;
 };
@@ -46,7 +58,7 @@ struct BoxButtonSpec {
 // A box of the size of bounds with these buttons, in this order, the first the default; type is
 // one of the four types above. Esc ends it with cmCancel.
 std::uint16_t MessageBoxButtons(const TRect& bounds, std::string_view text, std::uint16_t type,
-                                std::initializer_list<BoxButtonSpec> buttons,
+                                std::initializer_list<BoxButtonChoice> buttons,
                                 std::initializer_list<FormatArg> params = {});
 
 }  // namespace tv

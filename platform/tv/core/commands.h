@@ -9,14 +9,12 @@ namespace tv {
 
 inline constexpr std::uint16_t cmValid = 0;
 inline constexpr std::uint16_t cmQuit = 1;
-inline constexpr std::uint16_t cmError = 2;
 inline constexpr std::uint16_t cmMenu = 3;
 inline constexpr std::uint16_t cmClose = 4;
 inline constexpr std::uint16_t cmZoom = 5;
 inline constexpr std::uint16_t cmResize = 6;
 inline constexpr std::uint16_t cmNext = 7;
 inline constexpr std::uint16_t cmPrev = 8;
-inline constexpr std::uint16_t cmHelp = 9;
 inline constexpr std::uint16_t cmOK = 10;
 inline constexpr std::uint16_t cmCancel = 11;
 inline constexpr std::uint16_t cmYes = 12;
@@ -28,15 +26,10 @@ inline constexpr std::uint16_t cmCopy = 21;
 inline constexpr std::uint16_t cmPaste = 22;
 inline constexpr std::uint16_t cmUndo = 23;
 inline constexpr std::uint16_t cmClear = 24;
-inline constexpr std::uint16_t cmTile = 25;
-inline constexpr std::uint16_t cmCascade = 26;
 
 // Broadcasts of the platform.
-inline constexpr std::uint16_t cmReceivedFocus = 50;
 inline constexpr std::uint16_t cmReleasedFocus = 51;
 inline constexpr std::uint16_t cmCommandSetChanged = 52;
-inline constexpr std::uint16_t cmScrollBarChanged = 53;
-inline constexpr std::uint16_t cmScrollBarClicked = 54;
 inline constexpr std::uint16_t cmSelectWindowNum = 55;  // message.infoInt: the window number
 inline constexpr std::uint16_t cmListItemSelected = 56;
 inline constexpr std::uint16_t cmRecordHistory = 60;   // a button was pressed: input lines

@@ -21,8 +21,6 @@ inline constexpr std::uint16_t evBroadcast = 0x0200;
 
 inline constexpr std::uint16_t evMouse =
     evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel;
-inline constexpr std::uint16_t evKeyboard = evKeyDown;
-inline constexpr std::uint16_t evMessage = 0xFF00;
 
 // Mouse buttons (mouse.buttons).
 inline constexpr std::uint8_t mbLeftButton = 0x01;

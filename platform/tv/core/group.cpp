@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tv/core/scope_exit.h"
+
 namespace tv {
 namespace {
 
@@ -167,15 +169,8 @@ std::uint16_t TGroup::ExecView(TView* p) {
     p->SetState(sfModal, true);
     if (!saveOwner) Insert(p);
     SetCurrent(p, enterSelect);
-    std::uint16_t result = cmCancel;
-    try {
-        result = p->Execute();
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
-    return result;
+    const ScopeExit restoreAtEnd(restore);
+    return p->Execute();
 }
 
 std::uint16_t TGroup::Execute() {

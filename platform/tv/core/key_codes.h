@@ -26,7 +26,6 @@ inline constexpr std::uint16_t kbCtrlDel = 0x0600;
 inline constexpr std::uint16_t kbShiftDel = 0x0700;
 inline constexpr std::uint16_t kbAltBack = 0x0800;
 inline constexpr std::uint16_t kbBack = 0x0E08;
-inline constexpr std::uint16_t kbCtrlBack = 0x0E7F;
 inline constexpr std::uint16_t kbShiftTab = 0x0F00;
 inline constexpr std::uint16_t kbTab = 0x0F09;
 inline constexpr std::uint16_t kbEnter = 0x1C0D;

@@ -32,18 +32,13 @@ inline constexpr std::uint16_t sfFocused = 0x040;   // on the chain of current v
 inline constexpr std::uint16_t sfDragging = 0x080;
 inline constexpr std::uint16_t sfDisabled = 0x100;
 inline constexpr std::uint16_t sfModal = 0x200;
-inline constexpr std::uint16_t sfDefault = 0x400;
-inline constexpr std::uint16_t sfExposed = 0x800;
 
 // Option flags (TView::Options).
 inline constexpr std::uint16_t ofSelectable = 0x001;
 inline constexpr std::uint16_t ofTopSelect = 0x002;   // selecting brings it to the front
 inline constexpr std::uint16_t ofFirstClick = 0x004;  // the click that selects it is handled too
-inline constexpr std::uint16_t ofFramed = 0x008;
 inline constexpr std::uint16_t ofPreProcess = 0x010;   // sees keys and commands before the focus
 inline constexpr std::uint16_t ofPostProcess = 0x020;  // ... and after it
-inline constexpr std::uint16_t ofBuffered = 0x040;
-inline constexpr std::uint16_t ofTileable = 0x080;
 inline constexpr std::uint16_t ofCenterX = 0x100;  // centred in the owner on insertion
 inline constexpr std::uint16_t ofCenterY = 0x200;
 inline constexpr std::uint16_t ofCentered = ofCenterX | ofCenterY;
@@ -53,17 +48,10 @@ inline constexpr std::uint8_t gfGrowLoX = 0x01;
 inline constexpr std::uint8_t gfGrowLoY = 0x02;
 inline constexpr std::uint8_t gfGrowHiX = 0x04;
 inline constexpr std::uint8_t gfGrowHiY = 0x08;
-inline constexpr std::uint8_t gfGrowAll = 0x0F;
 inline constexpr std::uint8_t gfGrowRel = 0x10;  // scale with the owner instead
 
 // Drag modes (TView::DragMode).
-inline constexpr std::uint8_t dmDragMove = 0x01;
-inline constexpr std::uint8_t dmDragGrow = 0x02;
-inline constexpr std::uint8_t dmLimitLoX = 0x10;
 inline constexpr std::uint8_t dmLimitLoY = 0x20;
-inline constexpr std::uint8_t dmLimitHiX = 0x40;
-inline constexpr std::uint8_t dmLimitHiY = 0x80;
-inline constexpr std::uint8_t dmLimitAll = 0xF0;
 
 class TView {
   public:

@@ -10,16 +10,7 @@ namespace tv {
 
 // Requests (the dialog argument).
 inline constexpr int edOutOfMemory = 0;  // text does not fit the editor's buffer
-inline constexpr int edReadError = 1;
-inline constexpr int edWriteError = 2;
-inline constexpr int edCreateError = 3;
-inline constexpr int edSaveModify = 4;
-inline constexpr int edSaveUntitled = 5;
-inline constexpr int edSaveAs = 6;
-inline constexpr int edFind = 7;
 inline constexpr int edSearchFailed = 8;
-inline constexpr int edReplace = 9;
-inline constexpr int edReplacePrompt = 10;
 
 using TEditorDialog = std::uint16_t (*)(int dialog, const void* info);
 

@@ -17,21 +17,28 @@ void TMemo::HandleEvent(TEvent& event) {
     TEditor::HandleEvent(event);
 }
 
+// The record may be smaller than TMemoData (room for BufSize() bytes only), so it is read and
+// written as bytes, never through a TMemoData.
+static_assert(offsetof(TMemoData, buffer) == kMemoRecordTextOffset);
+
 void TMemo::GetData(void* rec) {
-    auto* data = static_cast<TMemoData*>(rec);
+    auto* bytes = static_cast<char*>(rec);
     const std::string_view text = Text();
-    data->length = static_cast<std::uint16_t>(text.size());
-    std::memcpy(data->buffer, text.data(), text.size());
+    const auto length = static_cast<std::uint16_t>(text.size());
+    std::memcpy(bytes, &length, sizeof length);
+    std::memcpy(bytes + kMemoRecordTextOffset, text.data(), text.size());
 }
 
 void TMemo::SetData(const void* rec) {
-    const auto* data = static_cast<const TMemoData*>(rec);
-    const std::size_t length = std::min<std::size_t>(data->length, BufSize());
-    SetText(std::string_view(data->buffer, length));
+    const auto* bytes = static_cast<const char*>(rec);
+    std::uint16_t count = 0;
+    std::memcpy(&count, bytes, sizeof count);
+    const std::size_t length = std::min<std::size_t>(count, BufSize());
+    SetText(std::string_view(bytes + kMemoRecordTextOffset, length));
 }
 
 std::size_t TMemo::DataSize() {
-    return offsetof(TMemoData, buffer) + BufSize();
+    return kMemoRecordTextOffset + BufSize();
 }
 
 }  // namespace tv

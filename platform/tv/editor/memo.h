@@ -12,12 +12,18 @@ namespace tv {
 
 inline constexpr std::size_t kMemoDataCapacity = 65520;
 
-// A 16-bit byte count and the bytes (no terminator). A record for a memo needs room for
-// the memo's buffer size only; the full record holds the largest text any memo can have.
-struct TMemoData {
+// A 16-bit byte count and the bytes (no terminator). A memo reads and writes the count and at
+// most BufSize() bytes (DataSize() in all), so a record with room for the memo's buffer size
+// is enough: TMemoRecord<BufSize>. TMemoData holds the largest text any memo can have.
+template <std::size_t Capacity>
+struct TMemoRecord {
     std::uint16_t length;
-    char buffer[kMemoDataCapacity];
+    char buffer[Capacity];
 };
+using TMemoData = TMemoRecord<kMemoDataCapacity>;
+
+// Where the bytes begin in every record, whatever its capacity.
+inline constexpr std::size_t kMemoRecordTextOffset = sizeof(std::uint16_t);
 
 class TMemo : public TEditor {
   public:

@@ -1,5 +1,6 @@
 #include "tv/menus/menu_bar.h"
 
+#include "tv/core/scope_exit.h"
 #include "tv/menus/menu_box.h"
 
 namespace tv {
@@ -91,14 +92,8 @@ std::uint16_t TMenuBar::Run(TMenuItem* item, bool open, const TEvent* mouseDown)
         Current = nullptr;
         DrawView();
     };
-    Outcome outcome = closeAll();
-    try {
-        outcome = runBar(open);
-    } catch (...) {
-        leave();
-        throw;
-    }
-    leave();
+    const ScopeExit leaveAtEnd(leave);
+    const Outcome outcome = runBar(open);
     return outcome.kind == Outcome::Chosen ? outcome.command : 0;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "manager/program_run.h"
+#include "tv/app/message_box.h"
 #include "tv/backend/headless_backend.h"
 #include "tv/core/key_codes.h"
 #include "tv/widgets/dialog.h"
@@ -64,24 +65,17 @@ const NamedKey kKeys[] = {
 
 // The text of the message box in front, or nothing.
 bool messageBox(std::string& title, std::string& text) {
-    auto* dialog = dynamic_cast<TDialog*>(TView::TopView());
-    if (!dialog) return false;
-    const std::string& t = dialog->Title;
-    if (t != "Warning" && t != "Error" && t != "Information" && t != "Confirm") return false;
-    for (TView* v : dialog->Subviews()) {
-        if (auto* s = dynamic_cast<TStaticText*>(v)) {
-            title = t;
-            text.clear();
-            for (char c : s->Text) {
-                if (c == '\n')
-                    text += " | ";
-                else if (c != 3)  // the centring mark
-                    text += c;
-            }
-            return true;
-        }
+    auto* box = dynamic_cast<TMessageBoxDialog*>(TView::TopView());
+    if (!box) return false;
+    title = box->Title;
+    text.clear();
+    for (char c : box->MessageText().Text) {
+        if (c == '\n')
+            text += " | ";
+        else if (c != 3)  // the centring mark
+            text += c;
     }
-    return false;
+    return true;
 }
 
 bool push(HeadlessBackend& b, const std::string& input) {

@@ -153,6 +153,26 @@ TEST_F(MessageBoxTest, ClickOnAButton) {
     EXPECT_EQ(MessageBox("x", mfConfirmation | mfYesButton | mfNoButton), cmNo);
 }
 
+// A test or driver tells the box by its type, whatever its title, and finds its text there; a
+// dialog of the program's own, even one titled like a box, is none.
+TEST_F(MessageBoxTest, TheBoxInFrontIsAMessageBoxDialogWithItsText) {
+    const TMessageBoxDialog* seen = nullptr;
+    std::string seenText;
+    screen->setIdleHook([&](HeadlessBackend& s) {
+        seen = dynamic_cast<const TMessageBoxDialog*>(TView::TopView());
+        if (seen) seenText = seen->MessageText().Text;
+        s.pushKey(kbEnter);
+        s.setIdleHook(nullptr);
+    });
+    MessageBox("Disk %d", mfError | mfOKButton, {101});
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seenText, "Disk 101");
+
+    const TDialog lookalike(TRect(0, 0, 40, 9), "Error");
+    EXPECT_EQ(dynamic_cast<const TMessageBoxDialog*>(static_cast<const TView*>(&lookalike)),
+              nullptr);
+}
+
 // Boxes shown from the constructor, before Run(), as a program's start-up does.
 class StartUpApp : public TestApp {
   public:

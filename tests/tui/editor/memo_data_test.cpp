@@ -44,6 +44,24 @@ TEST_F(MemoData, GetDataGivesTheCountAndTheBytes) {
     EXPECT_EQ(memo->DataSize(), sizeof(std::uint16_t) + kSigBytes);
 }
 
+// A record with room for the memo's buffer only (on the heap, so that the sanitizers see any
+// byte read or written past it) carries a full memo both ways.
+TEST_F(MemoData, ARecordSizedForTheMemoIsEnough) {
+    using Record = TMemoRecord<kSigBytes>;
+    static_assert(sizeof(Record) == kMemoRecordTextOffset + kSigBytes);
+    const std::string full(kSigBytes, 'x');
+    setText(memo, full);
+    const auto record = std::make_unique<Record>();
+    memo->GetData(record.get());
+    EXPECT_EQ(record->length, kSigBytes);
+    EXPECT_EQ(std::string(record->buffer, record->length), full);
+
+    record->length = 3;
+    std::memcpy(record->buffer, "abc", 3);
+    memo->SetData(record.get());
+    EXPECT_EQ(text(), "abc");
+}
+
 TEST_F(MemoData, AnEmptyRecordEmptiesTheMemo) {
     run({T("something")});
     setText(memo, "");

@@ -22,14 +22,14 @@ TEST(RunTimeStop, CarriesItsCodeAndWhatFailed) {
 TEST(RunTimeStop, ReportsOneLineAndReturnsTheCodeAsStatus) {
     std::ostringstream err;
     const int status =
-        files::reportRunTimeStop(err, "wrenpick", files::RunTimeStop(101, "writing \"A\""));
+        files::writeRunTimeStopLine(err, "wrenpick", files::RunTimeStop(101, "writing \"A\""));
     EXPECT_EQ(status, 101);
     EXPECT_EQ(err.str(), "wrenpick: run-time stop 101: writing \"A\"\n");
     EXPECT_EQ(files::outOfMemoryStop().code(), 203);
 
     err.str("");
-    files::reportRunTimeStop(err, "wrenlist", files::RunTimeStop(5, "creating \"A\""),
-                             "File access denied");
+    files::writeRunTimeStopLine(err, "wrenlist", files::RunTimeStop(5, "creating \"A\""),
+                                "File access denied");
     EXPECT_EQ(err.str(), "wrenlist: run-time stop 5 (File access denied): creating \"A\"\n");
 }
 

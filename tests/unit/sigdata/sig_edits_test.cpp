@@ -254,7 +254,7 @@ TEST_F(SigEdits, AnImportLandsOnTheListAnotherProgramSaved) {
     loadWith({"a", "b"}, 0);
     otherProgram(Outside::Renamed, {"a", "b", "x"});
     writeBytes("IMPORT.TXT", "imported one");
-    ASSERT_TRUE(sigdata::ImportSigs("IMPORT.TXT").has_value());
+    ASSERT_TRUE(sigdata::importSigFile("IMPORT.TXT").has_value());
     EXPECT_EQ(texts(), (Texts{"a", "imported one", "b", "x"}));
     EXPECT_EQ(readBytes("SIGS.DB"), records(texts()));
     EXPECT_EQ(events, Texts{"reloaded"});

@@ -25,7 +25,7 @@ class SigExport : public wren_test::SigDataTest {
         sigdata::FreeSigs();
         std::remove("NEW.DB");
         sigdata::SigsDbPath = "NEW.DB";
-        EXPECT_TRUE(sigdata::ImportSigs("OUT.TXT").has_value());
+        EXPECT_TRUE(sigdata::importSigFile("OUT.TXT").has_value());
         return texts();
     }
 };

@@ -171,7 +171,7 @@ TEST_F(Import, AFileIsReadSplitAndSavedOnce) {
     ASSERT_TRUE(sigdata::SaveSigs());
     const ino_t before = dbInode();
     writeBytes(dir.file("quotes"), "one\n%\ntwo\n%\nA\n%\n");
-    const auto counts = sigdata::ImportSigs(dir.file("quotes"));
+    const auto counts = sigdata::importSigFile(dir.file("quotes"));
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->imported, 2u);
     EXPECT_EQ(counts->duplicate, 1u);
@@ -186,7 +186,7 @@ TEST_F(Import, NothingNewSavesNothing) {
     ASSERT_TRUE(sigdata::SaveSigs());
     const ino_t before = dbInode();
     writeBytes(dir.file("same"), nul("A") + nul(""));
-    const auto counts = sigdata::ImportSigs(dir.file("same"));
+    const auto counts = sigdata::importSigFile(dir.file("same"));
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->imported, 0u);
     EXPECT_EQ(counts->duplicate, 1u);
@@ -209,7 +209,7 @@ TEST_F(Import, AFileThatCannotBeReadIsReportedAndChangesNothing) {
                           Case{dir.file("folder"), "io 5"}, Case{dir.file("fifo"), "io 5"},
                           Case{dir.file("endless"), "io 5"}}) {
         events.clear();
-        EXPECT_FALSE(sigdata::ImportSigs(c.path)) << c.path;
+        EXPECT_FALSE(sigdata::importSigFile(c.path)) << c.path;
         EXPECT_EQ(events, V{c.event}) << c.path;
         EXPECT_EQ(texts(), (V{"A", "B"}));
         EXPECT_EQ(current(), "B");
@@ -227,7 +227,7 @@ TEST_F(Import, AFileOverTheBoundIsRefusedUnread) {
     ASSERT_EQ(::truncate(dir.file("big").c_str(), sigdata::kMaxImportBytes + 1), 0);
     events.clear();
     wren_test::SysCallFaults faults;
-    EXPECT_FALSE(sigdata::ImportSigs(dir.file("big")));
+    EXPECT_FALSE(sigdata::importSigFile(dir.file("big")));
     EXPECT_EQ(faults.reads, 0);
     EXPECT_EQ(events, V{"too big " + std::to_string(sigdata::kMaxImportBytes + 1)});
     EXPECT_EQ(texts(), V{"A"});
@@ -238,7 +238,7 @@ TEST_F(Import, AHundredThousandQuotations) {
     std::string file;
     for (int i = 0; i < 100000; ++i) file += "quotation " + std::to_string(i) + "\nline two\n%\n";
     writeBytes(dir.file("fortunes"), file);
-    const auto counts = sigdata::ImportSigs(dir.file("fortunes"));
+    const auto counts = sigdata::importSigFile(dir.file("fortunes"));
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->imported, 100000u);
     EXPECT_EQ(sigdata::SigCount, 100000u);

@@ -87,20 +87,20 @@ TEST_F(SigList, LoadedAndAddedSigsMixAndAreAllReleased) {
 }
 
 TEST(IoErrorText, HoldsTheKnownTextsAndUnknownForTheRest) {
-    EXPECT_EQ(sigdata::ioErrorText(0), "No error occurred");
-    EXPECT_EQ(sigdata::ioErrorText(2), "File could not be found");
-    EXPECT_EQ(sigdata::ioErrorText(3), "Path not be found");
-    EXPECT_EQ(sigdata::ioErrorText(4), "Too many open files");
-    EXPECT_EQ(sigdata::ioErrorText(5), "File access denied");
-    EXPECT_EQ(sigdata::ioErrorText(100), "Disk read error");
-    EXPECT_EQ(sigdata::ioErrorText(101), "Disk write error");
-    EXPECT_EQ(sigdata::ioErrorText(102), "File not assigned");
-    EXPECT_EQ(sigdata::ioErrorText(103), "File not open");
+    EXPECT_EQ(sigdata::textOfIoError(0), "No error occurred");
+    EXPECT_EQ(sigdata::textOfIoError(2), "File could not be found");
+    EXPECT_EQ(sigdata::textOfIoError(3), "Path not be found");
+    EXPECT_EQ(sigdata::textOfIoError(4), "Too many open files");
+    EXPECT_EQ(sigdata::textOfIoError(5), "File access denied");
+    EXPECT_EQ(sigdata::textOfIoError(100), "Disk read error");
+    EXPECT_EQ(sigdata::textOfIoError(101), "Disk write error");
+    EXPECT_EQ(sigdata::textOfIoError(102), "File not assigned");
+    EXPECT_EQ(sigdata::textOfIoError(103), "File not open");
     for (int code : {1, 6, 99, 104, 110, 111, 203, -1, 32767})
-        EXPECT_EQ(sigdata::ioErrorText(code), "unknown, no message") << code;
-    sigdata::IoErrorText[7] = "overwritten";
-    sigdata::FillIoErrorText();
-    EXPECT_EQ(sigdata::IoErrorText[7], "unknown, no message");
+        EXPECT_EQ(sigdata::textOfIoError(code), "unknown, no message") << code;
+    // Read-only, and made before any report.
+    static_assert(sigdata::IoErrorText[7] == "unknown, no message");
+    static_assert(sigdata::textOfIoError(101) == "Disk write error");
 }
 
 TEST(RunTimeStopReport, NamesTheCodesTextWhereTheTableHasOne) {

@@ -60,7 +60,7 @@ class UnsavedChanges : public wren_test::SigDataTest {
                 std::string quotations;
                 for (const auto& t : step.texts) quotations += t + "\n%\n";
                 writeBytes("IMPORT.TXT", "%\n" + quotations);
-                sigdata::ImportSigs("IMPORT.TXT");
+                sigdata::importSigFile("IMPORT.TXT");
                 break;
             }
             case Step::Outside:
