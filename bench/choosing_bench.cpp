@@ -35,11 +35,12 @@ void useCommandLine(std::size_t count) {
 
 // The generated sigs' texts, for the benchmarks that need no file.
 std::vector<std::string> texts(std::size_t count) {
+    sigdata::ScopedSigState fresh;
     useCommandLine(count);
     sigdata::LoadSigs();
     std::vector<std::string> out;
-    for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) out.emplace_back(n->Text);
-    sigdata::resetState();
+    for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next)
+        out.emplace_back(n->Text);
     return out;
 }
 
@@ -72,6 +73,7 @@ void BM_HashSigs(benchmark::State& state) {
 // arg 0: sigs; arg 1: 0 the plain count-and-pick, 1 the filters of a short sig, 2 limits no sig
 // meets (every sig is read). Nothing is written.
 void BM_Choose(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     const auto count = static_cast<std::size_t>(state.range(0));
     useCommandLine(count);
     const sigdata::SigLimits limits =
@@ -93,7 +95,6 @@ void BM_Choose(benchmark::State& state) {
         }
         sigdata::FreeSigs();
     }
-    sigdata::resetState();
 }
 
 // The memory of half a round: encoded and decoded as each --no-repeat run does once.

@@ -34,7 +34,8 @@ void setVariant(sigdata::LoadSigsVariant variant) {
 void loadForSaving(std::size_t count, const std::string& scratchName) {
     bench::useBenchFolder(BenchDirs::instance().withSigs(count));
     sigdata::LoadSigs();
-    sigdata::SigsDbPath = (BenchDirs::instance().scratch(scratchName) / bench::kDbName).string();
+    sigdata::sigState().SigsDbPath =
+        (BenchDirs::instance().scratch(scratchName) / bench::kDbName).string();
 }
 
 void setBytes(benchmark::State& state, std::size_t count) {
@@ -46,6 +47,7 @@ void setBytes(benchmark::State& state, std::size_t count) {
 
 // arg 0: sigs; arg 1: 0 the manager's load, 1 the command line's (both read into memory).
 void BM_LoadSigs(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     const auto count = static_cast<std::size_t>(state.range(0));
     bench::useBenchFolder(BenchDirs::instance().withSigs(count));
     setVariant(state.range(1) ? sigdata::LoadSigsVariant::CommandLine
@@ -53,16 +55,16 @@ void BM_LoadSigs(benchmark::State& state) {
     for (auto _ : state) {
         sigdata::LoadSigs();
         state.PauseTiming();
-        if (sigdata::SigCount != count) std::abort();
+        if (sigdata::sigState().SigCount != count) std::abort();
         sigdata::FreeSigs();
         state.ResumeTiming();
     }
     setBytes(state, count);
-    sigdata::resetState();
 }
 
 // LoadSigs and FreeSigs together, as a run that starts and ends pays them.
 void BM_LoadAndFreeSigs(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     const auto count = static_cast<std::size_t>(state.range(0));
     bench::useBenchFolder(BenchDirs::instance().withSigs(count));
     setVariant(sigdata::LoadSigsVariant::CommandLine);
@@ -71,7 +73,6 @@ void BM_LoadAndFreeSigs(benchmark::State& state) {
         sigdata::FreeSigs();
     }
     setBytes(state, count);
-    sigdata::resetState();
 }
 
 // What wrenpick does instead of LoadSigs: count the records, then read the one that is drawn.
@@ -96,16 +97,17 @@ void BM_CountAndReadOneSig(benchmark::State& state) {
 // The whole database rewritten as an add or a delete does it: temporary file, fsync, rename,
 // directory fsync.
 void BM_SaveSigs(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     const auto count = static_cast<std::size_t>(state.range(0));
     loadForSaving(count, "save");
     for (auto _ : state) sigdata::SaveSigs();
     setBytes(state, count);
-    sigdata::resetState();
 }
 
 // One add: a new node after the current one, then the save. The node is taken out again outside
 // the timing, so every round saves the same list.
 void BM_AddSig(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     const auto count = static_cast<std::size_t>(state.range(0));
     loadForSaving(count, "add");
     const std::string text = "A new sig typed into the memo.\r\n  -- its author";
@@ -113,17 +115,17 @@ void BM_AddSig(benchmark::State& state) {
         sigdata::insertAfterCurrent(sigdata::newSigNode(text));
         sigdata::SaveSigs();
         state.PauseTiming();
-        sigdata::TSigNode* added = sigdata::SigCurrent;
+        sigdata::TSigNode* added = sigdata::sigState().SigCurrent;
         sigdata::unlinkSig(added);
         sigdata::releaseSig(added);
         state.ResumeTiming();
     }
     setBytes(state, count);
-    sigdata::resetState();
 }
 
 // One delete of the current sig, then the save; the sig is put back outside the timing.
 void BM_DeleteSig(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     const auto count = static_cast<std::size_t>(state.range(0));
     loadForSaving(count, "delete");
     const std::string text = "A sig to delete.";
@@ -131,13 +133,12 @@ void BM_DeleteSig(benchmark::State& state) {
         state.PauseTiming();
         sigdata::insertAfterCurrent(sigdata::newSigNode(text));
         state.ResumeTiming();
-        sigdata::TSigNode* doomed = sigdata::SigCurrent;
+        sigdata::TSigNode* doomed = sigdata::sigState().SigCurrent;
         sigdata::unlinkSig(doomed);
         sigdata::releaseSig(doomed);
         sigdata::SaveSigs();
     }
     setBytes(state, count);
-    sigdata::resetState();
 }
 
 // The floor of a save: the same bytes written in 64 KiB pieces to a new file, fsync'ed, closed.
@@ -177,16 +178,17 @@ void BM_WriteFsyncFloor(benchmark::State& state) {
 
 // Writing the current sig and the e-mail info lines as the active sig file (atomic, fsync'ed).
 void BM_WriteActiveSig(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     bench::useBenchFolder(BenchDirs::instance().withSigs(1000));
     sigdata::LoadSigs();
     for (auto _ : state) sigdata::WriteActiveSig();
-    sigdata::resetState();
 }
 
 // Importing the generated fortune file of 100,000 quotations: split and linked into an empty list
 // (arg 0: 0) or into the list of the same 100,000 sigs, where every one is found already there
 // (arg 0: 1, the most hashing). arg 1: 1 also saves, as the command does once.
 void BM_ImportQuotations(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     constexpr std::size_t kCount = 100000;
     const bool intoSame = state.range(0) != 0;
     const bool withSave = state.range(1) != 0;
@@ -202,15 +204,16 @@ void BM_ImportQuotations(benchmark::State& state) {
         (BenchDirs::instance().scratch(withSave ? "import-save" : "import") / bench::kDbName)
             .string();
     sigdata::ImportCounts counts;
+    std::optional<sigdata::ScopedSigState> round;
     for (auto _ : state) {
         state.PauseTiming();
+        round.emplace();  // the last round's state is given back outside the timing
         bench::useBenchFolder(folder);
-        sigdata::FreeSigs();
         if (intoSame) sigdata::LoadSigs();
         // The last round's save would count as another program's: the import would read it in
         // first and find every sig known.
         std::filesystem::remove(scratchDb);
-        sigdata::SigsDbPath = scratchDb;
+        sigdata::sigState().SigsDbPath = scratchDb;
         state.ResumeTiming();
         if (withSave) {
             counts = *sigdata::importSigFile(fortunes);
@@ -229,13 +232,13 @@ void BM_ImportQuotations(benchmark::State& state) {
     }
     state.counters["imported"] = static_cast<double>(counts.imported);
     state.counters["known"] = static_cast<double>(counts.duplicate);
-    sigdata::resetState();
 }
 
 // Taking back an import of the 100,000 generated quotations made into the database of 1,000: the
 // imported sigs unlinked and the database of 1,000 saved again. arg 0: 1 another program touched
 // the file after the import, so the undo loads it again and finds the sigs by their text.
 void BM_UndoImport(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     constexpr std::size_t kBase = 1000;
     constexpr std::size_t kImported = 100000;
     const bool outside = state.range(0) != 0;
@@ -249,13 +252,13 @@ void BM_UndoImport(benchmark::State& state) {
         (BenchDirs::instance().scratch(outside ? "undo-outside" : "undo") / bench::kDbName)
             .string();
     std::size_t imported = 0;
+    std::optional<sigdata::ScopedSigState> round;
     for (auto _ : state) {
         state.PauseTiming();
+        round.emplace();  // the last round's state is given back outside the timing
         bench::useBenchFolder(base);
-        sigdata::FreeSigs();
-        sigdata::forgetUndoHistory();
         sigdata::LoadSigs();
-        sigdata::SigsDbPath = scratchDb;
+        sigdata::sigState().SigsDbPath = scratchDb;
         imported = sigdata::importSigFile(source.string())->imported;
         if (outside) {
             // A new modification time: the file is no longer the one this program saved.
@@ -265,16 +268,16 @@ void BM_UndoImport(benchmark::State& state) {
         state.ResumeTiming();
         if (sigdata::UndoLastChange() != sigdata::UndoResult::Undone) std::abort();
         state.PauseTiming();
-        if (sigdata::SigCount != kBase) std::abort();
+        if (sigdata::sigState().SigCount != kBase) std::abort();
         state.ResumeTiming();
     }
     state.counters["imported"] = static_cast<double>(imported);
-    sigdata::resetState();
 }
 
 // Writing every sig as a file of quotations, beside BM_SaveSigs of the same list: the same safe
 // replace, with each line end made LF and a "%" line after each sig.
 void BM_ExportSigs(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     const auto count = static_cast<std::size_t>(state.range(0));
     loadForSaving(count, "export");
     const std::string target =
@@ -282,12 +285,12 @@ void BM_ExportSigs(benchmark::State& state) {
     for (auto _ : state)
         if (sigdata::ExportSigs(target) != count) std::abort();
     setBytes(state, count);
-    sigdata::resetState();
 }
 
 // Finding across 1,000,000 sigs: arg 0: 0 a text no sig holds (the whole list, round once),
 // 1 a word that many sigs hold (the next match is near).
 void BM_FindSig(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     constexpr std::size_t kCount = 1000000;
     bench::useBenchFolder(BenchDirs::instance().withSigs(kCount));
     sigdata::LoadSigs();
@@ -296,22 +299,22 @@ void BM_FindSig(benchmark::State& state) {
     for (auto _ : state) found += sigdata::findAfterCurrent(needle) != nullptr;
     if ((found > 0) != (state.range(0) != 0)) std::abort();
     state.counters["sigs"] = static_cast<double>(kCount);
-    sigdata::resetState();
 }
 
 // Where the current sig stands after a step: what the sig window asks after every key.
 void BM_CurrentIndexAfterStep(benchmark::State& state) {
+    sigdata::ScopedSigState fresh;
     bench::useBenchFolder(BenchDirs::instance().withSigs(1000000));
     sigdata::LoadSigs();
-    sigdata::SigCurrent = sigdata::SigHead;
+    sigdata::sigState().SigCurrent = sigdata::sigState().SigHead;
     std::size_t sum = 0;
     for (auto _ : state) {
-        sigdata::SigCurrent =
-            sigdata::SigCurrent->Next ? sigdata::SigCurrent->Next : sigdata::SigHead;
+        sigdata::sigState().SigCurrent = sigdata::sigState().SigCurrent->Next
+                                             ? sigdata::sigState().SigCurrent->Next
+                                             : sigdata::sigState().SigHead;
         sum += sigdata::currentIndex();
     }
     benchmark::DoNotOptimize(sum);
-    sigdata::resetState();
 }
 
 constexpr std::int64_t kSizes[] = {1000, 100000, 1000000};

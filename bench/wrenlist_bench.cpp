@@ -49,9 +49,8 @@ class HeadlessWrenlist {
     explicit HeadlessWrenlist(std::size_t sigs)
         : folder_(BenchDirs::instance().withSigs(sigs)),
           screen_(tv::HeadlessBackend::Install(80, 25)) {
-        sigdata::resetState();
         app_ = std::make_unique<wrenlist::TSigApp>();
-        if (sigdata::SigCount != sigs) fail("the database did not load");
+        if (sigdata::sigState().SigCount != sigs) fail("the database did not load");
         app_->Refresh();
     }
     ~HeadlessWrenlist() {
@@ -94,7 +93,7 @@ void BM_WrenlistStartUp(benchmark::State& state) {
     for (auto _ : state) {
         InFolder in(dir);
         auto screen = tv::HeadlessBackend::Install(80, 25);
-        sigdata::resetState();
+        sigdata::ScopedSigState fresh;
         {
             wrenlist::TSigApp app;
             app.Refresh();

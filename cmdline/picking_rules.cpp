@@ -55,9 +55,10 @@ class MemorySession {
                         std::strerror(e) + ")" + kWithoutMemory);
         }
         char real[PATH_MAX];
-        if (!::realpath(sigdata::SigsDbPath.c_str(), real)) {
-            return warn("cannot find where the sig database " + quoted(sigdata::SigsDbPath) +
-                        " really is (" + std::strerror(errno) + ")" + kWithoutMemory);
+        if (!::realpath(sigdata::sigState().SigsDbPath.c_str(), real)) {
+            return warn("cannot find where the sig database " +
+                        quoted(sigdata::sigState().SigsDbPath) + " really is (" +
+                        std::strerror(errno) + ")" + kWithoutMemory);
         }
         path_ = folder + "/" + sigdata::roundMemoryFileName(real);
         int error = 0;
@@ -109,7 +110,9 @@ class MemorySession {
 }  // namespace
 
 bool writeSigByRules(const PickingRules& rules, Console& console, std::ostream& err) {
-    if (sigdata::SigCount == 0) return sigdata::ChooseCountedSig();  // its report of no sigs
+    sigdata::SigState& state = sigdata::sigState();
+    if (state.SigCount == 0)
+        return sigdata::ChooseCountedSig();  // its report of no sigs
     std::optional<MemorySession> memory;
     if (rules.noRepeat) {
         memory.emplace(err);
@@ -118,7 +121,8 @@ bool writeSigByRules(const PickingRules& rules, Console& console, std::ostream& 
     const sigdata::RulePick pick =
         sigdata::ChooseSigByRules({rules.limits, memory ? &memory->round() : nullptr});
     if (!pick.found) {
-        if (sigdata::SigCount == 0) return sigdata::ChooseCountedSig();  // emptied meanwhile
+        if (state.SigCount == 0)
+            return sigdata::ChooseCountedSig();  // emptied meanwhile
         console.line("Wrenpick:- no sig fits " + rules.limits.describe() + ", no sig written.");
         console.line("Press return");
         console.waitForEnter();

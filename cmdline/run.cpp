@@ -65,8 +65,8 @@ Hooks consoleHooks(Console& console, std::ostream& err, const RunOptions& option
     h.reportEmailInfoNotOpened = [&console, &err] {
         console.line("Wrenpick:- error opening e-mail info file, no e-mail info added.");
         console.line("Sig will be usable, but have no extra information specified by you.");
-        if (!EmailInfoPath.empty()) {
-            nameUnopenedFile(err, "the e-mail info file " + inQuotes(EmailInfoPath) +
+        if (!sigState().EmailInfoPath.empty()) {
+            nameUnopenedFile(err, "the e-mail info file " + inQuotes(sigState().EmailInfoPath) +
                                       ": the sig is written without it");
         }
         console.line("Press return");
@@ -80,7 +80,7 @@ Hooks consoleHooks(Console& console, std::ostream& err, const RunOptions& option
     };
     h.reportActiveSigShared = [](FileRole other) {
         std::string what =
-            "creating the active sig file \"" + ActiveSigPath + "\": the same file as ";
+            "creating the active sig file \"" + sigState().ActiveSigPath + "\": the same file as ";
         what += fileRoleName(other);
         files::runTimeStop(files::kAccessDenied, std::move(what));
     };
@@ -115,9 +115,10 @@ bool chooseAndWrite(Console& console, std::ostream& err, const RunOptions& optio
 }
 
 int runSteps(Console& console, std::ostream& err, const RunOptions& options, RunRecord& record) {
+    SigState& state = sigState();
     if (!options.quiet) console.line(kBannerLine);
     const int configCode = ReadConfig();
-    if (!ConfigFound) {
+    if (!state.ConfigFound) {
         console.line(
             "Error opening config file - the file locations must be entered unsing Wrenlist.");
         nameUnopenedFile(err, "the configuration file " + configFileShown() + ": " +
@@ -126,8 +127,8 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
         console.waitForEnter();
         return kNoSigWritten;
     }
-    if (SigsDbPath.empty()) {
-        sayWhenTooLong(console, ConfigTooLong.sigsDb, "sig database");
+    if (state.SigsDbPath.empty()) {
+        sayWhenTooLong(console, state.ConfigTooLong.sigsDb, "sig database");
         console.line(
             "Sigs DB file not found, please enter location (option in the file menu of "
             "Wrenlist).  Vorbo");
@@ -136,20 +137,20 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
         return kNoSigWritten;
     }
     // Only the chosen sig is read; the whole list is built only when a test asks for it.
-    record.opening = "the sig database " + inQuotes(SigsDbPath);
+    record.opening = "the sig database " + inQuotes(state.SigsDbPath);
     const bool loaded = options.wholeLoad ? LoadSigs() : CountSigs();
     record.opening.clear();
     if (!loaded) return kNoSigWritten;
-    if (ActiveSigPath.empty()) {
-        sayWhenTooLong(console, ConfigTooLong.activeSig, "active sig file");
+    if (state.ActiveSigPath.empty()) {
+        sayWhenTooLong(console, state.ConfigTooLong.activeSig, "active sig file");
         console.line("Active sig file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
         console.line(kPressReturnToExit);
         console.waitForEnter();
         return kNoSigWritten;
     }
-    if (EmailInfoPath.empty()) {
-        sayWhenTooLong(console, ConfigTooLong.emailInfo, "e-mail info file");
+    if (state.EmailInfoPath.empty()) {
+        sayWhenTooLong(console, state.ConfigTooLong.emailInfo, "e-mail info file");
         console.line("e-mail info file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
     }

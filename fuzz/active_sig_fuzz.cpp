@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view given = rest.substr(0, sigLength);
     const std::string_view info = rest.substr(sigLength);
 
-    sigdata::resetState();
+    sigdata::ScopedSigState fresh;
     int infoReports = 0;
     sigdata::Hooks h;
     h.reportIoError = [](int) { FUZZ_CHECK(false, "no I/O error on a scratch file"); };
@@ -49,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ::unlink("EMAIL.INF");
     if (!missing) wren_fuzz::writeFile("EMAIL.INF", info);
-    sigdata::ActiveSigPath = "ACTIVE.SIG";
-    sigdata::EmailInfoPath = noPath ? "" : "EMAIL.INF";
+    sigdata::sigState().ActiveSigPath = "ACTIVE.SIG";
+    sigdata::sigState().EmailInfoPath = noPath ? "" : "EMAIL.INF";
     sigdata::insertAfterCurrent(sigdata::newSigNode(given));
     // A node keeps 1201 characters at most, and its text ends at a NUL.
-    const std::string_view sig(sigdata::SigCurrent->Text);
+    const std::string_view sig(sigdata::sigState().SigCurrent->Text);
     FUZZ_CHECK(sig == given.substr(0, given.find('\0')).substr(0, sigdata::kMaxRecordChars),
                "the node holds the sig");
 
@@ -63,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(wren_fuzz::readFile("ACTIVE.SIG") == modelActiveSig(sig, withInfo, info),
                "the active sig file");
 
-    sigdata::resetState();
     sigdata::setHooks({});
     return 0;
 }

@@ -36,12 +36,18 @@ Paths modelPaths(std::string_view bytes) {
 }
 
 Paths readPaths() {
+    sigdata::SigState& state = sigdata::sigState();
     sigdata::ReadConfig();
-    FUZZ_CHECK(sigdata::ConfigFound, "SIGSDB.CFG exists");
-    FUZZ_CHECK(!sigdata::SigHead && !sigdata::SigCurrent, "ReadConfig empties the list");
-    const sigdata::ConfigLinesTooLong& tooLong = sigdata::ConfigTooLong;
-    return {sigdata::SigsDbPath,  sigdata::ActiveSigPath, sigdata::EmailInfoPath,
-            tooLong.sigsDb,       tooLong.activeSig,      tooLong.emailInfo};
+    FUZZ_CHECK(state.ConfigFound, "SIGSDB.CFG exists");
+    FUZZ_CHECK(!state.SigHead && !state.SigCurrent,
+               "ReadConfig empties the list");
+    const sigdata::ConfigLinesTooLong& tooLong = state.ConfigTooLong;
+    return {state.SigsDbPath,
+            state.ActiveSigPath,
+            state.EmailInfoPath,
+            tooLong.sigsDb,
+            tooLong.activeSig,
+            tooLong.emailInfo};
 }
 
 }  // namespace
@@ -50,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wren_fuzz::scratchDir();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     wren_fuzz::writeFile(sigdata::kConfigFileName, bytes);
-    sigdata::resetState();
+    sigdata::ScopedSigState fresh;
 
     const Paths read = readPaths();
     FUZZ_CHECK(read == modelPaths(bytes), "paths as the reading rules give them");
@@ -63,6 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!back.dbLong && !back.activeLong && !back.infoLong, "a written line is never too long");
     back.dbLong = read.dbLong, back.activeLong = read.activeLong, back.infoLong = read.infoLong;
     FUZZ_CHECK(back == read, "a written config reads back the same");
-    sigdata::resetState();
     return 0;
 }

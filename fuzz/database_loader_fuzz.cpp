@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ std::string modelSave(const std::vector<std::string>& texts) {
 std::vector<std::string> listTexts() {
     const sigdata::TSigNode* last = nullptr;
     std::vector<std::string> texts = wren_fuzz::checkedListTexts(&last);
-    FUZZ_CHECK(sigdata::SigCurrent == last, "SigCurrent is the last node read");
+    FUZZ_CHECK(sigdata::sigState().SigCurrent == last, "SigCurrent is the last node read");
     return texts;
 }
 
@@ -78,21 +79,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> expected = wren_fuzz::modelDatabaseRecords(bytes);
     if (!bytes.empty()) checkCount(expected, size, data[0]);
 
+    std::optional<sigdata::ScopedSigState> fresh;
     for (auto variant :
          {sigdata::LoadSigsVariant::Manager, sigdata::LoadSigsVariant::CommandLine}) {
-        sigdata::resetState();
+        fresh.emplace();
         installHooks(variant);
-        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::sigState().SigsDbPath = "SIGS.DB";
         FUZZ_CHECK(sigdata::LoadSigs(), "a readable file loads");
         FUZZ_CHECK(listTexts() == expected, "the list the byte-at-a-time load gives");
     }
 
     // Saved under another name, so the loaded image is never replaced under the list.
-    sigdata::SigsDbPath = "SAVED.DB";
+    sigdata::sigState().SigsDbPath = "SAVED.DB";
     FUZZ_CHECK(sigdata::SaveSigs(), "the save succeeds");
     FUZZ_CHECK(wren_fuzz::readFile("SAVED.DB") == modelSave(expected), "the records of the list");
 
-    sigdata::resetState();
     sigdata::setHooks({});
     return 0;
 }

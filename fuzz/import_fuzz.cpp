@@ -112,10 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(sigdata::holdsOnlyText(bytes) == modelHoldsOnlyText(bytes), "whether it is text");
 
     // A list of three with the middle one current, "old" among them.
-    sigdata::resetState();
+    sigdata::ScopedSigState fresh;
     for (const char* t : {"first", "old", "last"})
         sigdata::insertAfterCurrent(sigdata::newSigNode(t));
-    sigdata::SigCurrent = sigdata::SigHead->Next;
+    sigdata::sigState().SigCurrent = sigdata::sigState().SigHead->Next;
     const sigdata::ImportCounts planned = sigdata::countImport(bytes);
     const sigdata::ImportCounts counts = sigdata::addImported(split.texts);
     FUZZ_CHECK(planned.imported == counts.imported && planned.tooLong == counts.tooLong &&
@@ -145,6 +145,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(counts.duplicate == modelCounts.duplicate, "known count");
     FUZZ_CHECK(wren_fuzz::checkedListTexts() == model, "the sigs after the current one, in order");
     FUZZ_CHECK(sigdata::currentIndex() == currentAt, "the last one imported is current");
-    sigdata::resetState();
     return 0;
 }

@@ -12,9 +12,10 @@ namespace wren_fuzz {
 // The list's texts in order, after checking that every node links back to the one before it and
 // that SigCount counts the nodes; `last` gets the last node.
 inline std::vector<std::string> checkedListTexts(const sigdata::TSigNode** last = nullptr) {
+    sigdata::SigState& state = sigdata::sigState();
     std::vector<std::string> texts;
     const sigdata::TSigNode* prev = nullptr;
-    for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) {
+    for (const sigdata::TSigNode* n = state.SigHead; n; n = n->Next) {
         FUZZ_CHECK(n->Prev == prev, "Prev links back");
         FUZZ_CHECK(n->Text != nullptr, "every node has a text");
         texts.emplace_back(n->Text, strnlen(n->Text, sigdata::kMaxRecordChars + 1));
@@ -22,7 +23,7 @@ inline std::vector<std::string> checkedListTexts(const sigdata::TSigNode** last 
                    "a text holds 1201 characters at most");
         prev = n;
     }
-    FUZZ_CHECK(sigdata::SigCount == texts.size(), "SigCount counts the nodes");
+    FUZZ_CHECK(state.SigCount == texts.size(), "SigCount counts the nodes");
     if (last) *last = prev;
     return texts;
 }

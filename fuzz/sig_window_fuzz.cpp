@@ -83,24 +83,25 @@ std::string records(const std::vector<std::string>& sigs) {
 }
 
 void checkInvariants() {
+    sigdata::SigState& state = sigdata::sigState();
     std::vector<std::string> texts;
     const sigdata::TSigNode* prev = nullptr;
-    bool currentSeen = sigdata::SigCurrent == nullptr;
-    for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) {
+    bool currentSeen = state.SigCurrent == nullptr;
+    for (const sigdata::TSigNode* n = state.SigHead; n; n = n->Next) {
         FUZZ_CHECK(n->Prev == prev, "Prev links back");
         FUZZ_CHECK(texts.size() < 100000, "the list ends");
-        if (n == sigdata::SigCurrent) currentSeen = true;
+        if (n == state.SigCurrent) currentSeen = true;
         texts.emplace_back(n->Text, strnlen(n->Text, sigdata::kMaxRecordChars));
         prev = n;
     }
     FUZZ_CHECK(currentSeen, "SigCurrent is a node of the list");
-    FUZZ_CHECK(sigdata::SigCount == texts.size(), "SigCount counts the nodes");
+    FUZZ_CHECK(state.SigCount == texts.size(), "SigCount counts the nodes");
     FUZZ_CHECK(wren_fuzz::readFile("SIGS.DB") == records(texts), "the database holds the list");
 
     auto* window = dynamic_cast<wrenlist::TSigWindow*>(
         Message(Desktop, evBroadcast, wrenlist::cmSigWindowPing, nullptr));
     if (!window || TView::CommandEnabled(wrenlist::cmSigAdd)) return;
-    const sigdata::TSigNode* c = sigdata::SigCurrent;
+    const sigdata::TSigNode* c = state.SigCurrent;
     FUZZ_CHECK(TView::CommandEnabled(wrenlist::cmSigBack) == (c && c->Prev),
                "Back is enabled exactly when there is a Prev");
     FUZZ_CHECK(TView::CommandEnabled(wrenlist::cmSigForward) == (c && c->Next),
@@ -190,7 +191,7 @@ class Script {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     wren_fuzz::scratchDir();
     if (size == 0) return 0;
-    sigdata::resetState();
+    sigdata::ScopedSigState fresh;
     sigdata::setHooks({});
     wren_fuzz::writeFile("SIGS.DB", records(startingSigs(data[0])));
     wren_fuzz::writeFile("EMAIL.INF", "A. Writer\r\n");
@@ -219,6 +220,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     backend->setIdleHook({});
     sigdata::FreeSigs();
-    sigdata::resetState();
     return 0;
 }

@@ -20,7 +20,7 @@ std::string lastSearch() {
 }
 
 void findAndShow(TSigApp& app, const std::string& text) {
-    if (text.empty() || !sigdata::SigHead) return;
+    if (text.empty() || !sigdata::sigState().SigHead) return;
     if (!sigdata::findAfterCurrent(text)) {
         // The windowing layer's own report, as its editors give it.
         tv::EditorDialog(tv::edSearchFailed, nullptr);
@@ -32,7 +32,7 @@ void findAndShow(TSigApp& app, const std::string& text) {
 }  // namespace
 
 void FindSig(TSigApp& app) {
-    if (!sigdata::SigHead) return;
+    if (!sigdata::sigState().SigHead) return;
     std::optional<std::string> text = AskFindText(app, lastSearch());
     if (!text || text->empty()) return;
     // The dialog's OK has put the text first in its history.

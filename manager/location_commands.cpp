@@ -28,7 +28,8 @@ using namespace tv;
 // The commands follow the locations, not the list: they are enabled also when the chosen
 // database holds no sig, and never disabled here.
 void enableChoosingWhenReady() {
-    if (!sigdata::SigsDbPath.empty() && !sigdata::ActiveSigPath.empty()) {
+    sigdata::SigState& state = sigdata::sigState();
+    if (!state.SigsDbPath.empty() && !state.ActiveSigPath.empty()) {
         TView::EnableCommands({cmChooseSig, cmSigChoose});
     }
 }
@@ -36,11 +37,12 @@ void enableChoosingWhenReady() {
 // Sets the commands that follow the locations after another program's SIGSDB.CFG was read: a
 // location may have been set or emptied there.
 void followLocations() {
-    if (sigdata::SigsDbPath.empty())
+    sigdata::SigState& state = sigdata::sigState();
+    if (state.SigsDbPath.empty())
         TView::DisableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
     else
         TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
-    if (sigdata::SigsDbPath.empty() || sigdata::ActiveSigPath.empty())
+    if (state.SigsDbPath.empty() || state.ActiveSigPath.empty())
         TView::DisableCommands({cmChooseSig, cmSigChoose});
     else
         enableChoosingWhenReady();
@@ -49,10 +51,11 @@ void followLocations() {
 // The database the list came from, as it was when SIGSDB.CFG was read again: another program
 // may have chosen another one there, which is then loaded as F3 would (not created).
 void followDatabaseLocation(const std::string& before) {
-    if (sigdata::SigsDbPath == before) return;
+    sigdata::SigState& state = sigdata::sigState();
+    if (state.SigsDbPath == before) return;
     sigdata::FreeSigs();
     SigCurrentChanged();
-    if (!sigdata::SigsDbPath.empty()) sigdata::LoadSigs();
+    if (!state.SigsDbPath.empty()) sigdata::LoadSigs();
 }
 
 // Runs the file dialog; nothing when nothing was chosen or the chosen file may not take this role.
@@ -66,7 +69,7 @@ std::optional<std::string> chooseLocation(TSigApp& app, std::string_view title,
 // Stores the path in the location and in SIGSDB.CFG. A SIGSDB.CFG that cannot be saved is
 // reported by the save; the location in memory keeps the new path all the same, unsaved.
 void storeLocation(sigdata::FileRole role, std::string path) {
-    const std::string database = sigdata::SigsDbPath;
+    const std::string database = sigdata::sigState().SigsDbPath;
     const sigdata::LocationResult saved = sigdata::SetLocation(role, std::move(path));
     if (saved.otherLocations) {
         if (role != sigdata::FileRole::SigsDb) followDatabaseLocation(database);
@@ -93,7 +96,7 @@ void SetSigbase(TSigApp& app) {
     if (!path || !SaveOrDropUnsaved()) return;
     sigdata::ForgetUnsavedList();
     storeLocation(sigdata::FileRole::SigsDb, std::move(*path));
-    const bool there = CreateSigbaseIfMissing(sigdata::SigsDbPath);
+    const bool there = CreateSigbaseIfMissing(sigdata::sigState().SigsDbPath);
     sigdata::FreeSigs();
     // The changes made so far were changes of the other list: they cannot be undone in this one.
     sigdata::forgetUndoHistory();

@@ -77,21 +77,22 @@ void warnAboutLocation(std::string_view warning, bool lineTooLong) {
 }  // namespace
 
 void TSigApp::warnAboutLocations() {
+    sigdata::SigState& state = sigdata::sigState();
     constexpr std::uint16_t warning = mfWarning | mfOKButton;
-    const sigdata::ConfigLinesTooLong& tooLong = sigdata::ConfigTooLong;
-    if (!sigdata::ConfigFound) MessageBox(kNoConfigWarning, warning);
-    if (sigdata::SigsDbPath.empty()) {
+    const sigdata::ConfigLinesTooLong& tooLong = state.ConfigTooLong;
+    if (!state.ConfigFound) MessageBox(kNoConfigWarning, warning);
+    if (state.SigsDbPath.empty()) {
         warnAboutLocation(kNoSigsDbWarning, tooLong.sigsDb);
         DisableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig, cmImportSigs});
     } else {
         // Its I/O error box, if any, shows here, before the boxes that follow.
         sigdata::LoadSigs();
     }
-    if (sigdata::ActiveSigPath.empty()) {
+    if (state.ActiveSigPath.empty()) {
         warnAboutLocation(kNoActiveSigWarning, tooLong.activeSig);
         DisableCommands({cmChooseSig, cmSigChoose});
     }
-    if (sigdata::EmailInfoPath.empty())
+    if (state.EmailInfoPath.empty())
         warnAboutLocation(kNoEmailInfoWarning, tooLong.emailInfo);
 }
 
@@ -99,7 +100,7 @@ void TSigApp::Idle() {
     // Finding and export need a sig; the list changes in many places (add, delete, import, another
     // database), and this runs before every wait for input. So do the memo's edits and the undo
     // history.
-    const bool anySig = sigdata::SigHead != nullptr;
+    const bool anySig = sigdata::sigState().SigHead != nullptr;
     if (anySig != CommandEnabled(cmFindSig) || anySig != CommandEnabled(cmFindNext) ||
         anySig != CommandEnabled(cmExportSigs)) {
         if (anySig)

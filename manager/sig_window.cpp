@@ -99,8 +99,9 @@ std::string_view ShownText(const sigdata::TSigNode* node) {
 }
 
 void TSigWindow::ShowCurrentSig() {
-    if (!SigMemo || !sigdata::SigCurrent) return;
-    const std::string_view text = ShownText(sigdata::SigCurrent);
+    sigdata::SigState& state = sigdata::sigState();
+    if (!SigMemo || !state.SigCurrent) return;
+    const std::string_view text = ShownText(state.SigCurrent);
     SigMemoRecord record;
     record.length = static_cast<std::uint16_t>(text.size());
     std::memcpy(record.buffer, text.data(), text.size());

@@ -43,24 +43,26 @@ void OpenSigWindowToAdd(TSigApp& app) {
     TView::EnableCommand(cmSigAdd);
     TView::DisableCommands({cmSigBack, cmSigForward, cmSigDelete, cmSigChoose, cmSigLast});
     // Last moves the insertion point, so it needs a current sig.
-    if (sigdata::SigCurrent) TView::EnableCommand(cmSigLast);
+    if (sigdata::sigState().SigCurrent) TView::EnableCommand(cmSigLast);
     app.SigWindow->ShowPosition();
 }
 
 void OpenSigWindowToBrowse(TSigApp& app) {
+    sigdata::SigState& state = sigdata::sigState();
     if (!bringUpSigWindow(app)) return;
     TView::EnableCommands({cmSigForward, cmSigDelete});
     TView::DisableCommands({cmSigAdd, cmSigBack, cmSigChoose});
-    if (!sigdata::ActiveSigPath.empty() && sigdata::SigHead) TView::EnableCommand(cmSigChoose);
-    if (sigdata::SigHead) {
+    if (!state.ActiveSigPath.empty() && state.SigHead)
+        TView::EnableCommand(cmSigChoose);
+    if (state.SigHead) {
         TView::EnableCommand(cmSigLast);
     } else {
         TView::DisableCommand(cmSigLast);
     }
-    sigdata::SigCurrent = sigdata::SigHead;
-    if (sigdata::SigCurrent) {
+    state.SigCurrent = state.SigHead;
+    if (state.SigCurrent) {
         app.SigWindow->ShowCurrentSig();
-        if (!sigdata::SigCurrent->Next) TView::DisableCommand(cmSigForward);
+        if (!state.SigCurrent->Next) TView::DisableCommand(cmSigForward);
     } else {
         // The memo keeps its text; only Cancel works.
         TView::DisableCommands({cmSigBack, cmSigForward, cmSigDelete});

@@ -21,7 +21,6 @@
 namespace wrenlist {
 
 using namespace tv;
-using sigdata::SigCurrent;
 
 namespace {
 
@@ -59,15 +58,16 @@ void TSigWindow::AddMemoAsSig() {
 }
 
 bool TSigWindow::MemoChanged() const {
-    if (!SigMemo || !SigCurrent || inAddMode()) return false;
-    return SigMemo->Text() != ShownText(SigCurrent);
+    sigdata::SigState& state = sigdata::sigState();
+    if (!SigMemo || !state.SigCurrent || inAddMode()) return false;
+    return SigMemo->Text() != ShownText(state.SigCurrent);
 }
 
 void TSigWindow::SaveChangedSig() {
     if (!MemoChanged()) return;
     const std::string text(SigMemo->Text());
     // The memo already shows the new text; only a list loaded again must be shown anew.
-    sigdata::ChangeSig(SigCurrent, text, [this](bool reloaded) {
+    sigdata::ChangeSig(sigdata::sigState().SigCurrent, text, [this](bool reloaded) {
         if (reloaded)
             FollowListChange();
         else
@@ -76,57 +76,62 @@ void TSigWindow::SaveChangedSig() {
 }
 
 void TSigWindow::StepBack() {
-    if (!SigCurrent || !SigCurrent->Prev) return;
-    SigCurrent = SigCurrent->Prev;
-    if (SigCurrent->Next) EnableCommand(cmSigForward);
-    if (!SigCurrent->Prev) DisableCommand(cmSigBack);
+    sigdata::SigState& state = sigdata::sigState();
+    if (!state.SigCurrent || !state.SigCurrent->Prev) return;
+    state.SigCurrent = state.SigCurrent->Prev;
+    if (state.SigCurrent->Next) EnableCommand(cmSigForward);
+    if (!state.SigCurrent->Prev) DisableCommand(cmSigBack);
     ShowCurrentSig();
 }
 
 void TSigWindow::StepForward() {
-    if (!SigCurrent || !SigCurrent->Next) return;
-    SigCurrent = SigCurrent->Next;
-    if (SigCurrent->Prev) EnableCommand(cmSigBack);
+    sigdata::SigState& state = sigdata::sigState();
+    if (!state.SigCurrent || !state.SigCurrent->Next) return;
+    state.SigCurrent = state.SigCurrent->Next;
+    if (state.SigCurrent->Prev) EnableCommand(cmSigBack);
     ShowCurrentSig();
-    if (!SigCurrent->Next) DisableCommand(cmSigForward);
+    if (!state.SigCurrent->Next) DisableCommand(cmSigForward);
 }
 
 void TSigWindow::StepToLast() {
-    if (!SigCurrent) return;
-    while (SigCurrent->Next) SigCurrent = SigCurrent->Next;
+    sigdata::SigState& state = sigdata::sigState();
+    if (!state.SigCurrent) return;
+    while (state.SigCurrent->Next) state.SigCurrent = state.SigCurrent->Next;
     // In add mode only the insertion point moves: the text being typed stays.
     if (!inAddMode()) {
-        if (SigCurrent->Prev) EnableCommand(cmSigBack);
+        if (state.SigCurrent->Prev) EnableCommand(cmSigBack);
         ShowCurrentSig();
     }
     DisableCommand(cmSigForward);
 }
 
 void TSigWindow::DeleteCurrentSig() {
-    if (!SigCurrent) return;
+    sigdata::SigState& state = sigdata::sigState();
+    if (!state.SigCurrent) return;
     if (MessageBox(kDeleteQuestion, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
     // The predecessor becomes current, or the successor when there is none; the window shows it
     // (or nothing, after the last sig) before the save can report anything.
-    sigdata::DeleteSig(SigCurrent, [this](bool) { FollowListChange(); });
+    sigdata::DeleteSig(state.SigCurrent, [this](bool) { FollowListChange(); });
 }
 
 void TSigWindow::ChooseCurrentSig() {
-    if (!SigCurrent) return;
+    if (!sigdata::sigState().SigCurrent) return;
     sigdata::WriteActiveSig();
 }
 
 void TSigWindow::FollowListChange() {
-    const bool hasCurrent = SigCurrent != nullptr;
+    sigdata::SigState& state = sigdata::sigState();
+    const bool hasCurrent = state.SigCurrent != nullptr;
     if (inAddMode()) {
         DisableCommands({cmSigBack, cmSigForward, cmSigDelete, cmSigChoose});
         setCommand(cmSigLast, hasCurrent);
         ShowPosition();
         return;
     }
-    setCommand(cmSigBack, hasCurrent && SigCurrent->Prev);
-    setCommand(cmSigForward, hasCurrent && SigCurrent->Next);
+    setCommand(cmSigBack, hasCurrent && state.SigCurrent->Prev);
+    setCommand(cmSigForward, hasCurrent && state.SigCurrent->Next);
     setCommand(cmSigDelete, hasCurrent);
-    setCommand(cmSigChoose, hasCurrent && !sigdata::ActiveSigPath.empty());
+    setCommand(cmSigChoose, hasCurrent && !state.ActiveSigPath.empty());
     setCommand(cmSigLast, hasCurrent);
     // The list changed under the window: with no sig left, a memo still showing a sig of the old
     // list would pass for a stored sig, so it is emptied.
@@ -137,12 +142,13 @@ void TSigWindow::FollowListChange() {
 }
 
 void TSigWindow::ShowPosition() {
-    if (inAddMode() || !SigCurrent) {
+    sigdata::SigState& state = sigdata::sigState();
+    if (inAddMode() || !state.SigCurrent) {
         SetFrameNote("");
         return;
     }
     // Constant time: the list keeps SigCurrent's position through every step.
-    std::string note = PositionNote(sigdata::currentIndex() + 1, sigdata::SigCount);
+    std::string note = PositionNote(sigdata::currentIndex() + 1, state.SigCount);
     if (MemoChanged()) note += kChangedNote;
     SetFrameNote(note);
 }

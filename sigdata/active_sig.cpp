@@ -79,71 +79,75 @@ class SigOutput {
 
 // Copies the e-mail info lines, each cut to 160 characters, below the sig. False at a failure.
 bool copyEmailInfo(files::TextFile& info, SigOutput& sig, WriteFailure& failure) {
+    SigState& state = sigState();
     std::string line;
     for (;;) {
         bool end = false;
-        if (!failure.ok(info.atEnd(end), kReadingInfo, EmailInfoPath)) return false;
+        if (!failure.ok(info.atEnd(end), kReadingInfo, state.EmailInfoPath)) return false;
         if (end) break;
-        if (!failure.ok(info.readLine(line, kMaxEmailInfoLineChars), kReadingInfo, EmailInfoPath) ||
-            !failure.ok(sig.write(line), kWritingSig, ActiveSigPath) ||
-            !failure.ok(sig.writeLineEnd(), kWritingSig, ActiveSigPath))
+        if (!failure.ok(info.readLine(line, kMaxEmailInfoLineChars), kReadingInfo,
+                        state.EmailInfoPath) ||
+            !failure.ok(sig.write(line), kWritingSig, state.ActiveSigPath) ||
+            !failure.ok(sig.writeLineEnd(), kWritingSig, state.ActiveSigPath))
             return false;
     }
-    return failure.ok(info.close(), "closing the e-mail info file", EmailInfoPath);
+    return failure.ok(info.close(), "closing the e-mail info file", state.EmailInfoPath);
 }
 
 }  // namespace
 
 bool ChooseRandomSig() {
-    if (SigCount == 0 || !SigHead) {
+    SigState& state = sigState();
+    if (state.SigCount == 0 || !state.SigHead) {
         reportNoSigs();
         return false;
     }
-    const std::size_t index = drawSigIndex(SigCount);
-    TSigNode* node = SigHead;
-    if (SigCurrent && !SigCurrent->Next && index > SigCount / 2) {
+    const std::size_t index = drawSigIndex(state.SigCount);
+    TSigNode* node = state.SigHead;
+    if (state.SigCurrent && !state.SigCurrent->Next && index > state.SigCount / 2) {
         // SigCurrent is the last sig (as after a load): the same node is nearer from that end.
-        node = SigCurrent;
-        for (std::size_t back = SigCount - 1 - index; back > 0 && node->Prev; --back)
+        node = state.SigCurrent;
+        for (std::size_t back = state.SigCount - 1 - index; back > 0 && node->Prev; --back)
             node = node->Prev;
     } else {
         for (std::size_t steps = index; steps > 0 && node->Next; --steps) node = node->Next;
     }
-    SigCurrent = node;
+    state.SigCurrent = node;
     notePosition(node, index);
     if (hooks().progress) hooks().progress("Writing random chosen sig...");
     return WriteActiveSig();
 }
 
 bool WriteActiveSig() {
-    if (!SigCurrent) {
+    SigState& state = sigState();
+    if (!state.SigCurrent) {
         reportNoSigs();
         return false;
     }
     // Writing it would replace the database, the config or the e-mail info with one sig.
-    if (auto other = sharedFileRole(FileRole::ActiveSig, ActiveSigPath)) {
+    if (auto other = sharedFileRole(FileRole::ActiveSig, state.ActiveSigPath)) {
         if (hooks().reportActiveSigShared) hooks().reportActiveSigShared(*other);
         return false;
     }
     WriteFailure failure;
     files::TextFile sig;
-    sig.assign(ActiveSigPath);
-    if (!failure.ok(sig.rewrite(), "creating the active sig file", ActiveSigPath)) {
+    sig.assign(state.ActiveSigPath);
+    if (!failure.ok(sig.rewrite(), "creating the active sig file", state.ActiveSigPath)) {
         failure.abandonAndReport(sig);
         return true;
     }
 
     SigOutput out(sig);
-    const char* text = SigCurrent->Text;
+    const char* text = state.SigCurrent->Text;
     const std::size_t length = strnlen(text, kMaxRecordChars);
     const bool lineEndAfterText =
         length == 0 || (text[length - 1] != kCr && text[length - 1] != kLf);
     const bool written =
-        (text[0] == '-' || (failure.ok(out.write("-- "), kWritingSig, ActiveSigPath) &&
-                            failure.ok(out.writeLineEnd(), kWritingSig, ActiveSigPath))) &&
+        (text[0] == '-' || (failure.ok(out.write("-- "), kWritingSig, state.ActiveSigPath) &&
+                            failure.ok(out.writeLineEnd(), kWritingSig, state.ActiveSigPath))) &&
         failure.okReported(out.write(std::string_view(text, length))) &&
-        (!lineEndAfterText || failure.ok(out.writeLineEnd(), kWritingSig, ActiveSigPath)) &&
-        failure.ok(out.writeLineEnd(), kWritingSig, ActiveSigPath);
+        (!lineEndAfterText || failure.ok(out.writeLineEnd(), kWritingSig, state.ActiveSigPath)) &&
+        failure.ok(out.writeLineEnd(), kWritingSig, state.ActiveSigPath);
     if (!written) {
         failure.abandonAndReport(sig);
         return true;
@@ -151,8 +155,8 @@ bool WriteActiveSig() {
 
     files::TextFile info;
     bool infoOpened = false;
-    if (!EmailInfoPath.empty()) {
-        info.assign(EmailInfoPath);
+    if (!state.EmailInfoPath.empty()) {
+        info.assign(state.EmailInfoPath);
         infoOpened = info.reset() == files::kOk;
     }
     if (infoOpened) {
@@ -164,7 +168,7 @@ bool WriteActiveSig() {
         hooks().reportEmailInfoNotOpened();
     }
 
-    if (!failure.ok(sig.close(), kWritingSig, ActiveSigPath)) {
+    if (!failure.ok(sig.close(), kWritingSig, state.ActiveSigPath)) {
         failure.abandonAndReport(sig);
         return true;
     }

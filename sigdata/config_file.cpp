@@ -23,38 +23,41 @@ void readLocation(files::TextFile& config, std::string& path, bool& tooLong) {
 }  // namespace
 
 int ReadConfig() {
-    SigsDbPath.clear();
-    ActiveSigPath.clear();
-    EmailInfoPath.clear();
-    ConfigTooLong = {};
-    SigHead = nullptr;
-    SigCurrent = nullptr;
+    SigState& state = sigState();
+    state.SigsDbPath.clear();
+    state.ActiveSigPath.clear();
+    state.EmailInfoPath.clear();
+    state.ConfigTooLong = {};
+    state.SigHead = nullptr;
+    state.SigCurrent = nullptr;
 
     detail::rememberConfigStamp();
     files::TextFile config;
     config.assign(kConfigFileName);
     const int openCode = config.reset();
-    ConfigFound = openCode == files::kOk;
-    if (!ConfigFound) return openCode;
+    state.ConfigFound = openCode == files::kOk;
+    if (!state.ConfigFound) return openCode;
 
     // Lines are read in groups of three for as long as text is left: a later group wins.
     for (;;) {
         bool end = false;
         files::stopOnError(config.atEnd(end), kReading, kConfigFileName);
         if (end) break;
-        readLocation(config, SigsDbPath, ConfigTooLong.sigsDb);
-        readLocation(config, ActiveSigPath, ConfigTooLong.activeSig);
-        readLocation(config, EmailInfoPath, ConfigTooLong.emailInfo);
+        readLocation(config, state.SigsDbPath, state.ConfigTooLong.sigsDb);
+        readLocation(config, state.ActiveSigPath, state.ConfigTooLong.activeSig);
+        readLocation(config, state.EmailInfoPath, state.ConfigTooLong.emailInfo);
     }
     files::stopOnError(config.close(), "closing the configuration file", kConfigFileName);
     return files::kOk;
 }
 
 bool WriteConfig() {
+    SigState& state = sigState();
     files::TextFile config;
     config.assign(kConfigFileName);
     int code = config.rewrite();
-    for (const std::string* path : {&SigsDbPath, &ActiveSigPath, &EmailInfoPath}) {
+    for (const std::string* path :
+         {&state.SigsDbPath, &state.ActiveSigPath, &state.EmailInfoPath}) {
         if (code == files::kOk) code = config.write(*path);
         if (code == files::kOk) code = config.writeLineEnd();
     }

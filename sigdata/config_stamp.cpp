@@ -4,35 +4,31 @@
 
 #include "platform/files/file_stamp.h"
 #include "platform/files/result_code.h"
+#include "sigdata/sig_caches.h"
 #include "sigdata/state.h"
 
 namespace sigdata::detail {
-namespace {
-
-std::optional<files::FileStamp> known;
-
-}  // namespace
 
 void rememberConfigStamp() {
     files::FileStamp now;
     if (files::stampOfPath(kConfigFileName, now) == files::kOk)
-        known = now;
+        caches().configStamp = now;
     else
-        known.reset();
+        caches().configStamp.reset();
 }
 
 void rememberConfigStamp(const files::FileStamp& written) {
-    known = written;
+    caches().configStamp = written;
 }
 
 void forgetConfigStamp() {
-    known.reset();
+    caches().configStamp.reset();
 }
 
 bool configChangedOutside() {
     files::FileStamp now;
     if (files::stampOfPath(kConfigFileName, now) != files::kOk) return false;
-    return !known || *known != now;
+    return !caches().configStamp || *caches().configStamp != now;
 }
 
 }  // namespace sigdata::detail

@@ -3,27 +3,23 @@
 #include <optional>
 
 #include "platform/files/result_code.h"
+#include "sigdata/sig_caches.h"
 #include "sigdata/state.h"
 
 namespace sigdata::detail {
-namespace {
-
-std::optional<files::FileStamp> known;
-
-}  // namespace
 
 void rememberDbStamp(const files::FileStamp& stamp) {
-    known = stamp;
+    caches().dbStamp = stamp;
 }
 
 void forgetDbStamp() {
-    known.reset();
+    caches().dbStamp.reset();
 }
 
 bool dbChangedOutside() {
     files::FileStamp now;
-    if (files::stampOfPath(SigsDbPath, now) != files::kOk) return false;
-    return !known || *known != now;
+    if (files::stampOfPath(sigState().SigsDbPath, now) != files::kOk) return false;
+    return !caches().dbStamp || *caches().dbStamp != now;
 }
 
 }  // namespace sigdata::detail

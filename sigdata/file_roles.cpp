@@ -14,14 +14,15 @@ bool mayShare(FileRole a, FileRole b) {
 }
 
 const std::string& locationOf(FileRole role) {
+    SigState& state = sigState();
     static const std::string config = kConfigFileName;
     switch (role) {
         case FileRole::SigsDb:
-            return SigsDbPath;
+            return state.SigsDbPath;
         case FileRole::ActiveSig:
-            return ActiveSigPath;
+            return state.ActiveSigPath;
         case FileRole::EmailInfo:
-            return EmailInfoPath;
+            return state.EmailInfoPath;
         case FileRole::Config:
             break;
     }

@@ -6,6 +6,7 @@
 #include "sigdata/db_stamp.h"
 #include "sigdata/hooks.h"
 #include "sigdata/locked_save.h"
+#include "sigdata/sig_caches.h"
 #include "sigdata/sig_database.h"
 
 namespace sigdata {
@@ -13,12 +14,11 @@ namespace {
 
 // Each change made since the file last held the whole list, oldest first.
 std::vector<RedoByText>& unsavedChanges() {
-    static std::vector<RedoByText> changes;
-    return changes;
+    return detail::caches().unsavedChanges;
 }
 
 TSigNode* lastNode() {
-    TSigNode* node = SigHead;
+    TSigNode* node = sigState().SigHead;
     while (node && node->Next) node = node->Next;
     return node;
 }
@@ -33,7 +33,7 @@ bool reloadKeepingUnsaved() {
     LoadSigs();
     for (const RedoByText& redo : unsavedChanges()) redo();
     TSigNode* same = anchor ? findSigText(*anchor) : nullptr;
-    SigCurrent = same ? same : lastNode();
+    sigState().SigCurrent = same ? same : lastNode();
     return true;
 }
 
@@ -48,7 +48,7 @@ std::string sigText(const TSigNode* node) {
 }
 
 TSigNode* findSigText(const std::string& text) {
-    for (TSigNode* node = SigHead; node; node = node->Next)
+    for (TSigNode* node = sigState().SigHead; node; node = node->Next)
         if (strnlen(node->Text, kMaxRecordChars) == text.size() &&
             std::memcmp(node->Text, text.data(), text.size()) == 0)
             return node;
@@ -56,22 +56,24 @@ TSigNode* findSigText(const std::string& text) {
 }
 
 void placeCurrentAfter(const std::optional<std::string>& text) {
+    SigState& state = sigState();
     if (!text) {
-        SigCurrent = nullptr;
+        state.SigCurrent = nullptr;
         return;
     }
     TSigNode* same = findSigText(*text);
-    SigCurrent = same ? same : lastNode();
+    state.SigCurrent = same ? same : lastNode();
 }
 
 std::optional<std::string> currentAnchor() {
-    if (!SigCurrent) return std::nullopt;
-    return sigText(SigCurrent);
+    SigState& state = sigState();
+    if (!state.SigCurrent) return std::nullopt;
+    return sigText(state.SigCurrent);
 }
 
 CommitResult CommitListChange(const ListChange& change, const ListChanged& changed) {
     CommitResult result;
-    detail::LockedSave step(SigsDbPath);
+    detail::LockedSave step(sigState().SigsDbPath);
     result.busy = !step.mayWrite();
     if (!result.busy) result.reloaded = reloadKeepingUnsaved();
     if (change) {

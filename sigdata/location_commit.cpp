@@ -9,6 +9,7 @@
 #include "sigdata/hooks.h"
 #include "sigdata/list_commit.h"
 #include "sigdata/locked_save.h"
+#include "sigdata/sig_caches.h"
 #include "sigdata/state.h"
 
 namespace sigdata {
@@ -18,13 +19,14 @@ constexpr std::array<FileRole, 3> kLocationRoles = {FileRole::SigsDb, FileRole::
                                                     FileRole::EmailInfo};
 
 std::string& locationOf(FileRole role) {
+    SigState& state = sigState();
     switch (role) {
         case FileRole::ActiveSig:
-            return ActiveSigPath;
+            return state.ActiveSigPath;
         case FileRole::EmailInfo:
-            return EmailInfoPath;
+            return state.EmailInfoPath;
         default:
-            return SigsDbPath;
+            return state.SigsDbPath;
     }
 }
 
@@ -33,34 +35,38 @@ std::size_t indexOf(FileRole role) {
 }
 
 // The locations set since SIGSDB.CFG last held them.
-std::array<bool, 3> unsaved{};
+std::array<bool, 3>& unsaved() {
+    return detail::caches().unsavedLocations;
+}
 
 bool anyUnsaved() {
-    return unsaved[0] || unsaved[1] || unsaved[2];
+    return unsaved()[0] || unsaved()[1] || unsaved()[2];
 }
 
 // Reads SIGSDB.CFG again as at start-up and puts back what must be kept; the list is left alone.
 // True when a location other than `own` changed.
 bool rereadKeeping(std::optional<FileRole> own) {
-    const std::array<std::string, 3> before = {SigsDbPath, ActiveSigPath, EmailInfoPath};
-    std::array<bool, 3> keep = unsaved;
+    SigState& state = sigState();
+    const std::array<std::string, 3> before = {state.SigsDbPath, state.ActiveSigPath,
+                                               state.EmailInfoPath};
+    std::array<bool, 3> keep = unsaved();
     if (own) keep[indexOf(*own)] = true;
     if (ListHasUnsavedChanges()) keep[indexOf(FileRole::SigsDb)] = true;
-    TSigNode* const head = SigHead;
-    TSigNode* const current = SigCurrent;
+    TSigNode* const head = state.SigHead;
+    TSigNode* const current = state.SigCurrent;
     ReadConfig();
-    SigHead = head;
-    SigCurrent = current;
+    state.SigHead = head;
+    state.SigCurrent = current;
     bool others = false;
     for (FileRole role : kLocationRoles) {
         const std::size_t i = indexOf(role);
         // A file gone between the look and the read keeps every location.
-        if (keep[i] || !ConfigFound)
+        if (keep[i] || !state.ConfigFound)
             locationOf(role) = before[i];
         else if (locationOf(role) != before[i])
             others = true;
     }
-    ConfigFound = true;
+    state.ConfigFound = true;
     return others;
 }
 
@@ -75,9 +81,9 @@ LocationResult commit(std::optional<std::pair<FileRole, std::string>> change) {
     }
     if (change) {
         locationOf(change->first) = std::move(change->second);
-        unsaved[indexOf(change->first)] = true;
+        unsaved()[indexOf(change->first)] = true;
     }
-    if (!result.busy && anyUnsaved() && WriteConfig()) unsaved = {};
+    if (!result.busy && anyUnsaved() && WriteConfig()) unsaved() = {};
     result.saved = !result.busy && !anyUnsaved();
     step.finish();
     if (result.reloaded && hooks().reportConfigReloaded) hooks().reportConfigReloaded();
@@ -101,7 +107,7 @@ bool SaveUnsavedLocations() {
 }
 
 void ForgetUnsavedLocations() {
-    unsaved = {};
+    unsaved() = {};
 }
 
 }  // namespace sigdata

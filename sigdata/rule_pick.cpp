@@ -8,15 +8,13 @@
 
 #include "sigdata/random_draw.h"
 #include "sigdata/record_count.h"
+#include "sigdata/sig_caches.h"
 #include "sigdata/sig_hash.h"
 #include "sigdata/sig_pick.h"
 #include "sigdata/state.h"
 
 namespace sigdata {
 namespace {
-
-char sampledText[kMaxRecordChars + 1];
-TSigNode sampledNode;
 
 // Sampling costs one record read a try, a full pass reads every record: the tries grow with the
 // database, so that giving up costs a small part of what the pass then costs.
@@ -51,21 +49,23 @@ class RuleCheck {
 // Tries a few draws over the whole database. nullopt: none was admitted, or the counted file
 // changed (then the list is built).
 std::optional<RulePick> sample(const RuleCheck& check, std::mt19937_64& engine) {
-    const std::size_t count = SigCount;
+    SigState& state = sigState();
+    const std::size_t count = state.SigCount;
     const std::size_t tries = triesFor(count);
     detail::RecordCount* counted = detail::countedRecords();
+    detail::SampledSig& sampled = detail::caches().sampled;
     std::vector<TSigNode*> nodes;
     if (!counted) {
         nodes.reserve(count);
-        for (TSigNode* n = SigHead; n; n = n->Next) nodes.push_back(n);
+        for (TSigNode* n = state.SigHead; n; n = n->Next) nodes.push_back(n);
         if (nodes.size() != count) return std::nullopt;
     }
     for (std::size_t t = 0; t < tries; ++t) {
         const std::size_t index = drawBelow(engine, count);
         const char* text = nullptr;
         if (counted) {
-            if (!counted->readRecord(index, sampledText)) return std::nullopt;
-            text = sampledText;
+            if (!counted->readRecord(index, sampled.text)) return std::nullopt;
+            text = sampled.text;
         } else {
             text = nodes[index]->Text;
         }
@@ -73,10 +73,10 @@ std::optional<RulePick> sample(const RuleCheck& check, std::mt19937_64& engine) 
         if (!check.admits(text, hash)) continue;
         if (counted) {
             detail::releaseCount();
-            sampledNode = {sampledText, nullptr, nullptr};
-            SigCurrent = &sampledNode;
+            sampled.node = {sampled.text, nullptr, nullptr};
+            state.SigCurrent = &sampled.node;
         } else {
-            SigCurrent = nodes[index];
+            state.SigCurrent = nodes[index];
         }
         return RulePick{true, hash, false};
     }
@@ -85,6 +85,7 @@ std::optional<RulePick> sample(const RuleCheck& check, std::mt19937_64& engine) 
 
 // Reads every sig and draws among those the rules admit.
 RulePick fullPass(const PickRules& rules, const RuleCheck& check, std::mt19937_64& engine) {
+    SigState& state = sigState();
     if (detail::countedRecords()) detail::loadCountedDatabase(0);
     struct Candidate {
         TSigNode* node;
@@ -92,7 +93,7 @@ RulePick fullPass(const PickRules& rules, const RuleCheck& check, std::mt19937_6
     };
     std::vector<Candidate> admitted;
     std::vector<Candidate> used;  // fitting sigs already used in this round
-    for (TSigNode* n = SigHead; n; n = n->Next) {
+    for (TSigNode* n = state.SigHead; n; n = n->Next) {
         std::uint64_t hash = 0;
         if (!rules.limits.admits(n->Text)) continue;
         if (rules.round) hash = sigHash(n->Text);
@@ -108,14 +109,14 @@ RulePick fullPass(const PickRules& rules, const RuleCheck& check, std::mt19937_6
     }
     if (admitted.empty()) return {};
     const Candidate& chosen = admitted[drawBelow(engine, admitted.size())];
-    SigCurrent = chosen.node;
+    state.SigCurrent = chosen.node;
     return {true, chosen.hash, newRound};
 }
 
 }  // namespace
 
 RulePick ChooseSigByRules(const PickRules& rules) {
-    if (SigCount == 0) return {};
+    if (sigState().SigCount == 0) return {};
     const RuleCheck check(rules);
     std::mt19937_64 engine = seededDrawEngine();
     if (std::optional<RulePick> picked = sample(check, engine)) return *picked;

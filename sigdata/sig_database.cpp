@@ -11,6 +11,7 @@
 #include "sigdata/hooks.h"
 #include "sigdata/parallel_read.h"
 #include "sigdata/record_reader.h"
+#include "sigdata/sig_caches.h"
 #include "sigdata/sig_loader.h"
 #include "sigdata/sig_pick.h"
 #include "sigdata/sig_position.h"
@@ -44,6 +45,7 @@ bool inFirstRecord(const char* data, std::size_t errorAt) {
 }
 
 void buildList(const files::FileImage& image, std::size_t firstCut, unsigned threads) {
+    SigState& state = sigState();
     detail::forgetPosition();
     const char* const data = image.data();
     const std::size_t size = image.size();
@@ -53,53 +55,46 @@ void buildList(const files::FileImage& image, std::size_t firstCut, unsigned thr
         TSigNode* node = detail::store().takeNode();
         node->Text = detail::store().ownText({data, firstCut});
         node->Next = nullptr;
-        node->Prev = SigHead ? SigCurrent : nullptr;
-        if (SigHead)
-            SigCurrent->Next = node;
+        node->Prev = state.SigHead ? state.SigCurrent : nullptr;
+        if (state.SigHead)
+            state.SigCurrent->Next = node;
         else
-            SigHead = node;
-        SigCurrent = node;
-        ++SigCount;
+            state.SigHead = node;
+        state.SigCurrent = node;
+        ++state.SigCount;
         start = firstCut;
     }
     detail::appendRecords(data, size, start, threads ? threads : detail::loadThreads(size));
     // The load ends on the last sig.
-    if (SigCurrent) notePosition(SigCurrent, SigCount - 1);
+    if (state.SigCurrent) notePosition(state.SigCurrent, state.SigCount - 1);
 }
 
 }  // namespace
-
-namespace {
 
 // A database that exists but could not be opened by the last load (denied, a read error): its
 // sigs are not in the list, so saving the list over it would destroy them.
-std::string unreadDbPath;
-int unreadDbCode = files::kOk;
-
-}  // namespace
-
 void detail::forgetUnreadDatabase() {
-    unreadDbPath.clear();
-    unreadDbCode = files::kOk;
+    caches().unreadDb = {};
 }
 
 bool detail::openDatabase(files::FileImage& image) {
+    SigState& state = sigState();
     // Read, never mapped: a file that another program shrinks under a mapping is a signal. Only
     // a regular file has an end: a device such as /dev/zero would be read until memory runs out.
-    const int openCode = image.openRegularFile(SigsDbPath);
+    const int openCode = image.openRegularFile(state.SigsDbPath);
     detail::forgetUnreadDatabase();
     detail::forgetDbStamp();
     if (openCode == files::kOk) return true;
     if (openCode != files::kFileNotFound && openCode != files::kPathNotFound &&
         openCode != files::kFileNotAssigned) {
-        unreadDbPath = SigsDbPath;
-        unreadDbCode = openCode;
+        caches().unreadDb = {state.SigsDbPath, openCode};
     }
     if (hooks().reportIoError) hooks().reportIoError(openCode);
     return false;
 }
 
 void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigned threads) {
+    SigState& state = sigState();
     const Hooks& h = hooks();
     const bool commandLine = h.loadVariant == LoadSigsVariant::CommandLine;
     std::size_t firstCut = kNoCut;
@@ -116,8 +111,8 @@ void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigne
         if (code != files::kOk && databaseEndsBefore(image->data(), image->size(), firstCut))
             code = files::kOk;
     }
-    files::stopOnError(code, kReadingDb, SigsDbPath);
-    files::stopOnError(image->close(), "closing the sig database", SigsDbPath);
+    files::stopOnError(code, kReadingDb, state.SigsDbPath);
+    files::stopOnError(image->close(), "closing the sig database", state.SigsDbPath);
     detail::rememberDbStamp(image->stamp());
 
     // The store owns the image before any node points into it, also if building runs out of memory.
@@ -128,7 +123,7 @@ void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigne
 
 bool LoadSigs() {
     const Hooks& h = hooks();
-    SigCount = 0;
+    sigState().SigCount = 0;
     if (h.loadVariant == LoadSigsVariant::CommandLine && h.progress) h.progress("Reading sigs...");
     auto image = std::make_unique<files::FileImage>();
     if (!detail::openDatabase(*image)) return false;
@@ -137,15 +132,17 @@ bool LoadSigs() {
 }
 
 bool SaveSigs() {
-    if (!unreadDbPath.empty() && unreadDbPath == SigsDbPath) {
+    SigState& state = sigState();
+    const detail::UnreadDatabase& unread = detail::caches().unreadDb;
+    if (!unread.path.empty() && unread.path == state.SigsDbPath) {
         // Reported again, and the file keeps every sig it holds.
-        if (hooks().reportIoError) hooks().reportIoError(unreadDbCode);
+        if (hooks().reportIoError) hooks().reportIoError(unread.code);
         return false;
     }
     files::TextFile db;
-    db.assign(SigsDbPath);
+    db.assign(state.SigsDbPath);
     int code = db.rewrite();
-    for (const TSigNode* node = SigHead; node && code == files::kOk; node = node->Next) {
+    for (const TSigNode* node = state.SigHead; node && code == files::kOk; node = node->Next) {
         const std::size_t length = strnlen(node->Text, kMaxRecordChars);
         code = db.write(std::string_view(node->Text, length));
         // A text of 1201 characters is its own record, without a NUL.
@@ -168,9 +165,10 @@ bool SaveSigs() {
 }
 
 void FreeSigs() {
+    SigState& state = sigState();
     detail::SigStore& store = detail::store();
     // Most texts live in the loaded image; walk the list only while texts of their own are left.
-    for (TSigNode* node = SigHead; node && store.ownTextCount() > 0;) {
+    for (TSigNode* node = state.SigHead; node && store.ownTextCount() > 0;) {
         TSigNode* next = node->Next;
         store.releaseText(node->Text);
         node = next;
@@ -178,9 +176,9 @@ void FreeSigs() {
     store.releaseAll();
     detail::releaseCount();
     detail::forgetPosition();
-    SigHead = nullptr;
-    SigCurrent = nullptr;
-    SigCount = 0;
+    state.SigHead = nullptr;
+    state.SigCurrent = nullptr;
+    state.SigCount = 0;
 }
 
 }  // namespace sigdata

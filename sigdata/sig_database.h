@@ -35,7 +35,7 @@ bool openDatabase(files::FileImage& image);
 void loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigned threads);
 
 // Forgets that the last load could not open an existing database (which SaveSigs then refuses
-// to overwrite). For resetState.
+// to overwrite).
 void forgetUnreadDatabase();
 
 }  // namespace sigdata::detail

@@ -11,20 +11,20 @@ namespace sigdata {
 namespace {
 
 void removeSig(TSigNode* node) {
-    SigCurrent = node;
+    sigState().SigCurrent = node;
     unlinkSig(node);
     releaseSig(node);
 }
 
 TSigNode* lastNode() {
-    TSigNode* node = SigHead;
+    TSigNode* node = sigState().SigHead;
     while (node && node->Next) node = node->Next;
     return node;
 }
 
 // The sig just added at SigCurrent, for undo.
 void recordAdded() {
-    recordChange({ChangeKind::Added, currentIndex(), {}, {keyOf(nodeText(SigCurrent))}});
+    recordChange({ChangeKind::Added, currentIndex(), {}, {keyOf(nodeText(sigState().SigCurrent))}});
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ bool DeleteSig(TSigNode* node, const ListChanged& changed) {
     auto remove = [node, &removed](bool reloaded) -> RedoByText {
         TSigNode* target = reloaded ? findSigText(removed) : node;
         if (!target) return {};
-        SigCurrent = target;
+        sigState().SigCurrent = target;
         recordChange({ChangeKind::Deleted, currentIndex(), removed, {}});
         removeSig(target);
         return [removed] {
@@ -65,22 +65,22 @@ bool ChangeSig(TSigNode* node, std::string_view text, const ListChanged& changed
         TSigNode* target = reloaded ? findSigText(old) : node;
         if (target) {
             replaceSigText(target, changedText);
-            SigCurrent = target;
+            sigState().SigCurrent = target;
             recordChange(
                 {ChangeKind::Changed, currentIndex(), old, {keyOf(nodeText(target))}});
         } else {
             // Its sig is gone: what the user typed is kept, as a new sig at the end.
-            SigCurrent = lastNode();
+            sigState().SigCurrent = lastNode();
             insertAfterCurrent(newSigNode(changedText));
             recordAdded();
         }
         return [old, changedText] {
             if (TSigNode* again = findSigText(old)) {
                 replaceSigText(again, changedText);
-                SigCurrent = again;
+                sigState().SigCurrent = again;
                 return;
             }
-            SigCurrent = lastNode();
+            sigState().SigCurrent = lastNode();
             insertAfterCurrent(newSigNode(changedText));
         };
     };

@@ -46,7 +46,7 @@ std::optional<std::size_t> ExportSigs(const std::string& path) {
     constexpr std::size_t kPiece = 64 * 1024;
     std::string buffer;
     buffer.reserve(kPiece + 2 * kMaxRecordChars);
-    for (const TSigNode* node = SigHead; node && code == files::kOk; node = node->Next) {
+    for (const TSigNode* node = sigState().SigHead; node && code == files::kOk; node = node->Next) {
         appendQuotation(nodeText(node), buffer);
         ++count;
         if (buffer.size() >= kPiece) {

@@ -127,12 +127,13 @@ ImportedRecords splitImport(std::string_view bytes) {
 }
 
 Importer::Importer(Mode mode) : mode_(mode) {
+    SigState& state = sigState();
     if (mode_ == Mode::Link) {
-        known_.reserve(SigCount);
-        for (const TSigNode* n = SigHead; n; n = n->Next) known_.insert(textOf(n));
+        known_.reserve(state.SigCount);
+        for (const TSigNode* n = state.SigHead; n; n = n->Next) known_.insert(textOf(n));
     } else {
-        knownKeys_.reserve(SigCount);
-        for (const TSigNode* n = SigHead; n; n = n->Next) knownKeys_.insert(keyOf(textOf(n)));
+        knownKeys_.reserve(state.SigCount);
+        for (const TSigNode* n = state.SigHead; n; n = n->Next) knownKeys_.insert(keyOf(textOf(n)));
     }
 }
 
@@ -194,12 +195,13 @@ std::optional<ImportFile> ReadImportFile(const std::string& path) {
 }
 
 ImportCounts ApplyImport(std::string_view bytes) {
+    SigState& state = sigState();
     ImportCounts counts;
     // Another program's save since our last load is not overwritten: the sigs go onto its list.
     // Sigs already in an unsaved list come in as none, yet that list is saved.
     CommitListChange([&](bool) -> RedoByText {
         const std::optional<std::string> after = currentAnchor();
-        const std::size_t first = SigHead && SigCurrent ? currentIndex() + 1 : 0;
+        const std::size_t first = state.SigHead && state.SigCurrent ? currentIndex() + 1 : 0;
         // The sigs go into the list one by one as the file is split: no copy of the file's sigs;
         // those that came in are kept, to be made again on a reloaded list until they are saved.
         auto added = std::make_shared<std::vector<std::string>>();

@@ -16,38 +16,40 @@ TSigNode* newSigNode(std::string_view text) {
 }
 
 void insertAfterCurrent(TSigNode* node) {
-    const std::size_t index = SigHead && SigCurrent ? currentIndex() + 1 : 0;
-    if (!SigHead || !SigCurrent) {
+    SigState& state = sigState();
+    const std::size_t index = state.SigHead && state.SigCurrent ? currentIndex() + 1 : 0;
+    if (!state.SigHead || !state.SigCurrent) {
         // An empty list (or one with no current node): the node goes first.
         node->Prev = nullptr;
-        node->Next = SigHead;
-        if (SigHead) SigHead->Prev = node;
-        SigHead = node;
+        node->Next = state.SigHead;
+        if (state.SigHead) state.SigHead->Prev = node;
+        state.SigHead = node;
     } else {
-        node->Prev = SigCurrent;
-        node->Next = SigCurrent->Next;
+        node->Prev = state.SigCurrent;
+        node->Next = state.SigCurrent->Next;
         if (node->Next) node->Next->Prev = node;
-        SigCurrent->Next = node;
+        state.SigCurrent->Next = node;
     }
-    SigCurrent = node;
-    ++SigCount;
+    state.SigCurrent = node;
+    ++state.SigCount;
     notePosition(node, index);
 }
 
 void unlinkSig(TSigNode* node) {
-    const bool wasCurrent = SigCurrent == node;
+    SigState& state = sigState();
+    const bool wasCurrent = state.SigCurrent == node;
     const std::size_t index = wasCurrent ? currentIndex() : 0;
     const bool hadPrev = node->Prev != nullptr;
     if (node->Prev)
         node->Prev->Next = node->Next;
     else
-        SigHead = node->Next;
+        state.SigHead = node->Next;
     if (node->Next) node->Next->Prev = node->Prev;
-    if (SigCurrent == node) SigCurrent = node->Prev ? node->Prev : node->Next;
+    if (state.SigCurrent == node) state.SigCurrent = node->Prev ? node->Prev : node->Next;
     node->Next = node->Prev = nullptr;
-    if (SigCount > 0) --SigCount;
-    if (wasCurrent && SigCurrent) {
-        notePosition(SigCurrent, hadPrev ? index - 1 : index);
+    if (state.SigCount > 0) --state.SigCount;
+    if (wasCurrent && state.SigCurrent) {
+        notePosition(state.SigCurrent, hadPrev ? index - 1 : index);
     } else if (!wasCurrent) {
         // The remembered node may lie after the one removed.
         detail::forgetPosition();
@@ -72,7 +74,7 @@ void replaceSigText(TSigNode* node, std::string_view text) {
 }
 
 TSigNode* nodeAt(std::size_t index) {
-    TSigNode* node = SigHead;
+    TSigNode* node = sigState().SigHead;
     while (node && index-- > 0) node = node->Next;
     return node;
 }

@@ -95,11 +95,12 @@ bool outOfMemory(const std::exception_ptr& error) {
 
 // Appends the chain of the parts [0, used) after SigCurrent; the store takes their chunks.
 void linkParts(std::vector<ScannedRecords>& parts, std::size_t used) {
+    SigState& state = sigState();
     SigStore& store = detail::store();
     std::size_t chunks = 0;
     for (std::size_t i = 0; i < used; ++i) chunks += parts[i].nodes.chunkCount();
     store.reserveChunks(chunks);  // nothing can fail after this
-    TSigNode* last = SigHead ? SigCurrent : nullptr;
+    TSigNode* last = state.SigHead ? state.SigCurrent : nullptr;
     for (std::size_t i = 0; i < used; ++i) {
         ScannedRecords& part = parts[i];
         store.adoptChunks(part.nodes);
@@ -109,11 +110,11 @@ void linkParts(std::vector<ScannedRecords>& parts, std::size_t used) {
         if (last)
             last->Next = part.head;
         else
-            SigHead = part.head;
+            state.SigHead = part.head;
         last = part.tail;
-        SigCount += part.count;
+        state.SigCount += part.count;
     }
-    SigCurrent = last;
+    state.SigCurrent = last;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "sigdata/hooks.h"
 #include "sigdata/random_draw.h"
 #include "sigdata/record_count.h"
+#include "sigdata/sig_caches.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/state.h"
 
@@ -20,16 +21,6 @@ namespace sigdata {
 namespace {
 
 constexpr std::string_view kReadingDb = "reading the sig database";
-
-// What CountSigs keeps for the choice: the count, and a descriptor of its own on the database.
-struct Counted {
-    std::unique_ptr<detail::RecordCount> count;
-    int fd = -1;
-};
-Counted counted;
-
-char chosenText[kMaxRecordChars + 1];
-TSigNode chosenNode;
 
 // Counts the database open in image, and keeps a descriptor of its own on it for the choice. False:
 // it has to be loaded whole.
@@ -44,43 +35,50 @@ bool countRecords(const files::FileImage& image) {
     const int fd = ::fcntl(image.descriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return false;
     count->readFrom(fd);
+    detail::CountedChoice& counted = detail::caches().counted;
     counted.count = std::move(count);
     counted.fd = fd;
-    SigCount = counted.count->total();
+    sigState().SigCount = counted.count->total();
     return true;
 }
 
 }  // namespace
 
+void detail::CountedChoice::release() noexcept {
+    count.reset();
+    if (fd >= 0) files::sysCalls().close(fd);
+    fd = -1;
+}
+
 void detail::releaseCount() noexcept {
-    counted.count.reset();
-    if (counted.fd >= 0) files::sysCalls().close(counted.fd);
-    counted.fd = -1;
+    caches().counted.release();
 }
 
 detail::RecordCount* detail::countedRecords() {
-    return SigHead ? nullptr : counted.count.get();
+    return sigState().SigHead ? nullptr : caches().counted.count.get();
 }
 
 void detail::loadCountedDatabase(unsigned threads) {
+    SigState& state = sigState();
     auto image = std::make_unique<files::FileImage>();
-    const int fd = counted.fd;
-    counted.fd = -1;
+    const int fd = caches().counted.fd;
+    caches().counted.fd = -1;
     releaseCount();
-    SigCount = 0;
-    files::stopOnError(image->adopt(fd), kReadingDb, SigsDbPath);
+    state.SigCount = 0;
+    files::stopOnError(image->adopt(fd), kReadingDb, state.SigsDbPath);
     loadOpenedDatabase(std::move(image), threads);
 }
 
 bool CountSigs() {
+    SigState& state = sigState();
     const Hooks& h = hooks();
     detail::releaseCount();
-    SigCount = 0;
+    state.SigCount = 0;
     if (h.progress) h.progress("Reading sigs...");
     auto image = std::make_unique<files::FileImage>();
     if (!detail::openDatabase(*image)) return false;
     if (image->regularFile() && image->sizeWhenOpened() > 0 && countRecords(*image)) {
-        files::stopOnError(image->close(), "closing the sig database", SigsDbPath);
+        files::stopOnError(image->close(), "closing the sig database", state.SigsDbPath);
         return true;
     }
     detail::loadOpenedDatabase(std::move(image), 1);
@@ -88,16 +86,18 @@ bool CountSigs() {
 }
 
 bool ChooseCountedSig() {
-    if (SigHead || !counted.count || SigCount == 0) return ChooseRandomSig();
-    const std::size_t index = drawSigIndex(SigCount);
-    if (!counted.count->readRecord(index, chosenText)) {
+    SigState& state = sigState();
+    detail::CountedChoice& counted = detail::caches().counted;
+    if (state.SigHead || !counted.count || state.SigCount == 0) return ChooseRandomSig();
+    const std::size_t index = drawSigIndex(state.SigCount);
+    if (!counted.count->readRecord(index, counted.chosenText)) {
         // The file changed since it was counted: read it whole as it is now and choose from that.
         detail::loadCountedDatabase(1);
         return ChooseRandomSig();
     }
     detail::releaseCount();
-    chosenNode = {chosenText, nullptr, nullptr};
-    SigCurrent = &chosenNode;
+    counted.chosenNode = {counted.chosenText, nullptr, nullptr};
+    state.SigCurrent = &counted.chosenNode;
     if (hooks().progress) hooks().progress("Writing random chosen sig...");
     return WriteActiveSig();
 }

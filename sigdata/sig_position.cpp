@@ -1,50 +1,44 @@
 #include "sigdata/sig_position.h"
 
+#include "sigdata/sig_caches.h"
+
 namespace sigdata {
-namespace {
-
-// Compared, never followed: the node may have been released since (forgetPosition is called
-// when that happens, but a stale pointer is still never read).
-const TSigNode* knownNode = nullptr;
-std::size_t knownIndex = 0;
-std::size_t walks = 0;
-
-}  // namespace
-
 std::size_t currentIndex() {
-    const TSigNode* current = SigCurrent;
-    if (!current) return SigCount;
-    if (current == knownNode) return knownIndex;
+    SigState& state = sigState();
+    detail::NotedPosition& noted = detail::caches().position;
+    const TSigNode* current = state.SigCurrent;
+    if (!current) return state.SigCount;
+    if (current == noted.node) return noted.index;
     std::size_t index = 0;
-    if (knownNode && current->Prev == knownNode) {
-        index = knownIndex + 1;
-    } else if (knownNode && current->Next == knownNode && knownIndex > 0) {
-        index = knownIndex - 1;
+    if (noted.node && current->Prev == noted.node) {
+        index = noted.index + 1;
+    } else if (noted.node && current->Next == noted.node && noted.index > 0) {
+        index = noted.index - 1;
     } else if (!current->Prev) {
         index = 0;
-    } else if (!current->Next && SigCount > 0) {
-        index = SigCount - 1;
+    } else if (!current->Next && state.SigCount > 0) {
+        index = state.SigCount - 1;
     } else {
-        ++walks;
+        ++noted.walks;
         for (const TSigNode* n = current->Prev; n; n = n->Prev) ++index;
     }
-    knownNode = current;
-    knownIndex = index;
+    noted.node = current;
+    noted.index = index;
     return index;
 }
 
 void notePosition(const TSigNode* node, std::size_t index) {
-    knownNode = node;
-    knownIndex = index;
+    detail::caches().position.node = node;
+    detail::caches().position.index = index;
 }
 
 void detail::forgetPosition() {
-    knownNode = nullptr;
-    knownIndex = 0;
+    caches().position.node = nullptr;
+    caches().position.index = 0;
 }
 
 std::size_t detail::positionWalks() {
-    return walks;
+    return caches().position.walks;
 }
 
 }  // namespace sigdata

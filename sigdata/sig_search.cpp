@@ -95,22 +95,23 @@ bool sigHolds(std::string_view text, std::string_view needle) {
 }
 
 const TSigNode* findAfterCurrent(std::string_view needle) {
+    SigState& state = sigState();
     const Needle wanted(needle);
-    if (wanted.empty() || !SigHead) return nullptr;
-    TSigNode* const start = SigCurrent;
+    if (wanted.empty() || !state.SigHead) return nullptr;
+    TSigNode* const start = state.SigCurrent;
     // The position is counted along, so the match's position costs nothing more.
-    std::size_t index = start ? currentIndex() : SigCount;
+    std::size_t index = start ? currentIndex() : state.SigCount;
     TSigNode* node = start;
-    for (std::size_t visited = 0; visited < SigCount; ++visited) {
+    for (std::size_t visited = 0; visited < state.SigCount; ++visited) {
         if (node && node->Next) {
             node = node->Next;
             ++index;
         } else {
-            node = SigHead;
+            node = state.SigHead;
             index = 0;
         }
         if (wanted.foundIn(textOf(node))) {
-            SigCurrent = node;
+            state.SigCurrent = node;
             notePosition(node, index);
             return node;
         }

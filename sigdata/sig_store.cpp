@@ -8,6 +8,7 @@
 
 #include "platform/files/file_image.h"
 #include "platform/files/run_time_stop.h"
+#include "sigdata/sig_caches.h"
 
 namespace sigdata::detail {
 namespace {
@@ -113,10 +114,8 @@ void SigStore::releaseAll() {
     images_.clear();
 }
 
-// Never destroyed: a program that ends without FreeSigs (a run-time stop) keeps its list reachable.
 SigStore& store() {
-    static SigStore* instance = new SigStore;
-    return *instance;
+    return caches().store;
 }
 
 }  // namespace sigdata::detail

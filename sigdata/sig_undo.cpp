@@ -21,7 +21,7 @@ TSigNode* findKey(SigKey key, std::size_t index) {
     TSigNode* best = nullptr;
     std::size_t bestIndex = 0;
     std::size_t i = 0;
-    for (TSigNode* node = SigHead; node; node = node->Next, ++i) {
+    for (TSigNode* node = sigState().SigHead; node; node = node->Next, ++i) {
         if (keyOf(nodeText(node)) != key) continue;
         if (!best || distance(i, index) < distance(bestIndex, index)) {
             best = node;
@@ -41,7 +41,7 @@ TSigNode* locate(SigKey key, std::size_t index) {
 
 // Takes node out; its neighbour (the one before, else the one after) becomes current.
 void takeOut(TSigNode* node) {
-    SigCurrent = node;
+    sigState().SigCurrent = node;
     unlinkSig(node);
     releaseSig(node);
 }
@@ -54,10 +54,11 @@ bool undoAdded(const UndoStep& step) {
 }
 
 bool undoDeleted(const UndoStep& step) {
+    SigState& state = sigState();
     // Back where it stood: after the sig that is now at index - 1 (first when index is 0).
-    const std::size_t at = std::min(step.index, SigCount);
-    SigCurrent = at == 0 ? nullptr : nodeAt(at - 1);
-    if (SigCurrent) notePosition(SigCurrent, at - 1);
+    const std::size_t at = std::min(step.index, state.SigCount);
+    state.SigCurrent = at == 0 ? nullptr : nodeAt(at - 1);
+    if (state.SigCurrent) notePosition(state.SigCurrent, at - 1);
     insertAfterCurrent(newSigNode(step.text));
     return true;
 }
@@ -66,7 +67,7 @@ bool undoChanged(const UndoStep& step) {
     TSigNode* node = locate(step.keys.front(), step.index);
     if (!node) return false;
     replaceSigText(node, step.text);
-    SigCurrent = node;
+    sigState().SigCurrent = node;
     return true;
 }
 
@@ -82,16 +83,17 @@ TSigNode* runAt(const UndoStep& step) {
 }
 
 bool undoImported(const UndoStep& step) {
+    SigState& state = sigState();
     if (TSigNode* node = runAt(step)) {
         TSigNode* before = node->Prev;
         for (std::size_t i = 0; i < step.keys.size(); ++i) {
             TSigNode* next = node->Next;
-            SigCurrent = nullptr;
+            state.SigCurrent = nullptr;
             unlinkSig(node);
             releaseSig(node);
             node = next;
         }
-        SigCurrent = before ? before : node;
+        state.SigCurrent = before ? before : node;
         return true;
     }
     // Found by text: each imported sig once, wherever it is now.
@@ -100,21 +102,21 @@ bool undoImported(const UndoStep& step) {
     // The sig before the first one taken out is never taken out itself (the walk passed it).
     TSigNode* before = nullptr;
     bool any = false;
-    for (TSigNode* node = SigHead; node;) {
+    for (TSigNode* node = state.SigHead; node;) {
         TSigNode* next = node->Next;
         auto it = wanted.find(keyOf(nodeText(node)));
         if (it != wanted.end() && it->second > 0) {
             --it->second;
             if (!any) before = node->Prev;
             any = true;
-            SigCurrent = nullptr;
+            state.SigCurrent = nullptr;
             unlinkSig(node);
             releaseSig(node);
         }
         node = next;
     }
     if (!any) return false;
-    SigCurrent = before ? before : SigHead;
+    state.SigCurrent = before ? before : state.SigHead;
     return true;
 }
 

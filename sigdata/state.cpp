@@ -1,36 +1,43 @@
 #include "sigdata/state.h"
 
-#include "sigdata/config_stamp.h"
-#include "sigdata/db_stamp.h"
-#include "sigdata/list_commit.h"
-#include "sigdata/location_commit.h"
-#include "sigdata/sig_database.h"
-#include "sigdata/undo_history.h"
+#include "sigdata/sig_caches.h"
 
 namespace sigdata {
+namespace {
 
-std::string SigsDbPath;
-std::string ActiveSigPath;
-std::string EmailInfoPath;
-bool ConfigFound = false;
-ConfigLinesTooLong ConfigTooLong;
-TSigNode* SigHead = nullptr;
-TSigNode* SigCurrent = nullptr;
-std::size_t SigCount = 0;
+// The program's own state. Never destroyed: a program that ends without FreeSigs (a run-time
+// stop) keeps its list reachable, and a thread that is still reading has its state.
+SigState& programState() {
+    static SigState* instance = new SigState;
+    return *instance;
+}
 
-void resetState() {
-    FreeSigs();
-    SigsDbPath.clear();
-    ActiveSigPath.clear();
-    EmailInfoPath.clear();
-    ConfigFound = false;
-    ConfigTooLong = {};
-    detail::forgetUnreadDatabase();
-    detail::forgetDbStamp();
-    forgetUndoHistory();
-    detail::forgetConfigStamp();
-    ForgetUnsavedList();
-    ForgetUnsavedLocations();
+SigState* inUse = nullptr;
+
+}  // namespace
+
+SigState::SigState() : caches_(std::make_unique<detail::SigCaches>()) {}
+
+SigState::~SigState() {
+    detail::SigStore& store = caches_->store;
+    // Texts of their own are freed one by one; the rest go with the store's chunks and images.
+    for (TSigNode* node = SigHead; node && store.ownTextCount() > 0;) {
+        TSigNode* next = node->Next;
+        store.releaseText(node->Text);
+        node = next;
+    }
+}
+
+SigState& sigState() {
+    return inUse ? *inUse : programState();
+}
+
+ScopedSigState::ScopedSigState() : previous_(inUse) {
+    inUse = &state_;
+}
+
+ScopedSigState::~ScopedSigState() {
+    inUse = previous_;
 }
 
 }  // namespace sigdata

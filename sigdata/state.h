@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace sigdata {
@@ -21,11 +22,6 @@ struct TSigNode {
     TSigNode* Prev;
 };
 
-// Program-wide state, one instance per program.
-extern std::string SigsDbPath;
-extern std::string ActiveSigPath;
-extern std::string EmailInfoPath;
-extern bool ConfigFound;
 // Which lines of SIGSDB.CFG the last ReadConfig found longer than a location holds. Such a line is
 // no location (its path stays empty): cut to kMaxPathChars it would name another file.
 struct ConfigLinesTooLong {
@@ -33,14 +29,56 @@ struct ConfigLinesTooLong {
     bool activeSig = false;
     bool emailInfo = false;
 };
-extern ConfigLinesTooLong ConfigTooLong;
-extern TSigNode* SigHead;
-extern TSigNode* SigCurrent;
-// A wide count: a 16-bit one would wrap above 65,535 sigs.
-extern std::size_t SigCount;
 
-// Releases the list and empties every path and flag: the state of a program that has just started.
-// For tests; hooks are left as they are.
-void resetState();
+namespace detail {
+struct SigCaches;
+}
+
+// The sig state of a program: the three locations, what SIGSDB.CFG held, the list and its count,
+// and what the data layer remembers between calls (the store of the list's memory, the noted
+// position, the stamps of the last load and save, the counted choice, the unsaved changes, the
+// undo history: see sig_caches.h). A fresh SigState is the state of a program that has just
+// started; dropping it gives back everything it holds.
+struct SigState {
+    SigState();
+    ~SigState();
+    SigState(const SigState&) = delete;
+    SigState& operator=(const SigState&) = delete;
+
+    std::string SigsDbPath;
+    std::string ActiveSigPath;
+    std::string EmailInfoPath;
+    bool ConfigFound = false;
+    ConfigLinesTooLong ConfigTooLong;
+    TSigNode* SigHead = nullptr;
+    TSigNode* SigCurrent = nullptr;
+    // A wide count: a 16-bit one would wrap above 65,535 sigs.
+    std::size_t SigCount = 0;
+
+    detail::SigCaches& caches() { return *caches_; }
+
+  private:
+    std::unique_ptr<detail::SigCaches> caches_;
+};
+
+// The state the data layer works on: the program's own, or the one a ScopedSigState has put in
+// its place.
+SigState& sigState();
+
+// A SigState of its own for as long as this lives (a test, a benchmark round, a fuzz input): put
+// in place of the one in use when made, the one before put back when dropped.
+class ScopedSigState {
+  public:
+    ScopedSigState();
+    ~ScopedSigState();
+    ScopedSigState(const ScopedSigState&) = delete;
+    ScopedSigState& operator=(const ScopedSigState&) = delete;
+
+    SigState& state() { return state_; }
+
+  private:
+    SigState state_;
+    SigState* previous_;
+};
 
 }  // namespace sigdata

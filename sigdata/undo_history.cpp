@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "sigdata/sig_caches.h"
+
 namespace sigdata {
 namespace {
 
 std::vector<UndoStep>& history() {
-    static std::vector<UndoStep> steps;
-    return steps;
+    return detail::caches().undoSteps;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
                                     argc == 5 ? std::strtoul(argv[4], nullptr, 10) : 0};
     sigdata::ReadConfig();
     char real[PATH_MAX];
-    if (!sigdata::LoadSigs() || !::realpath(sigdata::SigsDbPath.c_str(), real)) {
+    if (!sigdata::LoadSigs() || !::realpath(sigdata::sigState().SigsDbPath.c_str(), real)) {
         std::fprintf(stderr, "%s: cannot read the database of %s\n", argv[0], argv[1]);
         return 1;
     }
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::bernoulli_distribution pick(fraction);
     sigdata::RoundMemory memory{real, {}, false, 0};
     std::size_t fitting = 0;
-    for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) {
+    for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next) {
         if (limits.admits(n->Text)) ++fitting;
         if (pick(engine)) memory.used.push_back(sigdata::sigHash(n->Text));
     }
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot save %s\n", argv[0], path.c_str());
         return 1;
     }
-    std::printf("%zu sigs, %zu used, %zu fit, memory %zu bytes\n", sigdata::SigCount,
+    std::printf("%zu sigs, %zu used, %zu fit, memory %zu bytes\n", sigdata::sigState().SigCount,
                 memory.used.size(), fitting, sigdata::encodeRoundMemory(memory).size());
     return 0;
 }

@@ -56,11 +56,10 @@ namespace {
 }  // namespace
 
 void useBenchFolder(const std::filesystem::path& dir) {
-    sigdata::resetState();
-    sigdata::SigsDbPath = (dir / kDbName).string();
-    sigdata::ActiveSigPath = (dir / kActiveSigName).string();
-    sigdata::EmailInfoPath = (dir / kEmailInfoName).string();
-    sigdata::ConfigFound = true;
+    sigdata::sigState().SigsDbPath = (dir / kDbName).string();
+    sigdata::sigState().ActiveSigPath = (dir / kActiveSigName).string();
+    sigdata::sigState().EmailInfoPath = (dir / kEmailInfoName).string();
+    sigdata::sigState().ConfigFound = true;
     sigdata::Hooks h;
     h.reportIoError = [](int code) { failed("I/O error " + std::to_string(code)); };
     h.reportEmailInfoNotOpened = [] { failed("e-mail info file not opened"); };

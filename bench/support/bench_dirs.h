@@ -29,8 +29,8 @@ class BenchDirs {
     std::map<std::size_t, std::filesystem::path> databases_;
 };
 
-// Sets the program-wide paths to the files of a generated folder and installs hooks that end the
-// program on any report: a benchmark that fails must not go on timing nothing.
+// Sets the paths of the sig state in use to the files of a generated folder and installs hooks that
+// end the program on any report: a benchmark that fails must not go on timing nothing.
 void useBenchFolder(const std::filesystem::path& dir);
 
 }  // namespace bench

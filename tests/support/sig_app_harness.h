@@ -149,16 +149,12 @@ inline std::string records(const std::vector<std::string>& sigs) {
 }
 
 // A test of wrenlist in a fresh directory that is the current one (SIGSDB.CFG is looked for
-// there), with a clean program state and empty history lists before and after.
+// there), with a sig state of its own and empty history lists before and after.
 class SigAppTest : public ::testing::Test {
   protected:
-    SigAppTest() : inDir_(dir.path()) {
-        sigdata::resetState();
-        tv::historyClearAll();
-    }
+    SigAppTest() : inDir_(dir.path()) { tv::historyClearAll(); }
     ~SigAppTest() override {
         app.reset();
-        sigdata::resetState();
         sigdata::setHooks({});
         tv::historyClearAll();
     }
@@ -201,6 +197,7 @@ class SigAppTest : public ::testing::Test {
 
   private:
     wren_test::InDirectory inDir_;
+    sigdata::ScopedSigState state_;  // the test's own sig state
 };
 
 }  // namespace wrenlist_test

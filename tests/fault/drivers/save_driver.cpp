@@ -36,7 +36,7 @@ void installHooks() {
 // Without the old list there is nothing to save from; the manager would start empty, which is not
 // what these runs test.
 bool load(const char* db) {
-    SigsDbPath = db;
+    sigState().SigsDbPath = db;
     if (LoadSigs()) return true;
     std::cout << "database not loaded" << std::endl;
     return false;
@@ -50,22 +50,24 @@ int add(const char* db) {
 }
 
 int config() {
+    SigState& state = sigState();
     ReadConfig();
-    if (!ConfigFound) {
+    if (!state.ConfigFound) {
         std::cout << "config not found" << std::endl;
         return 0;
     }
-    SigsDbPath = "NEW.DB";
+    state.SigsDbPath = "NEW.DB";
     WriteConfig();
     return 0;
 }
 
 int loadOnly(const char* db, const char* threads) {
-    SigsDbPath = db;
+    SigState& state = sigState();
+    state.SigsDbPath = db;
     auto image = std::make_unique<files::FileImage>();
     if (!detail::openDatabase(*image)) return 0;
     detail::loadOpenedDatabase(std::move(image), static_cast<unsigned>(std::stoul(threads)));
-    std::cout << SigCount << " sigs" << std::endl;
+    std::cout << state.SigCount << " sigs" << std::endl;
     return 0;
 }
 

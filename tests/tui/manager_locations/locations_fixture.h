@@ -145,12 +145,13 @@ class LocationsTest : public SigAppTest {
     }
     static std::vector<std::string> sigTexts() {
         std::vector<std::string> out;
-        for (sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) out.push_back(n->Text);
+        for (sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next)
+            out.push_back(n->Text);
         return out;
     }
     static std::optional<std::string> currentText() {
-        if (!sigdata::SigCurrent) return std::nullopt;
-        return std::string(sigdata::SigCurrent->Text);
+        if (!sigdata::sigState().SigCurrent) return std::nullopt;
+        return std::string(sigdata::sigState().SigCurrent->Text);
     }
 
     std::size_t startUpBoxes = 0;

@@ -54,7 +54,7 @@ TEST_P(Ending, EndsWithStatusZeroAfterReleasingTheSigs) {
     bool started = false;
     harness.then([&](tv::HeadlessBackend& b) {
         started = true;
-        EXPECT_EQ(sigdata::SigCount, 2u);
+        EXPECT_EQ(sigdata::sigState().SigCount, 2u);
         GetParam().ending(b);
     });
     // Had the ending not ended the loop, this step would run and write a sig.
@@ -64,8 +64,8 @@ TEST_P(Ending, EndsWithStatusZeroAfterReleasingTheSigs) {
     EXPECT_EQ(wrenlist::RunWrenlist(err), 0);
     EXPECT_TRUE(started);
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(sigdata::SigHead, nullptr);
-    EXPECT_EQ(sigdata::SigCount, 0u);
+    EXPECT_EQ(sigdata::sigState().SigHead, nullptr);
+    EXPECT_EQ(sigdata::sigState().SigCount, 0u);
     EXPECT_EQ(tv::Application, nullptr);
     EXPECT_FALSE(std::filesystem::exists(file("ACTIVE.SIG")));
 }
@@ -120,7 +120,7 @@ TEST_F(ProgramRun, ARunTimeStopEndsTheRunWithItsCodeAndOneLine) {
     EXPECT_EQ(report.rfind("wrenlist: run-time stop 100 (Disk read error): ", 0), 0u) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
     EXPECT_EQ(tv::Application, nullptr);
-    EXPECT_EQ(sigdata::SigHead, nullptr);
+    EXPECT_EQ(sigdata::sigState().SigHead, nullptr);
     EXPECT_FALSE(std::filesystem::exists(file("ACTIVE.SIG")));
 }
 

@@ -114,7 +114,7 @@ class SigWindowTest : public SigAppTest {
     // the new one read; the window is told after each.
     void switchDatabase(const std::string& name, const std::vector<std::string>& sigs) {
         writeSigs(name, sigs);
-        sigdata::SigsDbPath = file(name);
+        sigdata::sigState().SigsDbPath = file(name);
         sigdata::FreeSigs();
         sigdata::forgetUndoHistory();
         wrenlist::SigCurrentChanged();
@@ -123,7 +123,7 @@ class SigWindowTest : public SigAppTest {
     }
     // A new active sig location, and the commands it enables.
     void setActiveSigLocation() {
-        sigdata::ActiveSigPath = file("ACTIVE.SIG");
+        sigdata::sigState().ActiveSigPath = file("ACTIVE.SIG");
         tv::TView::EnableCommands({wrenlist::cmChooseSig, wrenlist::cmSigChoose});
         wrenlist::SigCurrentChanged();
     }
@@ -156,16 +156,17 @@ class SigWindowTest : public SigAppTest {
     static std::vector<std::string> list() {
         std::vector<std::string> texts;
         const sigdata::TSigNode* prev = nullptr;
-        for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) {
+        for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next) {
             EXPECT_EQ(n->Prev, prev) << "Prev link broken at \"" << n->Text << "\"";
             texts.emplace_back(n->Text);
             prev = n;
         }
-        EXPECT_EQ(sigdata::SigCount, texts.size()) << "SigCount";
+        EXPECT_EQ(sigdata::sigState().SigCount, texts.size()) << "SigCount";
         return texts;
     }
     static std::string current() {
-        return sigdata::SigCurrent ? std::string(sigdata::SigCurrent->Text) : "(none)";
+        return sigdata::sigState().SigCurrent ? std::string(sigdata::sigState().SigCurrent->Text)
+                                              : "(none)";
     }
     static std::string memo() {
         return wrenlist::SigMemo ? std::string(wrenlist::SigMemo->Text()) : "(no memo)";
@@ -191,7 +192,7 @@ class SigWindowTest : public SigAppTest {
     }
     // What browse mode must show for SigCurrent, with an active sig location set.
     static std::string browseStates() {
-        const sigdata::TSigNode* c = sigdata::SigCurrent;
+        const sigdata::TSigNode* c = sigdata::sigState().SigCurrent;
         if (!c) return "------";
         return std::string("-") + (c->Prev ? 'B' : '-') + (c->Next ? 'F' : '-') + "DHL";
     }
@@ -218,7 +219,7 @@ class SigWindowTest : public SigAppTest {
 
     // The database that SigsDbPath names (relative names lie in the test's directory).
     static std::string db() {
-        return wren_test::readBytes(sigdata::SigsDbPath).value_or("(missing)");
+        return wren_test::readBytes(sigdata::sigState().SigsDbPath).value_or("(missing)");
     }
     // Changes with every rewrite, since a save replaces the file.
     ino_t dbInode() const {
@@ -228,9 +229,9 @@ class SigWindowTest : public SigAppTest {
 
     // Makes the sig at index current, as browsing to it would.
     static void makeCurrent(std::size_t index) {
-        sigdata::TSigNode* n = sigdata::SigHead;
+        sigdata::TSigNode* n = sigdata::sigState().SigHead;
         while (index-- > 0 && n) n = n->Next;
-        sigdata::SigCurrent = n;
+        sigdata::sigState().SigCurrent = n;
     }
 
     // The whole visible state of the window and the list against what a test expects; the

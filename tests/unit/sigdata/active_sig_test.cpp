@@ -18,8 +18,8 @@ using wren_test::writeBytes;
 class ActiveSig : public wren_test::SigDataTest {
   protected:
     ActiveSig() {
-        sigdata::ActiveSigPath = "ACTIVE.SIG";
-        sigdata::EmailInfoPath = "EMAIL.INF";
+        sigdata::sigState().ActiveSigPath = "ACTIVE.SIG";
+        sigdata::sigState().EmailInfoPath = "EMAIL.INF";
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(ActiveSig, AnEmailInfoThatCannotBeOpenedIsReportedWithoutACode) {
     setTexts({"s"});
     for (const std::string& path : {std::string(), std::string("missing"), std::string(".")}) {
         SCOPED_TRACE("path '" + path + "'");
-        sigdata::EmailInfoPath = path;
+        sigdata::sigState().EmailInfoPath = path;
         events.clear();
         EXPECT_TRUE(sigdata::WriteActiveSig());
         EXPECT_EQ(events, std::vector<std::string>{"no e-mail info"});
@@ -120,7 +120,7 @@ TEST_F(ActiveSig, FailuresKeepTheOldFileAndAreOneReportOrOneStop) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (reports ? " (manager)" : " (command line)"));
             writeBytes("ACTIVE.SIG", "old");
-            sigdata::ActiveSigPath = c.activePath;
+            sigdata::sigState().ActiveSigPath = c.activePath;
             events.clear();
             int stopCode = 0;
             {
@@ -143,6 +143,7 @@ TEST_F(ActiveSig, FailuresKeepTheOldFileAndAreOneReportOrOneStop) {
 }
 
 TEST_F(ActiveSig, TheRandomChoiceCanReachEverySigAndMakesItCurrent) {
+    sigdata::SigState& state = sigdata::sigState();
     std::vector<std::string> list;
     for (int i = 0; i < 5; ++i) list.push_back("sig " + std::to_string(i));
     setTexts(list);
@@ -150,8 +151,8 @@ TEST_F(ActiveSig, TheRandomChoiceCanReachEverySigAndMakesItCurrent) {
     for (drawSeed = 0; drawSeed < 200; ++drawSeed) {
         events.clear();
         ASSERT_TRUE(sigdata::ChooseRandomSig());
-        ASSERT_NE(sigdata::SigCurrent, nullptr);
-        const std::string text = sigdata::SigCurrent->Text;
+        ASSERT_NE(state.SigCurrent, nullptr);
+        const std::string text = state.SigCurrent->Text;
         EXPECT_EQ(readBytes("ACTIVE.SIG"), "-- \r\n" + text + "\r\n\r\n");
         EXPECT_EQ(events.front(), "Writing random chosen sig...");
         chosen.insert(text);
@@ -160,43 +161,46 @@ TEST_F(ActiveSig, TheRandomChoiceCanReachEverySigAndMakesItCurrent) {
 }
 
 TEST_F(ActiveSig, TheSameSeedChoosesTheSameSig) {
+    sigdata::SigState& state = sigdata::sigState();
     setTexts({"a", "b", "c", "d", "e", "f", "g"});
     drawSeed = 42;
     sigdata::ChooseRandomSig();
-    const auto* first = sigdata::SigCurrent;
+    const auto* first = state.SigCurrent;
     sigdata::ChooseRandomSig();
-    EXPECT_EQ(sigdata::SigCurrent, first);
+    EXPECT_EQ(state.SigCurrent, first);
 }
 
 // The draw picks the same node whether the walk starts at the head or, when SigCurrent is the
 // last sig, from the tail.
 TEST_F(ActiveSig, TheChoiceDoesNotDependOnWhereTheCurrentSigStands) {
+    sigdata::SigState& state = sigdata::sigState();
     std::vector<std::string> list;
     for (int i = 0; i < 9; ++i) list.push_back("sig " + std::to_string(i));
     setTexts(list);
-    sigdata::TSigNode* last = sigdata::SigHead;
+    sigdata::TSigNode* last = state.SigHead;
     while (last->Next) last = last->Next;
     for (drawSeed = 0; drawSeed < 200; ++drawSeed) {
-        sigdata::SigCurrent = sigdata::SigHead;
+        state.SigCurrent = state.SigHead;
         ASSERT_TRUE(sigdata::ChooseRandomSig());
-        const sigdata::TSigNode* fromHead = sigdata::SigCurrent;
-        sigdata::SigCurrent = last;
+        const sigdata::TSigNode* fromHead = state.SigCurrent;
+        state.SigCurrent = last;
         ASSERT_TRUE(sigdata::ChooseRandomSig());
-        EXPECT_EQ(sigdata::SigCurrent, fromHead) << "seed " << drawSeed;
+        EXPECT_EQ(state.SigCurrent, fromHead) << "seed " << drawSeed;
     }
 }
 
 TEST_F(ActiveSig, SigsBeyond65535CanBeChosen) {
+    sigdata::SigState& state = sigdata::sigState();
     std::string bytes;
     for (int i = 0; i < 70000; ++i) bytes += std::to_string(i) + '\0';
     writeBytes("SIGS.DB", bytes);
-    sigdata::SigsDbPath = "SIGS.DB";
+    state.SigsDbPath = "SIGS.DB";
     ASSERT_TRUE(sigdata::LoadSigs());
-    sigdata::ActiveSigPath = "/dev/null";
+    state.ActiveSigPath = "/dev/null";
     int highest = 0;
     for (drawSeed = 0; drawSeed < 100; ++drawSeed) {
         sigdata::ChooseRandomSig();
-        highest = std::max(highest, std::stoi(sigdata::SigCurrent->Text));
+        highest = std::max(highest, std::stoi(state.SigCurrent->Text));
     }
     EXPECT_GT(highest, 65535);
 }

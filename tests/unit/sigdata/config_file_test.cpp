@@ -23,6 +23,7 @@ struct ReadCase {
 };
 
 TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
+    sigdata::SigState& state = sigdata::sigState();
     using S = std::string;
     const S x100(100, 'x');
     const std::vector<ReadCase> cases = {
@@ -50,13 +51,14 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
         SCOPED_TRACE(c.bytes ? escaped(*c.bytes) : "no file");
         std::remove("SIGSDB.CFG");
         if (c.bytes) writeBytes("SIGSDB.CFG", *c.bytes);
-        sigdata::SigsDbPath = sigdata::ActiveSigPath = sigdata::EmailInfoPath = "stale";
-        sigdata::ConfigFound = !c.found;
+        state.SigsDbPath = state.ActiveSigPath =
+            state.EmailInfoPath = "stale";
+        state.ConfigFound = !c.found;
         sigdata::ReadConfig();
-        EXPECT_EQ(sigdata::ConfigFound, c.found);
-        EXPECT_EQ(sigdata::SigsDbPath, c.db);
-        EXPECT_EQ(sigdata::ActiveSigPath, c.active);
-        EXPECT_EQ(sigdata::EmailInfoPath, c.info);
+        EXPECT_EQ(state.ConfigFound, c.found);
+        EXPECT_EQ(state.SigsDbPath, c.db);
+        EXPECT_EQ(state.ActiveSigPath, c.active);
+        EXPECT_EQ(state.EmailInfoPath, c.info);
     }
     EXPECT_EQ(events, std::vector<std::string>{}) << "ReadConfig reports nothing itself";
 }
@@ -65,6 +67,7 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
 // "dir/important.txt.sig" cut gives "dir/important.txt"). Its path stays empty and the flag says
 // why; the next line is read from its own start, and a later group of three counts alone.
 TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
+    sigdata::SigState& state = sigdata::sigState();
     using S = std::string;
     const S cut = S(65, 'd') + "/important.txt";  // 79 characters
     const S at79(79, 'p');
@@ -87,41 +90,46 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
         SCOPED_TRACE(escaped(c.bytes.substr(0, 120)));
         writeBytes("SIGSDB.CFG", c.bytes);
         sigdata::ReadConfig();
-        EXPECT_EQ(sigdata::SigsDbPath, c.db);
-        EXPECT_EQ(sigdata::ActiveSigPath, c.active);
-        EXPECT_EQ(sigdata::EmailInfoPath, c.info);
-        EXPECT_EQ(sigdata::ConfigTooLong.sigsDb, c.dbLong);
-        EXPECT_EQ(sigdata::ConfigTooLong.activeSig, c.activeLong);
-        EXPECT_EQ(sigdata::ConfigTooLong.emailInfo, c.infoLong);
+        EXPECT_EQ(state.SigsDbPath, c.db);
+        EXPECT_EQ(state.ActiveSigPath, c.active);
+        EXPECT_EQ(state.EmailInfoPath, c.info);
+        EXPECT_EQ(state.ConfigTooLong.sigsDb, c.dbLong);
+        EXPECT_EQ(state.ConfigTooLong.activeSig, c.activeLong);
+        EXPECT_EQ(state.ConfigTooLong.emailInfo, c.infoLong);
     }
     std::remove("SIGSDB.CFG");
     sigdata::ReadConfig();
-    EXPECT_FALSE(sigdata::ConfigTooLong.sigsDb || sigdata::ConfigTooLong.activeSig ||
-                 sigdata::ConfigTooLong.emailInfo);
+    EXPECT_FALSE(state.ConfigTooLong.sigsDb ||
+                 state.ConfigTooLong.activeSig ||
+                 state.ConfigTooLong.emailInfo);
 }
 
 TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
+    sigdata::SigState& state = sigdata::sigState();
     sigdata::WriteConfig();
     EXPECT_EQ(readBytes("SIGSDB.CFG"), "\r\n\r\n\r\n");
     sigdata::ReadConfig();
-    EXPECT_TRUE(sigdata::ConfigFound);
-    EXPECT_EQ(sigdata::SigsDbPath + sigdata::ActiveSigPath + sigdata::EmailInfoPath, "");
+    EXPECT_TRUE(state.ConfigFound);
+    EXPECT_EQ(state.SigsDbPath + state.ActiveSigPath +
+                  state.EmailInfoPath,
+              "");
 
-    sigdata::SigsDbPath = "/home/u/SIGS.DB";
-    sigdata::ActiveSigPath = "../ACTIVE.SIG";
-    sigdata::EmailInfoPath = std::string(79, 'e');
+    state.SigsDbPath = "/home/u/SIGS.DB";
+    state.ActiveSigPath = "../ACTIVE.SIG";
+    state.EmailInfoPath = std::string(79, 'e');
     sigdata::WriteConfig();
     EXPECT_EQ(readBytes("SIGSDB.CFG"),
               "/home/u/SIGS.DB\r\n../ACTIVE.SIG\r\n" + std::string(79, 'e') + "\r\n");
     sigdata::ReadConfig();
-    EXPECT_EQ(sigdata::SigsDbPath, "/home/u/SIGS.DB");
-    EXPECT_EQ(sigdata::ActiveSigPath, "../ACTIVE.SIG");
-    EXPECT_EQ(sigdata::EmailInfoPath, std::string(79, 'e'));
+    EXPECT_EQ(state.SigsDbPath, "/home/u/SIGS.DB");
+    EXPECT_EQ(state.ActiveSigPath, "../ACTIVE.SIG");
+    EXPECT_EQ(state.EmailInfoPath, std::string(79, 'e'));
 }
 
 // Every way the save can fail is one report with its code; the old file stays and the paths keep
 // their new values.
 TEST_F(ConfigFile, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
+    sigdata::SigState& state = sigdata::sigState();
     struct Case {
         const char* name;
         void (*arm)(wren_test::SysCallFaults&);
@@ -135,7 +143,7 @@ TEST_F(ConfigFile, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes("SIGSDB.CFG", "old\r\n");
-        sigdata::SigsDbPath = "new";
+        state.SigsDbPath = "new";
         events.clear();
         bool written = true;
         {
@@ -146,7 +154,7 @@ TEST_F(ConfigFile, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
         EXPECT_FALSE(written);
         EXPECT_EQ(events, std::vector<std::string>{"io " + std::to_string(c.code)});
         EXPECT_EQ(readBytes("SIGSDB.CFG"), "old\r\n");
-        EXPECT_EQ(sigdata::SigsDbPath, "new");
+        EXPECT_EQ(state.SigsDbPath, "new");
         EXPECT_EQ(debris(), std::vector<std::string>{});
     }
 }
@@ -156,7 +164,7 @@ TEST_F(ConfigFile, AReadErrorAfterTheOpenIsARunTimeStop) {
     wren_test::SysCallFaults faults;
     faults.readFailsAt = 1;
     EXPECT_THROW(sigdata::ReadConfig(), files::RunTimeStop);
-    EXPECT_TRUE(sigdata::ConfigFound);
+    EXPECT_TRUE(sigdata::sigState().ConfigFound);
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ class FileRoles : public wren_test::SigDataTest {
         fs::create_hard_link("EMAIL.INF", "info-hard-link");
         fs::create_symlink("SIGSDB.CFG", "cfg-link");
         fs::create_directory("sub");
-        sigdata::SigsDbPath = "SIGS.DB";
-        sigdata::ActiveSigPath = "ACTIVE.SIG";
-        sigdata::EmailInfoPath = "EMAIL.INF";
+        sigdata::sigState().SigsDbPath = "SIGS.DB";
+        sigdata::sigState().ActiveSigPath = "ACTIVE.SIG";
+        sigdata::sigState().EmailInfoPath = "EMAIL.INF";
     }
 };
 
@@ -59,13 +59,14 @@ TEST_F(FileRoles, AFileThatAnotherLocationHoldsIsFoundAfterLinks) {
         SCOPED_TRACE(std::string(sigdata::fileRoleName(c.role)) + " at " + c.path);
         EXPECT_EQ(sigdata::sharedFileRole(c.role, c.path), c.clash);
     }
-    sigdata::EmailInfoPath.clear();
+    sigdata::sigState().EmailInfoPath.clear();
     EXPECT_EQ(sigdata::sharedFileRole(FileRole::ActiveSig, "EMAIL.INF"), std::nullopt)
         << "an empty location holds no file";
 }
 
 // Writing the active sig over the database would leave one sig's text where all of them were.
 TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
+    sigdata::SigState& state = sigdata::sigState();
     setTexts({"the only sig"});
     std::vector<std::string> reported;
     sigdata::Hooks h = sigdata::hooks();
@@ -75,7 +76,7 @@ TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
     sigdata::setHooks(h);
     for (const char* path : {"db-link", "EMAIL.INF", "SIGSDB.CFG"}) {
         SCOPED_TRACE(path);
-        sigdata::ActiveSigPath = path;
+        state.ActiveSigPath = path;
         EXPECT_FALSE(sigdata::WriteActiveSig());
     }
     EXPECT_EQ(reported,
@@ -83,7 +84,7 @@ TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
     EXPECT_EQ(wren_test::readBytes("SIGS.DB"), std::string("a sig\0", 6));
     EXPECT_EQ(wren_test::readBytes("EMAIL.INF"), "A. Writer\r\n");
     EXPECT_EQ(wren_test::readBytes("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    sigdata::ActiveSigPath = "ACTIVE.SIG";
+    state.ActiveSigPath = "ACTIVE.SIG";
     EXPECT_TRUE(sigdata::WriteActiveSig());
     EXPECT_TRUE(fs::exists("ACTIVE.SIG"));
 }

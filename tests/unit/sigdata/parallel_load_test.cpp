@@ -33,8 +33,9 @@ class ParallelLoad : public wren_test::SigDataTest {
     // The list as the fixture checks it, also that SigCurrent is its last node.
     std::vector<std::string> list() const {
         std::vector<std::string> out = texts();
-        EXPECT_TRUE(sigdata::SigCurrent == nullptr || sigdata::SigCurrent->Next == nullptr);
-        EXPECT_EQ(sigdata::SigCurrent == nullptr, out.empty());
+        EXPECT_TRUE(sigdata::sigState().SigCurrent == nullptr ||
+                    sigdata::sigState().SigCurrent->Next == nullptr);
+        EXPECT_EQ(sigdata::sigState().SigCurrent == nullptr, out.empty());
         return out;
     }
 
@@ -74,7 +75,7 @@ TEST_F(ParallelLoad, LargeDatabasesLoadAsAByteAtATimeReaderReadsThem) {
             randomImage(imageSeed, sigdata::detail::kParallelLoadBytes + imageSeed * 1031);
         const std::vector<std::string> expected = readByteAtATime(image.bytes);
         writeBytes("SIGS.DB", image.bytes);
-        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::sigState().SigsDbPath = "SIGS.DB";
         for (auto variant : {LoadSigsVariant::Manager, LoadSigsVariant::CommandLine}) {
             SCOPED_TRACE("seed " + std::to_string(imageSeed) + ", shape " +
                          std::to_string(static_cast<int>(image.shape)) +
@@ -109,7 +110,7 @@ TEST_F(ParallelLoad, ReadsInPartsThatFailFallBackToOneRead) {
     const Image image = randomImage(3, 3 * sigdata::detail::kParallelLoadBytes);
     const std::vector<std::string> expected = readByteAtATime(image.bytes);
     writeBytes("SIGS.DB", image.bytes);
-    sigdata::SigsDbPath = "SIGS.DB";
+    sigdata::sigState().SigsDbPath = "SIGS.DB";
     struct Case {
         const char* name;
         Fault fault;

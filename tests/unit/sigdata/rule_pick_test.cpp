@@ -39,14 +39,14 @@ class RulePickTest : public wren_test::SigDataTest {
     std::optional<std::string> choose(const PickRules& rules, std::uint64_t seed, bool whole,
                                       sigdata::RulePick* result = nullptr) {
         sigdata::FreeSigs();
-        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::sigState().SigsDbPath = "SIGS.DB";
         drawSeed = seed;
         EXPECT_TRUE(whole ? sigdata::LoadSigs() : sigdata::CountSigs());
         const sigdata::RulePick pick = sigdata::ChooseSigByRules(rules);
         if (result) *result = pick;
         if (!pick.found) return std::nullopt;
         EXPECT_EQ(pick.hash == 0, rules.round == nullptr);
-        return std::string(sigdata::SigCurrent->Text);
+        return std::string(sigdata::sigState().SigCurrent->Text);
     }
 
     // A pick by the count, recorded in the round as wrenpick records it.

@@ -22,7 +22,7 @@ class SigDatabase : public wren_test::SigDataTest {
         sigdata::FreeSigs();
         installHooks(variant);
         writeBytes("SIGS.DB", bytes);
-        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::sigState().SigsDbPath = "SIGS.DB";
         EXPECT_TRUE(sigdata::LoadSigs());
         return texts();
     }
@@ -34,6 +34,7 @@ struct LoadCase {
 };
 
 TEST_F(SigDatabase, RecordsLoadAsAByteAtATimeReaderStoresThem) {
+    sigdata::SigState& state = sigdata::sigState();
     using S = std::string;
     const std::vector<LoadCase> cases = {
         {"", {}},
@@ -71,8 +72,8 @@ TEST_F(SigDatabase, RecordsLoadAsAByteAtATimeReaderStoresThem) {
                          (variant == LoadSigsVariant::Manager ? "manager" : "command line"));
             EXPECT_EQ(load(c.bytes, variant), c.texts);
             EXPECT_EQ(
-                sigdata::SigCurrent, c.texts.empty() ? nullptr : [] {
-                    auto* n = sigdata::SigHead;
+                state.SigCurrent, c.texts.empty() ? nullptr : [&state] {
+                    auto* n = state.SigHead;
                     while (n->Next) n = n->Next;
                     return n;
                 }());
@@ -93,7 +94,7 @@ TEST_F(SigDatabase, AFileThatCannotBeOpenedIsReportedAndLeavesTheListEmpty) {
     for (const auto& [path, report] : cases) {
         SCOPED_TRACE(path);
         events.clear();
-        sigdata::SigsDbPath = path;
+        sigdata::sigState().SigsDbPath = path;
         EXPECT_FALSE(sigdata::LoadSigs());
         EXPECT_EQ(events, std::vector<std::string>{report});
         EXPECT_EQ(texts(), std::vector<std::string>{});
@@ -143,7 +144,7 @@ TEST_F(SigDatabase, ReadErrorsEndTheFirstRecordInTheManagerAndStopOtherwise) {
         installHooks(c.variant);
         events.clear();
         writeBytes("SIGS.DB", c.bytes);
-        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::sigState().SigsDbPath = "SIGS.DB";
         wren_test::SysCallFaults faults;
         faults.mmapFails = true;
         faults.readLimit = c.bytesPerRead;
@@ -166,7 +167,7 @@ TEST_F(SigDatabase, ReadErrorsEndTheFirstRecordInTheManagerAndStopOtherwise) {
 // A mapped file that another program shrinks is a signal; read, it is only a shorter file.
 TEST_F(SigDatabase, BothLoadsReadTheFileInAFewReadsAndNeverMapIt) {
     writeBytes("SIGS.DB", std::string("A\0B\0", 4));
-    sigdata::SigsDbPath = "SIGS.DB";
+    sigdata::sigState().SigsDbPath = "SIGS.DB";
     for (auto variant : {LoadSigsVariant::Manager, LoadSigsVariant::CommandLine}) {
         sigdata::FreeSigs();
         installHooks(variant);
@@ -195,7 +196,7 @@ TEST_F(SigDatabase, SavingWritesOneRecordPerSig) {
            "X\0",
            3)},
     };
-    sigdata::SigsDbPath = "SIGS.DB";
+    sigdata::sigState().SigsDbPath = "SIGS.DB";
     for (const auto& c : cases) {
         SCOPED_TRACE(escaped(c.bytes.substr(0, 40)));
         setTexts(c.texts);
@@ -206,6 +207,7 @@ TEST_F(SigDatabase, SavingWritesOneRecordPerSig) {
 }
 
 TEST_F(SigDatabase, SaveAndLoadGiveTheSameTextsBack) {
+    sigdata::SigState& state = sigdata::sigState();
     using S = std::string;
     const std::vector<std::string> list = {"first",
                                            "",
@@ -218,15 +220,15 @@ TEST_F(SigDatabase, SaveAndLoadGiveTheSameTextsBack) {
                                            "26",
                                            S(1200, 'm')};
     setTexts(list);
-    sigdata::SigsDbPath = "SIGS.DB";
+    state.SigsDbPath = "SIGS.DB";
     ASSERT_TRUE(sigdata::SaveSigs());
     for (auto variant : {LoadSigsVariant::Manager, LoadSigsVariant::CommandLine}) {
         sigdata::FreeSigs();
         installHooks(variant);
         ASSERT_TRUE(sigdata::LoadSigs());
         EXPECT_EQ(texts(), list);
-        ASSERT_NE(sigdata::SigCurrent, nullptr);
-        EXPECT_EQ(std::string(sigdata::SigCurrent->Text), list.back());
+        ASSERT_NE(state.SigCurrent, nullptr);
+        EXPECT_EQ(std::string(state.SigCurrent->Text), list.back());
     }
 }
 
@@ -235,7 +237,7 @@ TEST_F(SigDatabase, ASigBeginningWith26IsSavedButEndsTheNextLoad) {
               "\x1a"
               "B",
               "C"});
-    sigdata::SigsDbPath = "SIGS.DB";
+    sigdata::sigState().SigsDbPath = "SIGS.DB";
     ASSERT_TRUE(sigdata::SaveSigs());
     sigdata::FreeSigs();
     ASSERT_TRUE(sigdata::LoadSigs());
@@ -252,7 +254,7 @@ TEST_F(SigDatabase, AFailedSaveIsReportedOnceAndLeavesTheFile) {
         {"fsync", [](wren_test::SysCallFaults& f) { f.fsyncFailsAt = 1; }},
         {"rename", [](wren_test::SysCallFaults& f) { f.renameFails = true; }},
     };
-    sigdata::SigsDbPath = "SIGS.DB";
+    sigdata::sigState().SigsDbPath = "SIGS.DB";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes("SIGS.DB", std::string("old\0", 4));
@@ -273,9 +275,10 @@ TEST_F(SigDatabase, AFailedSaveIsReportedOnceAndLeavesTheFile) {
 // saving that list over it would destroy every sig it holds, so the save is refused and reported
 // until a load of it succeeds.
 TEST_F(SigDatabase, ADatabaseThatCouldNotBeOpenedIsNeverSavedOver) {
+    sigdata::SigState& state = sigdata::sigState();
     const std::string old("old one\0old two\0", 16);
     writeBytes("SIGS.DB", old);
-    sigdata::SigsDbPath = "SIGS.DB";
+    state.SigsDbPath = "SIGS.DB";
     files::SysCalls& calls = files::sysCalls();
     calls.open = [](const char*, int, mode_t) -> int {
         errno = EACCES;
@@ -293,10 +296,10 @@ TEST_F(SigDatabase, ADatabaseThatCouldNotBeOpenedIsNeverSavedOver) {
     EXPECT_EQ(texts(), std::vector<std::string>{"new"}) << "the change in memory stands";
 
     // Another database is saved as usual; so is this one once it has been read.
-    sigdata::SigsDbPath = "OTHER.DB";
+    state.SigsDbPath = "OTHER.DB";
     EXPECT_TRUE(sigdata::SaveSigs());
     sigdata::FreeSigs();
-    sigdata::SigsDbPath = "SIGS.DB";
+    state.SigsDbPath = "SIGS.DB";
     ASSERT_TRUE(sigdata::LoadSigs());
     EXPECT_TRUE(sigdata::SaveSigs());
     EXPECT_EQ(readBytes("SIGS.DB"), old);
@@ -304,7 +307,7 @@ TEST_F(SigDatabase, ADatabaseThatCouldNotBeOpenedIsNeverSavedOver) {
 
 // A database that does not exist yet is created by the first save, as before.
 TEST_F(SigDatabase, AMissingDatabaseIsCreatedByTheFirstSave) {
-    sigdata::SigsDbPath = "SIGS.DB";
+    sigdata::sigState().SigsDbPath = "SIGS.DB";
     EXPECT_FALSE(sigdata::LoadSigs());
     sigdata::insertAfterCurrent(sigdata::newSigNode("first"));
     EXPECT_TRUE(sigdata::SaveSigs());
@@ -314,18 +317,19 @@ TEST_F(SigDatabase, AMissingDatabaseIsCreatedByTheFirstSave) {
 // A save that cannot even begin is reported like any other failed save; the list keeps the sig.
 TEST_F(SigDatabase, ADatabaseThatCannotBeCreatedIsReportedOnce) {
     setTexts({"A"});
-    sigdata::SigsDbPath = "no-dir/SIGS.DB";
+    sigdata::sigState().SigsDbPath = "no-dir/SIGS.DB";
     EXPECT_FALSE(sigdata::SaveSigs());
     EXPECT_EQ(events, std::vector<std::string>{"io 3"});
     EXPECT_EQ(texts(), std::vector<std::string>{"A"});
 }
 
 TEST_F(SigDatabase, FreeSigsLeavesNoNodeToFollow) {
+    sigdata::SigState& state = sigdata::sigState();
     load(std::string("A\0B\0C", 5), LoadSigsVariant::Manager);
     sigdata::FreeSigs();
-    EXPECT_EQ(sigdata::SigHead, nullptr);
-    EXPECT_EQ(sigdata::SigCurrent, nullptr);
-    EXPECT_EQ(sigdata::SigCount, 0u);
+    EXPECT_EQ(state.SigHead, nullptr);
+    EXPECT_EQ(state.SigCurrent, nullptr);
+    EXPECT_EQ(state.SigCount, 0u);
 }
 
 TEST_F(SigDatabase, CountsAreWideEnoughForLargeDatabases) {
@@ -333,7 +337,7 @@ TEST_F(SigDatabase, CountsAreWideEnoughForLargeDatabases) {
     std::string bytes;
     for (std::size_t i = 0; i < n; ++i) bytes += std::to_string(i) + '\0';
     EXPECT_EQ(load(bytes, LoadSigsVariant::CommandLine).size(), n);
-    EXPECT_EQ(sigdata::SigCount, n);
+    EXPECT_EQ(sigdata::sigState().SigCount, n);
 }
 
 }  // namespace

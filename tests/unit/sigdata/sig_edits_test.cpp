@@ -30,12 +30,12 @@ class SigEdits : public wren_test::SigDataTest {
     // Loads SIGS.DB holding `texts` and makes the sig at `current` current (-1: none).
     void loadWith(const Texts& texts, int current) {
         writeBytes("SIGS.DB", records(texts));
-        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::sigState().SigsDbPath = "SIGS.DB";
         ASSERT_TRUE(sigdata::LoadSigs());
-        sigdata::SigCurrent = nullptr;
-        sigdata::TSigNode* node = sigdata::SigHead;
+        sigdata::sigState().SigCurrent = nullptr;
+        sigdata::TSigNode* node = sigdata::sigState().SigHead;
         for (int i = 0; node && i <= current; ++i, node = node->Next)
-            if (i == current) sigdata::SigCurrent = node;
+            if (i == current) sigdata::sigState().SigCurrent = node;
     }
 
     static void otherProgram(Outside how, const Texts& texts) {
@@ -66,7 +66,7 @@ class SigEdits : public wren_test::SigDataTest {
     }
 
     static sigdata::TSigNode* nodeWith(const std::string& text) {
-        for (sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next)
+        for (sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next)
             if (text == n->Text) return n;
         return nullptr;
     }
@@ -85,6 +85,7 @@ struct EditCase {
 };
 
 TEST_F(SigEdits, AChangeIsMadeOnTheListAnotherProgramSaved) {
+    sigdata::SigState& state = sigdata::sigState();
     const Texts abc = {"a", "b", "c"};
     const std::vector<EditCase> cases = {
         {"add, file as loaded",
@@ -195,10 +196,11 @@ TEST_F(SigEdits, AChangeIsMadeOnTheListAnotherProgramSaved) {
         otherProgram(c.how, c.outside);
         events.clear();
         const bool reloaded =
-            c.add ? sigdata::AddSig(*c.add) : sigdata::DeleteSig(sigdata::SigCurrent);
+            c.add ? sigdata::AddSig(*c.add) : sigdata::DeleteSig(state.SigCurrent);
         EXPECT_EQ(reloaded, c.reloaded);
         EXPECT_EQ(texts(), c.expected);
-        EXPECT_EQ(sigdata::SigCurrent ? std::string(sigdata::SigCurrent->Text) : "(none)",
+        EXPECT_EQ(state.SigCurrent ? std::string(state.SigCurrent->Text)
+                                                 : "(none)",
                   c.expectedCurrent);
         EXPECT_EQ(readBytes("SIGS.DB"), records(c.expected));
         EXPECT_EQ(events, c.reloaded ? Texts{"reloaded"} : Texts{});
@@ -220,7 +222,7 @@ TEST_F(SigEdits, OwnSavesAreRememberedAndOnlyAnOutsideChangeReloads) {
     EXPECT_EQ(events, Texts{});
 
     otherProgram(Outside::Renamed, {"other"});
-    sigdata::SigCurrent = nodeWith("own 4");
+    sigdata::sigState().SigCurrent = nodeWith("own 4");
     sigdata::AddSig("mine", note);
     EXPECT_EQ(seen.back(), true);
     EXPECT_EQ(texts(), (Texts{"other", "mine"}));

@@ -24,7 +24,7 @@ class SigExport : public wren_test::SigDataTest {
         EXPECT_EQ(sigdata::ExportSigs("OUT.TXT"), sigs.size());
         sigdata::FreeSigs();
         std::remove("NEW.DB");
-        sigdata::SigsDbPath = "NEW.DB";
+        sigdata::sigState().SigsDbPath = "NEW.DB";
         EXPECT_TRUE(sigdata::importSigFile("OUT.TXT").has_value());
         return texts();
     }
@@ -78,20 +78,21 @@ TEST_F(SigExport, WhatAQuotationFileCannotHold) {
     };
     for (const ChangedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::resetState();
+        sigdata::ScopedSigState caseState;
         EXPECT_EQ(roundTrip(c.sigs), c.back);
     }
 }
 
 TEST_F(SigExport, NeverWritesOverTheFileOfALocation) {
+    sigdata::SigState& state = sigdata::sigState();
     writeBytes("SIGS.DB", std::string("a") + '\0');
     writeBytes("EMAIL.INF", "me\r\n");
     writeBytes("ACTIVE.SIG", "-- \r\nold\r\n");
     writeBytes("SIGSDB.CFG", "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     ASSERT_EQ(::symlink("EMAIL.INF", "link-to-info"), 0);
-    sigdata::SigsDbPath = "SIGS.DB";
-    sigdata::ActiveSigPath = "ACTIVE.SIG";
-    sigdata::EmailInfoPath = "EMAIL.INF";
+    state.SigsDbPath = "SIGS.DB";
+    state.ActiveSigPath = "ACTIVE.SIG";
+    state.EmailInfoPath = "EMAIL.INF";
     ASSERT_TRUE(sigdata::LoadSigs());
     for (const char* path : {"SIGS.DB", "ACTIVE.SIG", "EMAIL.INF", "SIGSDB.CFG", "./SIGS.DB",
                              "link-to-info"}) {

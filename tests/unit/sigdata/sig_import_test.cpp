@@ -111,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Import, Split, ::testing::ValuesIn(kSplitCases),
 
 class Import : public wren_test::SigDataTest {
   protected:
-    void SetUp() override { sigdata::SigsDbPath = dir.file("SIGS.DB"); }
+    void SetUp() override { sigdata::sigState().SigsDbPath = dir.file("SIGS.DB"); }
     std::string current() const {
-        return sigdata::SigCurrent ? sigdata::SigCurrent->Text : "(none)";
+        return sigdata::sigState().SigCurrent ? sigdata::sigState().SigCurrent->Text : "(none)";
     }
     void makeCurrent(const std::string& text) {
-        for (sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next)
-            if (text == n->Text) sigdata::SigCurrent = n;
+        for (sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next)
+            if (text == n->Text) sigdata::sigState().SigCurrent = n;
     }
     ino_t dbInode() const {
         struct stat st {};
@@ -235,20 +235,21 @@ TEST_F(Import, AFileOverTheBoundIsRefusedUnread) {
 }
 
 TEST_F(Import, AHundredThousandQuotations) {
+    sigdata::SigState& state = sigdata::sigState();
     std::string file;
     for (int i = 0; i < 100000; ++i) file += "quotation " + std::to_string(i) + "\nline two\n%\n";
     writeBytes(dir.file("fortunes"), file);
     const auto counts = sigdata::importSigFile(dir.file("fortunes"));
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->imported, 100000u);
-    EXPECT_EQ(sigdata::SigCount, 100000u);
-    EXPECT_STREQ(sigdata::SigHead->Text, "quotation 0\r\nline two");
-    EXPECT_STREQ(sigdata::SigCurrent->Text, "quotation 99999\r\nline two");
+    EXPECT_EQ(state.SigCount, 100000u);
+    EXPECT_STREQ(state.SigHead->Text, "quotation 0\r\nline two");
+    EXPECT_STREQ(state.SigCurrent->Text, "quotation 99999\r\nline two");
     EXPECT_EQ(sigdata::currentIndex(), 99999u);
     // Read back as the database it was saved as.
     sigdata::FreeSigs();
     ASSERT_TRUE(sigdata::LoadSigs());
-    EXPECT_EQ(sigdata::SigCount, 100000u);
+    EXPECT_EQ(state.SigCount, 100000u);
 }
 
 }  // namespace

@@ -15,28 +15,30 @@ using wren_test::writeBytes;
 class SigList : public wren_test::SigDataTest {
   protected:
     sigdata::TSigNode* nodeAt(int index) {
-        auto* n = sigdata::SigHead;
+        auto* n = sigdata::sigState().SigHead;
         while (index-- > 0) n = n->Next;
         return n;
     }
     std::string current() const {
-        return sigdata::SigCurrent ? sigdata::SigCurrent->Text : "(none)";
+        return sigdata::sigState().SigCurrent ? sigdata::sigState().SigCurrent->Text : "(none)";
     }
 };
 
 TEST_F(SigList, InsertGoesDirectlyAfterTheCurrentSig) {
+    sigdata::SigState& state = sigdata::sigState();
     sigdata::insertAfterCurrent(sigdata::newSigNode("A"));
     EXPECT_EQ(texts(), V{"A"});
     sigdata::insertAfterCurrent(sigdata::newSigNode("C"));
-    sigdata::SigCurrent = nodeAt(0);
+    state.SigCurrent = nodeAt(0);
     sigdata::insertAfterCurrent(sigdata::newSigNode("B"));
     EXPECT_EQ(texts(), (V{"A", "B", "C"}));
     EXPECT_EQ(current(), "B");
     sigdata::insertAfterCurrent(sigdata::newSigNode(std::string(1300, 'x')));
-    EXPECT_EQ(std::string(sigdata::SigCurrent->Text).size(), sigdata::kMaxRecordChars);
+    EXPECT_EQ(std::string(state.SigCurrent->Text).size(), sigdata::kMaxRecordChars);
 }
 
 TEST_F(SigList, UnlinkMovesTheCurrentSigAsDeletingDoes) {
+    sigdata::SigState& state = sigdata::sigState();
     struct Case {
         int remove;
         V left;
@@ -50,26 +52,26 @@ TEST_F(SigList, UnlinkMovesTheCurrentSigAsDeletingDoes) {
     for (const auto& c : cases) {
         setTexts({"A", "B", "C"});
         sigdata::TSigNode* node = nodeAt(c.remove);
-        sigdata::SigCurrent = node;
+        state.SigCurrent = node;
         sigdata::unlinkSig(node);
         sigdata::releaseSig(node);
         EXPECT_EQ(texts(), c.left);
         EXPECT_EQ(current(), c.current);
     }
     setTexts({"only"});
-    sigdata::TSigNode* only = sigdata::SigHead;
+    sigdata::TSigNode* only = state.SigHead;
     sigdata::unlinkSig(only);
     sigdata::releaseSig(only);
-    EXPECT_EQ(sigdata::SigHead, nullptr);
-    EXPECT_EQ(sigdata::SigCurrent, nullptr);
-    EXPECT_EQ(sigdata::SigCount, 0u);
+    EXPECT_EQ(state.SigHead, nullptr);
+    EXPECT_EQ(state.SigCurrent, nullptr);
+    EXPECT_EQ(state.SigCount, 0u);
 }
 
 // Loaded texts live in the database image, added ones in their own blocks; every mix must be
 // released exactly once (LeakSanitizer and ASan check the sanitizer build).
 TEST_F(SigList, LoadedAndAddedSigsMixAndAreAllReleased) {
     writeBytes("SIGS.DB", std::string("L1\0L2\0L3", 8));
-    sigdata::SigsDbPath = "SIGS.DB";
+    sigdata::sigState().SigsDbPath = "SIGS.DB";
     ASSERT_TRUE(sigdata::LoadSigs());
     sigdata::insertAfterCurrent(sigdata::newSigNode("added"));
     sigdata::TSigNode* loaded = nodeAt(1);

@@ -19,17 +19,17 @@ class SigPosition : public wren_test::SigDataTest {
     // The position by walking from the head: what currentIndex must agree with.
     static std::size_t countedIndex() {
         std::size_t i = 0;
-        for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next, ++i)
-            if (n == sigdata::SigCurrent) return i;
-        return sigdata::SigCount;
+        for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next, ++i)
+            if (n == sigdata::sigState().SigCurrent) return i;
+        return sigdata::sigState().SigCount;
     }
     static sigdata::TSigNode* nodeAt(std::size_t index) {
-        sigdata::TSigNode* n = sigdata::SigHead;
+        sigdata::TSigNode* n = sigdata::sigState().SigHead;
         while (index-- > 0 && n) n = n->Next;
         return n;
     }
     static sigdata::TSigNode* last() {
-        sigdata::TSigNode* n = sigdata::SigHead;
+        sigdata::TSigNode* n = sigdata::sigState().SigHead;
         while (n && n->Next) n = n->Next;
         return n;
     }
@@ -38,7 +38,7 @@ class SigPosition : public wren_test::SigDataTest {
         for (std::size_t i = 0; i < count; ++i) bytes += "sig " + std::to_string(i) + '\0';
         writeBytes(dir.file("SIGS.DB"), bytes);
         sigdata::FreeSigs();
-        sigdata::SigsDbPath = dir.file("SIGS.DB");
+        sigdata::sigState().SigsDbPath = dir.file("SIGS.DB");
         ASSERT_TRUE(sigdata::LoadSigs());
     }
 };
@@ -46,24 +46,25 @@ class SigPosition : public wren_test::SigDataTest {
 TEST_F(SigPosition, NoCurrentSigIsTheCount) {
     EXPECT_EQ(sigdata::currentIndex(), 0u);
     setTexts({"A", "B"});
-    sigdata::SigCurrent = nullptr;
+    sigdata::sigState().SigCurrent = nullptr;
     EXPECT_EQ(sigdata::currentIndex(), 2u);
 }
 
 TEST_F(SigPosition, ALoadEndsOnTheLastWithoutWalking) {
+    sigdata::SigState& state = sigdata::sigState();
     loadDatabase(5000);
     const std::size_t walks = sigdata::detail::positionWalks();
     EXPECT_EQ(sigdata::currentIndex(), 4999u);
-    sigdata::SigCurrent = sigdata::SigHead;  // as the browse opening does
+    state.SigCurrent = state.SigHead;  // as the browse opening does
     EXPECT_EQ(sigdata::currentIndex(), 0u);
-    sigdata::SigCurrent = last();  // Last
+    state.SigCurrent = last();  // Last
     EXPECT_EQ(sigdata::currentIndex(), 4999u);
     EXPECT_EQ(sigdata::detail::positionWalks(), walks);
 }
 
 TEST_F(SigPosition, ARandomChoiceTellsWhereItLanded) {
     loadDatabase(1000);
-    sigdata::ActiveSigPath = dir.file("ACTIVE.SIG");
+    sigdata::sigState().ActiveSigPath = dir.file("ACTIVE.SIG");
     const std::size_t walks = sigdata::detail::positionWalks();
     for (drawSeed = 1; drawSeed < 40; ++drawSeed) {
         sigdata::ChooseRandomSig();
@@ -76,20 +77,21 @@ TEST_F(SigPosition, ARandomChoiceTellsWhereItLanded) {
 // after the current sig, deletes of it, jumps to either end, told jumps, reloads. Every answer is
 // checked by counting, and none of these may need a walk.
 TEST_F(SigPosition, FollowsEveryOperationWithoutWalking) {
+    sigdata::SigState& state = sigdata::sigState();
     for (std::uint32_t run = 1; run <= 20; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         std::mt19937 random(run);
         loadDatabase(random() % 8);
         const std::size_t walks = sigdata::detail::positionWalks();
         for (int step = 0; step < 300; ++step) {
-            sigdata::TSigNode* c = sigdata::SigCurrent;
+            sigdata::TSigNode* c = state.SigCurrent;
             const unsigned kind = random() % 8;
             switch (kind) {
                 case 0:
-                    if (c && c->Next) sigdata::SigCurrent = c->Next;
+                    if (c && c->Next) state.SigCurrent = c->Next;
                     break;
                 case 1:
-                    if (c && c->Prev) sigdata::SigCurrent = c->Prev;
+                    if (c && c->Prev) state.SigCurrent = c->Prev;
                     break;
                 case 2:
                 case 3:
@@ -102,13 +104,14 @@ TEST_F(SigPosition, FollowsEveryOperationWithoutWalking) {
                     }
                     break;
                 case 5:
-                    sigdata::SigCurrent = random() % 2 ? sigdata::SigHead : last();
+                    state.SigCurrent =
+                        random() % 2 ? state.SigHead : last();
                     break;
                 case 6:
-                    if (sigdata::SigCount > 0) {
-                        const std::size_t to = random() % sigdata::SigCount;
-                        sigdata::SigCurrent = nodeAt(to);
-                        sigdata::notePosition(sigdata::SigCurrent, to);
+                    if (state.SigCount > 0) {
+                        const std::size_t to = random() % state.SigCount;
+                        state.SigCurrent = nodeAt(to);
+                        sigdata::notePosition(state.SigCurrent, to);
                     }
                     break;
                 case 7:
@@ -124,15 +127,16 @@ TEST_F(SigPosition, FollowsEveryOperationWithoutWalking) {
 }
 
 TEST_F(SigPosition, AJumpNobodyToldOfIsCountedRight) {
+    sigdata::SigState& state = sigdata::sigState();
     setTexts({"A", "B", "C", "D", "E"});
-    sigdata::SigCurrent = nodeAt(2);
+    state.SigCurrent = nodeAt(2);
     EXPECT_EQ(sigdata::currentIndex(), 2u);
     // Removing a sig other than the current one: the remembered position may have moved.
-    sigdata::TSigNode* first = sigdata::SigHead;
+    sigdata::TSigNode* first = state.SigHead;
     sigdata::unlinkSig(first);
     sigdata::releaseSig(first);
     EXPECT_EQ(sigdata::currentIndex(), 1u);
-    sigdata::SigCurrent = nodeAt(2);
+    state.SigCurrent = nodeAt(2);
     EXPECT_EQ(sigdata::currentIndex(), 2u);
 }
 

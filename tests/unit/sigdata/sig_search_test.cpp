@@ -57,17 +57,17 @@ INSTANTIATE_TEST_SUITE_P(Search, Holds, ::testing::ValuesIn(kHoldsCases),
 class FindAfterCurrent : public wren_test::SigDataTest {
   protected:
     std::string current() const {
-        return sigdata::SigCurrent ? sigdata::SigCurrent->Text : "(none)";
+        return sigdata::sigState().SigCurrent ? sigdata::sigState().SigCurrent->Text : "(none)";
     }
     void makeCurrent(const std::string& text) {
-        for (sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next)
-            if (text == n->Text) sigdata::SigCurrent = n;
+        for (sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next)
+            if (text == n->Text) sigdata::sigState().SigCurrent = n;
     }
     static std::size_t countedIndex() {
         std::size_t i = 0;
-        for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next, ++i)
-            if (n == sigdata::SigCurrent) return i;
-        return sigdata::SigCount;
+        for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next, ++i)
+            if (n == sigdata::sigState().SigCurrent) return i;
+        return sigdata::sigState().SigCount;
     }
 };
 
@@ -96,16 +96,17 @@ const WhereCase kWhereCases[] = {
 class FindWhere : public FindAfterCurrent, public ::testing::WithParamInterface<WhereCase> {};
 
 TEST_P(FindWhere, Cases) {
+    sigdata::SigState& state = sigdata::sigState();
     const WhereCase& c = GetParam();
     setTexts({"apple one", "pear", "apple two", "plum", "apple three"});
     if (c.from.empty())
-        sigdata::SigCurrent = nullptr;
+        state.SigCurrent = nullptr;
     else
         makeCurrent(c.from);
     const sigdata::TSigNode* match = sigdata::findAfterCurrent(c.needle);
     EXPECT_EQ(match != nullptr, c.matched);
     if (match) {
-        EXPECT_EQ(match, sigdata::SigCurrent);
+        EXPECT_EQ(match, state.SigCurrent);
     }
     EXPECT_EQ(current(), c.found.empty() ? "(none)" : c.found);
     EXPECT_EQ(sigdata::currentIndex(), countedIndex()) << "the position follows the match";
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Search, FindWhere, ::testing::ValuesIn(kWhereCases),
 
 TEST_F(FindAfterCurrent, AnEmptyListFindsNothing) {
     EXPECT_EQ(sigdata::findAfterCurrent("x"), nullptr);
-    EXPECT_EQ(sigdata::SigCurrent, nullptr);
+    EXPECT_EQ(sigdata::sigState().SigCurrent, nullptr);
 }
 
 TEST_F(FindAfterCurrent, RepeatedSearchesVisitEveryMatchInTurn) {

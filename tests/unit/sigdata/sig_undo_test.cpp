@@ -34,14 +34,16 @@ class SigUndo : public wren_test::SigDataTest {
   protected:
     void loadWith(const Texts& texts) {
         writeBytes("SIGS.DB", records(texts));
-        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::sigState().SigsDbPath = "SIGS.DB";
         ASSERT_TRUE(sigdata::LoadSigs());
     }
     static void makeCurrent(int index) {
-        sigdata::SigCurrent = index < 0 ? nullptr : sigdata::nodeAt(static_cast<std::size_t>(index));
+        sigdata::sigState().SigCurrent =
+            index < 0 ? nullptr : sigdata::nodeAt(static_cast<std::size_t>(index));
     }
     static std::string current() {
-        return sigdata::SigCurrent ? std::string(sigdata::SigCurrent->Text) : "(none)";
+        return sigdata::sigState().SigCurrent ? std::string(sigdata::sigState().SigCurrent->Text)
+                                              : "(none)";
     }
     static void apply(const Op& op) {
         makeCurrent(op.index);
@@ -50,10 +52,10 @@ class SigUndo : public wren_test::SigDataTest {
                 sigdata::AddSig(op.texts.at(0));
                 break;
             case Op::Delete:
-                sigdata::DeleteSig(sigdata::SigCurrent);
+                sigdata::DeleteSig(sigdata::sigState().SigCurrent);
                 break;
             case Op::Change:
-                sigdata::ChangeSig(sigdata::SigCurrent, op.texts.at(0));
+                sigdata::ChangeSig(sigdata::sigState().SigCurrent, op.texts.at(0));
                 break;
             case Op::Import:
                 sigdata::ApplyImport(records(op.texts));
@@ -103,7 +105,7 @@ TEST_F(SigUndo, EachUndoPutsBackTheListBeforeItsChange) {
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::resetState();
+        sigdata::ScopedSigState caseState;
         loadWith(c.loaded);
         // The list before each change that made a step (an import of nothing new makes none).
         std::vector<Texts> before;
@@ -148,7 +150,7 @@ TEST_F(SigUndo, TheSigPutBackOrTheNeighbourBecomesCurrent) {
     };
     for (const ShownCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::resetState();
+        sigdata::ScopedSigState caseState;
         loadWith(c.loaded);
         apply(c.op);
         ASSERT_EQ(sigdata::UndoLastChange(), UndoResult::Undone);
@@ -156,7 +158,9 @@ TEST_F(SigUndo, TheSigPutBackOrTheNeighbourBecomesCurrent) {
         EXPECT_EQ(texts(), c.loaded);
         // The position is kept with the list: the note "12 of 5,000" must agree with a walk.
         std::size_t walked = 0;
-        for (auto* n = sigdata::SigHead; n && n != sigdata::SigCurrent; n = n->Next) ++walked;
+        for (auto* n = sigdata::sigState().SigHead; n && n != sigdata::sigState().SigCurrent;
+             n = n->Next)
+            ++walked;
         EXPECT_EQ(sigdata::currentIndex(), walked);
     }
 }
@@ -194,7 +198,7 @@ TEST_F(SigUndo, AfterAnotherProgramsSaveTheChangeIsFoundByItsText) {
     };
     for (const OutsideCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::resetState();
+        sigdata::ScopedSigState caseState;
         events.clear();
         loadWith(c.loaded);
         apply(c.op);
@@ -209,9 +213,10 @@ TEST_F(SigUndo, AfterAnotherProgramsSaveTheChangeIsFoundByItsText) {
 }
 
 TEST_F(SigUndo, AChangeIsSavedOnceAndAfterAnOutsideSaveFindsItsSigByTheOldText) {
+    sigdata::SigState& state = sigdata::sigState();
     loadWith({"a", "b", "c"});
     makeCurrent(1);
-    EXPECT_FALSE(sigdata::ChangeSig(sigdata::SigCurrent, "b\r\nnew line"));
+    EXPECT_FALSE(sigdata::ChangeSig(state.SigCurrent, "b\r\nnew line"));
     EXPECT_EQ(texts(), (Texts{"a", "b\r\nnew line", "c"}));
     EXPECT_EQ(current(), "b\r\nnew line");
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a", "b\r\nnew line", "c"}));
@@ -219,7 +224,7 @@ TEST_F(SigUndo, AChangeIsSavedOnceAndAfterAnOutsideSaveFindsItsSigByTheOldText) 
     // Another program puts a sig in front: the change lands on the sig with the old text.
     makeCurrent(2);
     otherProgramWrites({"z", "a", "b\r\nnew line", "c"});
-    EXPECT_TRUE(sigdata::ChangeSig(sigdata::SigCurrent, "c, changed"));
+    EXPECT_TRUE(sigdata::ChangeSig(state.SigCurrent, "c, changed"));
     EXPECT_EQ(texts(), (Texts{"z", "a", "b\r\nnew line", "c, changed"}));
     EXPECT_EQ(current(), "c, changed");
     EXPECT_EQ(events, std::vector<std::string>{"reloaded"});
@@ -229,7 +234,7 @@ TEST_F(SigUndo, AChangeIsSavedOnceAndAfterAnOutsideSaveFindsItsSigByTheOldText) 
     events.clear();
     makeCurrent(0);
     otherProgramWrites({"a", "c, changed"});
-    EXPECT_TRUE(sigdata::ChangeSig(sigdata::SigCurrent, "z, changed"));
+    EXPECT_TRUE(sigdata::ChangeSig(state.SigCurrent, "z, changed"));
     EXPECT_EQ(texts(), (Texts{"a", "c, changed", "z, changed"}));
     EXPECT_EQ(sigdata::UndoLastChange(), UndoResult::Undone);
     EXPECT_EQ(texts(), (Texts{"a", "c, changed"}));

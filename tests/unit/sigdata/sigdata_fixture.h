@@ -17,14 +17,8 @@ namespace wren_test {
 // hooks that record what the layer reported.
 class SigDataTest : public ::testing::Test {
   protected:
-    SigDataTest() : inDir_(dir.path()) {
-        sigdata::resetState();
-        installHooks(sigdata::LoadSigsVariant::Manager);
-    }
-    ~SigDataTest() override {
-        sigdata::resetState();
-        sigdata::setHooks({});
-    }
+    SigDataTest() : inDir_(dir.path()) { installHooks(sigdata::LoadSigsVariant::Manager); }
+    ~SigDataTest() override { sigdata::setHooks({}); }
 
     void installHooks(sigdata::LoadSigsVariant variant) {
         sigdata::Hooks h;
@@ -51,14 +45,14 @@ class SigDataTest : public ::testing::Test {
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
         const sigdata::TSigNode* prev = nullptr;
-        bool currentSeen = sigdata::SigCurrent == nullptr;
-        for (const sigdata::TSigNode* n = sigdata::SigHead; n; n = n->Next) {
+        bool currentSeen = sigdata::sigState().SigCurrent == nullptr;
+        for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next) {
             EXPECT_EQ(n->Prev, prev);
-            if (n == sigdata::SigCurrent) currentSeen = true;
+            if (n == sigdata::sigState().SigCurrent) currentSeen = true;
             out.emplace_back(n->Text);
             prev = n;
         }
-        EXPECT_EQ(sigdata::SigCount, out.size());
+        EXPECT_EQ(sigdata::sigState().SigCount, out.size());
         EXPECT_TRUE(currentSeen);
         return out;
     }
@@ -85,6 +79,7 @@ class SigDataTest : public ::testing::Test {
 
   private:
     InDirectory inDir_;
+    sigdata::ScopedSigState state_;  // the test's own sig state
 };
 
 inline std::string pad26(std::string text) {

@@ -125,9 +125,9 @@ TEST_F(UnsavedChanges, EveryLaterSaveWritesThemAndAReloadKeepsThemAll) {
     };
     for (const UnsavedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::resetState();
+        sigdata::ScopedSigState caseState;
         writeBytes("SIGS.DB", records(c.loaded));
-        sigdata::SigsDbPath = "SIGS.DB";
+        sigdata::sigState().SigsDbPath = "SIGS.DB";
         ASSERT_TRUE(sigdata::LoadSigs());
         events.clear();
         for (const Step& step : c.steps) run(step);
@@ -141,7 +141,7 @@ TEST_F(UnsavedChanges, EveryLaterSaveWritesThemAndAReloadKeepsThemAll) {
 
 TEST_F(UnsavedChanges, AreKnownUntilASaveSucceeds) {
     writeBytes("SIGS.DB", records({"a"}));
-    sigdata::SigsDbPath = "SIGS.DB";
+    sigdata::sigState().SigsDbPath = "SIGS.DB";
     ASSERT_TRUE(sigdata::LoadSigs());
     EXPECT_FALSE(sigdata::ListHasUnsavedChanges());
     run({Step::Add, {"x"}, true});
@@ -178,7 +178,7 @@ class OtherCopySaving : public wren_test::SigDataTest {
 
 TEST_F(OtherCopySaving, TheChangeIsKeptUnsavedAndWrittenOnceTheLockIsFree) {
     writeBytes("SIGS.DB", records({"a"}));
-    sigdata::SigsDbPath = "SIGS.DB";
+    sigdata::sigState().SigsDbPath = "SIGS.DB";
     ASSERT_TRUE(sigdata::LoadSigs());
     hold();
     sigdata::AddSig("x");
@@ -207,7 +207,7 @@ TEST_F(OtherCopySaving, SigsdbCfgIsNotWrittenEither) {
         sigdata::SetLocation(sigdata::FileRole::EmailInfo, "OTHER.INF");
     EXPECT_TRUE(busy.busy);
     EXPECT_FALSE(busy.saved);
-    EXPECT_EQ(sigdata::EmailInfoPath, "OTHER.INF");
+    EXPECT_EQ(sigdata::sigState().EmailInfoPath, "OTHER.INF");
     EXPECT_EQ(readBytes("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     EXPECT_EQ(events, Texts{"busy SIGSDB.CFG"});
     EXPECT_TRUE(sigdata::LocationsHaveUnsavedChanges());
@@ -247,7 +247,7 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::resetState();
+        sigdata::ScopedSigState caseState;
         writeBytes("SIGSDB.CFG", original);
         sigdata::ReadConfig();
         events.clear();
@@ -265,14 +265,14 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
         EXPECT_TRUE(result.saved);
         EXPECT_EQ(readBytes("SIGSDB.CFG"), c.expected);
         EXPECT_EQ(events, c.events);
-        EXPECT_EQ(
-            sigdata::SigsDbPath + "|" + sigdata::ActiveSigPath + "|" + sigdata::EmailInfoPath + "|",
-            [&] {
-                std::string paths = c.expected;
-                for (std::size_t at; (at = paths.find("\r\n")) != std::string::npos;)
-                    paths.replace(at, 2, "|");
-                return paths;
-            }());
+        EXPECT_EQ(sigdata::sigState().SigsDbPath + "|" + sigdata::sigState().ActiveSigPath + "|" +
+                      sigdata::sigState().EmailInfoPath + "|",
+                  [&] {
+                      std::string paths = c.expected;
+                      for (std::size_t at; (at = paths.find("\r\n")) != std::string::npos;)
+                          paths.replace(at, 2, "|");
+                      return paths;
+                  }());
         EXPECT_FALSE(sigdata::LocationsHaveUnsavedChanges());
     }
 }
@@ -291,7 +291,7 @@ TEST_F(UnsavedChanges, AnUnsavedListKeepsItsDatabaseLocation) {
         sigdata::SetLocation(sigdata::FileRole::EmailInfo, "NEW.INF");
     EXPECT_TRUE(result.otherLocations);
     EXPECT_EQ(readBytes("SIGSDB.CFG"), "SIGS.DB\r\nOTHER.SIG\r\nNEW.INF\r\n");
-    EXPECT_EQ(sigdata::SigsDbPath, "SIGS.DB");
+    EXPECT_EQ(sigdata::sigState().SigsDbPath, "SIGS.DB");
 }
 
 }  // namespace
