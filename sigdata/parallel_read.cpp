@@ -73,7 +73,8 @@ bool readInParts(files::FileImage& image, unsigned threads,
     for (pthread_t id : started) joinLoaderThread(id, checkForStop);
     for (const Share& share : shares)
         if (!share.complete) {
-            image.filled(0);
+            // Back to an empty image, which the usual read then fills and reports on.
+            static_cast<void>(image.filled(0));
             return false;
         }
     return image.filled(size) == files::kOk;
