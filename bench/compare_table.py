@@ -14,7 +14,8 @@ import os
 import platform
 import statistics
 
-FLOOR_THREADS = [1, 2, 3, 4, 6, 8]
+# The sweep of bench/compare, which holds wrenpick's own count at every size it runs.
+FLOOR_THREADS = [1, 2, 3, 4, 5, 6, 8]
 RSS_TARGET_MIB = 4.0
 FOLDER_TARGET = 1.1
 BYTES_A_SIG_TARGET = 233
@@ -245,8 +246,9 @@ def main():
     lines.append(
         "wrenlist on a pseudo-terminal of 80x25 (`wren_bench_wrenlist`), driven by keys as a "
         "user drives it, from the key to the program's last output after it (the start-up from "
-        "the start); a save counts once the file was renamed into place. Each figure starts its "
-        "own session."
+        "the start); a save counts once the file was renamed into place. The import is the "
+        "time to its question (the file read and counted) and from Import to the saved list; the "
+        "question's wait for an answer is left out. Each figure starts its own session."
     )
     lines.append("")
     lines.extend(wrenlist_table(wl, largest.sigs))

@@ -15,7 +15,8 @@
 //            (and the menu bar that F10 right after it opens)
 //   find     Find Sig of a text no sig holds            grep     grep -z -c -i TEXT SIGS.DB
 //   import   Import Sigs of `fortunes`, into an empty   sort     sort -zu -o SORTED.DB QUOTES.DB
-//            database, to its report
+//            database: to its question, and from
+//            Import to the saved list
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -165,12 +166,17 @@ double import(const Options& o) {
     s.send("fortunes");
     s.waitQuiet();
     s.forget();
+    // Two spans of the program's work: from Enter on the name to the question that names the
+    // count (the file read and counted), and from Import to the saved list on the screen. The
+    // time the question waits for its answer is the user's.
+    const auto named = Clock::now();
+    s.send("\r");
+    s.waitFor(" sigs from fortunes?");
+    const double asking = sinceKey(s, named);
     const auto key = Clock::now();
     s.send("\r");
-    s.waitFor("imported:");
-    const double ms = sinceKey(s, key);
-    s.send("\r");
-    s.waitQuiet();
+    s.waitForReplaced("SIGS.DB");
+    const double ms = asking + sinceKey(s, key);
     s.endWithAltX();
     return ms;
 }
