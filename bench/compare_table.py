@@ -297,9 +297,10 @@ def main():
     r = max(wl["startup"]) / start_median
     targets.append((f"wrenlist start-up, slowest of {len(wl['startup'])} at most 1.5 x the median",
                     r, r <= 1.5))
+    # A driver that did not measure the list gives no figure, never a met target.
     targets.append((f"wrenlist at {largest.sigs:,} sigs, the list and its texts at most "
                     f"{BYTES_A_SIG_TARGET} bytes a sig", list_bytes_a_sig,
-                    list_bytes_a_sig <= BYTES_A_SIG_TARGET))
+                    0 < list_bytes_a_sig <= BYTES_A_SIG_TARGET))
     for what, value, ok in targets:
         lines.append(f"- {what}: {value:.2f}, {verdict(ok)}")
 
