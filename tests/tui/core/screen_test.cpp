@@ -12,7 +12,7 @@
 #include "tv/widgets/window.h"
 #include "support/tv_test_app.h"
 
-namespace tvtest {
+namespace wren_test {
 namespace {
 
 using namespace tv;
@@ -197,4 +197,4 @@ TEST_F(TvTest, ZoomFillsTheDesktopAndComesBack) {
 }
 
 }  // namespace
-}  // namespace tvtest
+}  // namespace wren_test
