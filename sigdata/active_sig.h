@@ -3,13 +3,13 @@
 namespace sigdata {
 
 // Makes a random node current (a uniform draw, reseeded from the time of day at every call), prints
-// "Writing random chosen sig..." through the progress hook and writes it with WriteActiveSig. With
+// "Writing random chosen sig..." through the progress report and writes it with WriteActiveSig. With
 // no sig in the list it calls reportNoSigs, writes nothing and returns false.
 bool ChooseRandomSig();
 
 // Writes SigCurrent and the e-mail info lines as the active sig file at ActiveSigPath, replaced
 // atomically: until the new file is complete the old one stays as it was. Writes are buffered, so
-// most write failures show only when the file is closed. With Hooks::activeSigFailures Report (the
+// most write failures show only when the file is closed. With SigOptions::activeSigFailures Report (the
 // manager) every failure (creating, writing, reading the e-mail info, flushing, fsync, rename) is
 // one reportIoError, the old file is kept and the call returns. With Stop (the command line) a
 // failed write of the sig's text is reported the same way; any other failure is a run-time stop,

@@ -28,11 +28,20 @@ SigState::~SigState() {
     }
 }
 
+Reports& SigState::reports() const {
+    // Stateless: one silent instance serves every state without reports of its own.
+    static Reports silent;
+    return reports_ ? *reports_ : silent;
+}
+
 SigState& sigState() {
     return inUse ? *inUse : programState();
 }
 
 ScopedSigState::ScopedSigState() : previous_(inUse) {
+    const SigState& before = sigState();
+    state_.setReports(&before.reports());
+    state_.options = before.options;
     inUse = &state_;
 }
 

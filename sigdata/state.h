@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "sigdata/sig_reports.h"
+
 namespace sigdata {
 
 inline constexpr std::size_t kMaxPathChars = 79;
@@ -35,7 +37,7 @@ struct SigCaches;
 }
 
 // The sig state of a program: the three locations, what SIGSDB.CFG held, the list and its count,
-// and what the data layer remembers between calls (the store of the list's memory, the noted
+// the program's reports and options, and what the data layer remembers between calls (the store of the list's memory, the noted
 // position, the stamps of the last load and save, the counted choice, the unsaved changes, the
 // undo history: see sig_caches.h). A fresh SigState is the state of a program that has just
 // started; dropping it gives back everything it holds.
@@ -55,10 +57,17 @@ struct SigState {
     // A wide count: a 16-bit one would wrap above 65,535 sigs.
     std::size_t SigCount = 0;
 
+    // How the program tells its user what happened (a Reports of the program's own, which must
+    // outlive its use here), and how it differs from the other program.
+    Reports& reports() const;
+    void setReports(Reports* reports) { reports_ = reports; }
+    SigOptions options;
+
     detail::SigCaches& caches() { return *caches_; }
 
   private:
     std::unique_ptr<detail::SigCaches> caches_;
+    Reports* reports_ = nullptr;  // none: nothing is reported
 };
 
 // The state the data layer works on: the program's own, or the one a ScopedSigState has put in
@@ -66,7 +75,8 @@ struct SigState {
 SigState& sigState();
 
 // A SigState of its own for as long as this lives (a test, a benchmark round, a fuzz input): put
-// in place of the one in use when made, the one before put back when dropped.
+// in place of the one in use when made, the one before put back when dropped. It starts with the
+// reports and options of the state it stands in for: the same program, started afresh.
 class ScopedSigState {
   public:
     ScopedSigState();

@@ -77,7 +77,7 @@ TEST_F(ParallelLoad, LargeDatabasesLoadAsAByteAtATimeReaderReadsThem) {
                          std::to_string(static_cast<int>(image.shape)) +
                          (variant == LoadSigsVariant::Manager ? ", manager" : ", command line"));
             sigdata::FreeSigs();
-            installHooks(variant);
+            useTestReports(variant);
             ASSERT_TRUE(sigdata::LoadSigs());
             ASSERT_EQ(list(), expected);
         }
