@@ -5,9 +5,9 @@
 
 #include "sigdata/db_stamp.h"
 #include "sigdata/locked_save.h"
-#include "sigdata/sig_caches.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_reports.h"
+#include "sigdata/state.h"
 
 namespace sigdata {
 namespace {

@@ -8,7 +8,6 @@
 #include "sigdata/config_stamp.h"
 #include "sigdata/list_commit.h"
 #include "sigdata/locked_save.h"
-#include "sigdata/sig_caches.h"
 #include "sigdata/sig_reports.h"
 #include "sigdata/state.h"
 

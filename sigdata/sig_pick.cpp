@@ -8,11 +8,9 @@
 #include "platform/files/file_image.h"
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
-#include "platform/files/sys_calls.h"
 #include "sigdata/active_sig.h"
 #include "sigdata/random_draw.h"
 #include "sigdata/record_count.h"
-#include "sigdata/sig_caches.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_reports.h"
 #include "sigdata/state.h"
@@ -43,16 +41,6 @@ bool countRecords(const files::FileImage& image) {
 }
 
 }  // namespace
-
-void detail::CountedChoice::release() noexcept {
-    count.reset();
-    if (fd >= 0) files::sysCalls().close(fd);
-    fd = -1;
-}
-
-void detail::releaseCount() noexcept {
-    caches().counted.release();
-}
 
 detail::RecordCount* detail::countedRecords() {
     return sigState().SigHead ? nullptr : caches().counted.count.get();

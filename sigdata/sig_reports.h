@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "sigdata/file_roles.h"
+#include "sigdata/file_role.h"
 
 // What the data layer tells the user, through the program that runs it, and the few points where
 // the two programs differ otherwise.

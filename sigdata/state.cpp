@@ -1,6 +1,6 @@
 #include "sigdata/state.h"
 
-#include "sigdata/sig_caches.h"
+#include "platform/files/sys_calls.h"
 
 namespace sigdata {
 namespace {
@@ -16,10 +16,25 @@ SigState* inUse = nullptr;
 
 }  // namespace
 
-SigState::SigState() : caches_(std::make_unique<detail::SigCaches>()) {}
+SigState::SigState() = default;
+
+namespace {
+
+void release(detail::CountedChoice& counted) noexcept {
+    counted.count.reset();
+    if (counted.fd >= 0) files::sysCalls().close(counted.fd);
+    counted.fd = -1;
+}
+
+}  // namespace
+
+void detail::releaseCount() noexcept {
+    release(caches().counted);
+}
 
 SigState::~SigState() {
-    detail::SigStore& store = caches_->store;
+    release(caches_.counted);
+    detail::SigStore& store = caches_.store;
     // Texts of their own are freed one by one; the rest go with the store's chunks and images.
     for (TSigNode* node = SigHead; node && store.ownTextCount() > 0;) {
         TSigNode* next = node->Next;
