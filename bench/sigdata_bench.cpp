@@ -179,7 +179,12 @@ void BM_WriteActiveSig(benchmark::State& state) {
     sigdata::ScopedSigState fresh;
     bench::useBenchFolder(BenchDirs::instance().withSigs(1000));
     sigdata::LoadSigs();
-    for (auto _ : state) sigdata::WriteActiveSig();
+    for (auto _ : state) {
+        if (sigdata::WriteActiveSig() != sigdata::ActiveSigWrite::Written) {
+            state.SkipWithError("the active sig file was not written");
+            break;
+        }
+    }
 }
 
 // Importing the generated fortune file of 100,000 quotations: split and linked into an empty list

@@ -109,10 +109,10 @@ class MemorySession {
 
 }  // namespace
 
-bool writeSigByRules(const PickingRules& rules, Console& console, std::ostream& err) {
+sigdata::ActiveSigWrite writeSigByRules(const PickingRules& rules, Console& console,
+                                        std::ostream& err) {
     sigdata::SigState& state = sigdata::sigState();
-    if (state.SigCount == 0)
-        return sigdata::ChooseCountedSig();  // its report of no sigs
+    if (state.SigCount == 0) return sigdata::ChooseCountedSig();  // its report of no sigs
     std::optional<MemorySession> memory;
     if (rules.noRepeat) {
         memory.emplace(err);
@@ -126,7 +126,7 @@ bool writeSigByRules(const PickingRules& rules, Console& console, std::ostream& 
         console.line("Wrenpick:- no sig fits " + rules.limits.describe() + ", no sig written.");
         console.line("Press return");
         console.waitForEnter();
-        return false;
+        return sigdata::ActiveSigWrite::NotBegun;
     }
     sigdata::sigState().reports().progress("Writing random chosen sig...");
     if (!memory) return sigdata::WriteActiveSig();
@@ -134,7 +134,7 @@ bool writeSigByRules(const PickingRules& rules, Console& console, std::ostream& 
     // after the other they cost twice the wait on a busy disk. A run-time stop of the active sig's
     // save comes out after the memory was saved: that pick then counts as used.
     memory->round().recordPick(pick.hash, pick.beginsNewRound);
-    bool written = false;
+    auto written = sigdata::ActiveSigWrite::NotBegun;
     {
         std::jthread saver([&memory] { memory->save(); });
         written = sigdata::WriteActiveSig();

@@ -3,6 +3,7 @@
 #include <iosfwd>
 
 #include "cmdline/console.h"
+#include "sigdata/active_sig.h"
 #include "sigdata/sig_shape.h"
 
 namespace wrenpick {
@@ -20,8 +21,8 @@ struct PickingRules {
 // random chosen sig..." and writes the active sig file, then records the pick in the round. A
 // memory that cannot be used costs one warning line on err and never the pick: without a folder
 // or a lock it is a pick without memory, and a bad memory file begins a new round. When no sig
-// fits, one console line says so and nothing is written. True when the active sig file was
-// written.
-bool writeSigByRules(const PickingRules& rules, Console& console, std::ostream& err);
+// fits, one console line says so and nothing is written (NotBegun).
+sigdata::ActiveSigWrite writeSigByRules(const PickingRules& rules, Console& console,
+                                        std::ostream& err);
 
 }  // namespace wrenpick

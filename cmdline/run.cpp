@@ -31,7 +31,6 @@ void sayWhenTooLong(Console& console, bool tooLong, std::string_view location) {
 struct RunRecord {
     std::string opening;  // the file being opened, as the line naming it shows it
     std::string written;  // the active sig file's bytes once it is in place
-    bool sigWritten = false;
 };
 
 // Names, on standard error, a file the run could not open; the console line does not.
@@ -67,7 +66,6 @@ class ConsoleReports : public Reports {
         state_.options.randomSeed = options.randomSeed;
         state_.options.loadVariant = LoadSigsVariant::CommandLine;
         state_.options.activeSigWritten = [&record](std::string_view written) {
-            record.sigWritten = true;
             record.written = written;
         };
     }
@@ -127,7 +125,7 @@ void printSig(std::ostream& out, const std::string& written) {
     if (!out) files::runTimeStop(files::kDiskWriteError, "printing the sig on standard output");
 }
 
-bool chooseAndWrite(Console& console, std::ostream& err, const RunOptions& options) {
+ActiveSigWrite chooseAndWrite(Console& console, std::ostream& err, const RunOptions& options) {
     if (options.rules.any()) return writeSigByRules(options.rules, console, err);
     return options.wholeLoad ? ChooseRandomSig() : ChooseCountedSig();
 }
@@ -172,9 +170,11 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
         console.line("e-mail info file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
     }
-    if (!chooseAndWrite(console, err, options)) return kNoSigWritten;
+    const ActiveSigWrite written = chooseAndWrite(console, err, options);
+    if (written == ActiveSigWrite::NotBegun) return kNoSigWritten;
+    // Also after a failed write, which was reported on the way.
     if (!options.quiet) console.line("Finished writing sig file.");
-    if (!record.sigWritten) return kNoSigWritten;  // its failed write was reported
+    if (written != ActiveSigWrite::Written) return kNoSigWritten;
     if (options.printSig) printSig(*options.printSig, record.written);
     return kSigWritten;
 }

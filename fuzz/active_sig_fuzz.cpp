@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(sig == given.substr(0, given.find('\0')).substr(0, sigdata::kMaxRecordChars),
                "the node holds the sig");
 
-    FUZZ_CHECK(sigdata::WriteActiveSig(), "a sig is written");
+    FUZZ_CHECK(sigdata::WriteActiveSig() == sigdata::ActiveSigWrite::Written, "a sig is written");
     const bool withInfo = !noPath && !missing;
     FUZZ_CHECK(infoReports == (withInfo ? 0 : 1), "the e-mail info report comes once, if at all");
     FUZZ_CHECK(wren_fuzz::readFile("ACTIVE.SIG") == modelActiveSig(sig, withInfo, info),

@@ -37,7 +37,7 @@ Paths modelPaths(std::string_view bytes) {
 
 Paths readPaths() {
     sigdata::SigState& state = sigdata::sigState();
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());
     FUZZ_CHECK(state.ConfigFound, "SIGSDB.CFG exists");
     FUZZ_CHECK(!state.SigHead && !state.SigCurrent,
                "ReadConfig empties the list");

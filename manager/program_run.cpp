@@ -1,5 +1,6 @@
 #include "manager/program_run.h"
 
+#include <cerrno>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -15,6 +16,8 @@
 
 namespace wrenlist {
 namespace {
+
+constexpr int kScreenNotStarted = 1;
 
 std::ostream* signalEndStream = nullptr;
 
@@ -42,6 +45,11 @@ int RunWrenlist(std::ostream& err) {
             TSigApp app;
             app.Run();
         }
+    } catch (const tv::ScreenStartError& failed) {
+        // Nothing was drawn: one line that says what to do, under the name it was started by.
+        err << program_invocation_short_name << ": " << failed.what() << '\n';
+        err.flush();
+        status = kScreenNotStarted;
     } catch (const files::RunTimeStop& stop) {
         status = reportStop(err, stop);
     } catch (const std::bad_alloc&) {

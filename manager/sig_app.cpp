@@ -33,7 +33,8 @@ TSigApp::TSigApp() {
     EditorDialog = StdEditorDialog;
     UseManagerReports();
     // Before the screen starts, so that a read error in SIGSDB.CFG stops on a plain terminal.
-    sigdata::ReadConfig();
+    // ConfigFound says whether it was read; warnAboutLocations tells the user.
+    static_cast<void>(sigdata::ReadConfig());
     Init();
     // Nothing is changed or edited yet; Idle follows the list and the memo from here on.
     DisableCommands({cmSaveChangedSig, cmUndoChange});
@@ -160,8 +161,8 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
             OpenSigWindowToBrowse(*this);
             return true;
         case cmChooseSig:
-            // An empty list shows its warning and writes nothing.
-            sigdata::ChooseRandomSig();
+            // Every outcome has shown its box (an empty list its warning) by now.
+            static_cast<void>(sigdata::ChooseRandomSig());
             SigCurrentChanged();
             return true;
         case cmAbout:

@@ -116,7 +116,8 @@ void TSigWindow::DeleteCurrentSig() {
 
 void TSigWindow::ChooseCurrentSig() {
     if (!sigdata::sigState().SigCurrent) return;
-    sigdata::WriteActiveSig();
+    // A failure has shown its box; the window stays as it is either way.
+    static_cast<void>(sigdata::WriteActiveSig());
 }
 
 void TSigWindow::FollowListChange() {

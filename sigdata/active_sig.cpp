@@ -60,12 +60,12 @@ class SigOutput {
     explicit SigOutput(files::TextFile& file)
         : file_(file), keepCopy_(static_cast<bool>(sigState().options.activeSigWritten)) {}
 
-    int write(std::string_view bytes) {
-        const int code = file_.write(bytes);
+    files::ResultCode write(std::string_view bytes) {
+        const files::ResultCode code = file_.write(bytes);
         if (code == files::kOk && keepCopy_) copy_ += bytes;
         return code;
     }
-    int writeLineEnd() { return write("\r\n"); }
+    files::ResultCode writeLineEnd() { return write("\r\n"); }
     // After the file is in place.
     void announce() const {
         if (keepCopy_) sigState().options.activeSigWritten(copy_);
@@ -96,11 +96,11 @@ bool copyEmailInfo(files::TextFile& info, SigOutput& sig, WriteFailure& failure)
 
 }  // namespace
 
-bool ChooseRandomSig() {
+ActiveSigWrite ChooseRandomSig() {
     SigState& state = sigState();
     if (state.SigCount == 0 || !state.SigHead) {
         reportNoSigs();
-        return false;
+        return ActiveSigWrite::NotBegun;
     }
     const std::size_t index = drawSigIndex(state.SigCount);
     TSigNode* node = state.SigHead;
@@ -118,23 +118,23 @@ bool ChooseRandomSig() {
     return WriteActiveSig();
 }
 
-bool WriteActiveSig() {
+ActiveSigWrite WriteActiveSig() {
     SigState& state = sigState();
     if (!state.SigCurrent) {
         reportNoSigs();
-        return false;
+        return ActiveSigWrite::NotBegun;
     }
     // Writing it would replace the database, the config or the e-mail info with one sig.
     if (auto other = sharedFileRole(FileRole::ActiveSig, state.ActiveSigPath)) {
         sigState().reports().reportActiveSigShared(*other);
-        return false;
+        return ActiveSigWrite::NotBegun;
     }
     WriteFailure failure;
     files::TextFile sig;
     sig.assign(state.ActiveSigPath);
     if (!failure.ok(sig.rewrite(), "creating the active sig file", state.ActiveSigPath)) {
         failure.abandonAndReport(sig);
-        return true;
+        return ActiveSigWrite::Failed;
     }
 
     SigOutput out(sig);
@@ -150,7 +150,7 @@ bool WriteActiveSig() {
         failure.ok(out.writeLineEnd(), kWritingSig, state.ActiveSigPath);
     if (!written) {
         failure.abandonAndReport(sig);
-        return true;
+        return ActiveSigWrite::Failed;
     }
 
     files::TextFile info;
@@ -162,7 +162,7 @@ bool WriteActiveSig() {
     if (infoOpened) {
         if (!copyEmailInfo(info, out, failure)) {
             failure.abandonAndReport(sig);
-            return true;
+            return ActiveSigWrite::Failed;
         }
     } else {
         state.reports().reportEmailInfoNotOpened();
@@ -170,10 +170,10 @@ bool WriteActiveSig() {
 
     if (!failure.ok(sig.close(), kWritingSig, state.ActiveSigPath)) {
         failure.abandonAndReport(sig);
-        return true;
+        return ActiveSigWrite::Failed;
     }
     out.announce();
-    return true;
+    return ActiveSigWrite::Written;
 }
 
 }  // namespace sigdata

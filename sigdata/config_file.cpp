@@ -22,7 +22,7 @@ void readLocation(files::TextFile& config, std::string& path, bool& tooLong) {
 
 }  // namespace
 
-int ReadConfig() {
+files::ResultCode ReadConfig() {
     SigState& state = sigState();
     state.SigsDbPath.clear();
     state.ActiveSigPath.clear();

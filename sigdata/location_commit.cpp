@@ -53,7 +53,7 @@ bool rereadKeeping(std::optional<FileRole> own) {
     if (ListHasUnsavedChanges()) keep[indexOf(FileRole::SigsDb)] = true;
     TSigNode* const head = state.SigHead;
     TSigNode* const current = state.SigCurrent;
-    ReadConfig();
+    static_cast<void>(ReadConfig());  // ConfigFound says whether it was read
     state.SigHead = head;
     state.SigCurrent = current;
     bool others = false;

@@ -33,7 +33,7 @@ std::string roundMemoryFolder(const char* xdgStateHome, const char* home) {
     return {};
 }
 
-int makeRoundMemoryFolder(const std::string& folder, std::string& failedAt) {
+files::ResultCode makeRoundMemoryFolder(const std::string& folder, std::string& failedAt) {
     // Most runs find it there: one call.
     struct stat found{};
     if (files::sysCalls().stat(folder.c_str(), &found) == 0 && S_ISDIR(found.st_mode)) return 0;
@@ -178,7 +178,7 @@ std::string describe(const RoundMemoryLoad& load) {
     return {};
 }
 
-int saveRoundMemory(const std::string& memoryPath, const RoundMemory& memory) {
+files::ResultCode saveRoundMemory(const std::string& memoryPath, const RoundMemory& memory) {
     struct stat st{};
     if (files::sysCalls().lstat(memoryPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
         !S_ISDIR(st.st_mode) && files::sysCalls().unlink(memoryPath.c_str()) != 0)

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/result_code.h"
 #include "sigdata/round_memory.h"
 
 namespace sigdata {
@@ -14,7 +15,7 @@ std::string roundMemoryFolder(const char* xdgStateHome, const char* home);
 
 // Creates the folder and the missing folders above it (mode 0700, as state folders are). 0, or
 // the errno of the first folder that could not be made; failedAt names that folder.
-int makeRoundMemoryFolder(const std::string& folder, std::string& failedAt);
+files::ResultCode makeRoundMemoryFolder(const std::string& folder, std::string& failedAt);
 
 // The memory file's name for the database of that real path: one file per database.
 std::string roundMemoryFileName(std::string_view databaseRealPath);
@@ -57,6 +58,6 @@ std::string describe(const RoundMemoryLoad& load);
 
 // Saves by the atomic replace. Whatever stands at memoryPath that is not a regular file (a link,
 // a FIFO) is removed first: the memory is never written through it. Returns a result code.
-int saveRoundMemory(const std::string& memoryPath, const RoundMemory& memory);
+files::ResultCode saveRoundMemory(const std::string& memoryPath, const RoundMemory& memory);
 
 }  // namespace sigdata

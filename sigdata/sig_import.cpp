@@ -178,18 +178,19 @@ std::optional<ImportFile> ReadImportFile(const std::string& path) {
     // a FIFO gives whatever a writer happens to have sent. A file that grows while it is read
     // (`yes >> file`) is read up to the size it had when opened.
     int code = image.openRegularFile(path);
+    // The file is only read, so the code of its close is not wanted: what was read is all there is.
     if (code == files::kOk && image.sizeWhenOpened() > kMaxImportBytes) {
-        image.close();
+        static_cast<void>(image.close());
         sigState().reports().reportImportTooBig(image.sizeWhenOpened());
         return std::nullopt;
     }
     if (code == files::kOk) code = image.readRest(sigState().options.checkForStop);
     if (code != files::kOk) {
-        image.close();
+        static_cast<void>(image.close());
         sigState().reports().reportIoError(code);
         return std::nullopt;
     }
-    image.close();
+    static_cast<void>(image.close());
     file.text = holdsOnlyText(file.bytes());
     return file;
 }

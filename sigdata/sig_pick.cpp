@@ -72,7 +72,7 @@ bool CountSigs() {
     return true;
 }
 
-bool ChooseCountedSig() {
+ActiveSigWrite ChooseCountedSig() {
     SigState& state = sigState();
     detail::CountedChoice& counted = detail::caches().counted;
     if (state.SigHead || !counted.count || state.SigCount == 0) return ChooseRandomSig();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sigdata/active_sig.h"
+
 namespace sigdata {
 
 // The command line's LoadSigs without the list: prints "Reading sigs...", opens the database and
@@ -12,7 +14,7 @@ bool CountSigs();
 // ChooseRandomSig after CountSigs: the same draw over the same count, then only the chosen record
 // is read, into a block of the program's own (nothing depends on the file after that), made
 // current and written. After a whole load it is ChooseRandomSig.
-bool ChooseCountedSig();
+ActiveSigWrite ChooseCountedSig();
 
 }  // namespace sigdata
 

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     const double fraction = std::atof(argv[2]);
     const sigdata::SigLimits limits{argc == 5 ? std::strtoul(argv[3], nullptr, 10) : 0,
                                     argc == 5 ? std::strtoul(argv[4], nullptr, 10) : 0};
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());  // ConfigFound says whether it was read
     char real[PATH_MAX];
     if (!sigdata::LoadSigs() || !::realpath(sigdata::sigState().SigsDbPath.c_str(), real)) {
         std::fprintf(stderr, "%s: cannot read the database of %s\n", argv[0], argv[1]);

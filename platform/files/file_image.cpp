@@ -37,8 +37,10 @@ char* allocateBlock(std::size_t size) {
 
 }  // namespace
 
+// The descriptor is only read: its close loses nothing, so the code of closing one the caller has
+// not closed itself (before the next use, or at the end) is not wanted.
 FileImage::~FileImage() {
-    close();
+    static_cast<void>(close());
     release();
 }
 
@@ -48,8 +50,8 @@ void FileImage::release() {
     size_ = capacity_ = 0;
 }
 
-int FileImage::open(const std::string& path) {
-    close();
+ResultCode FileImage::open(const std::string& path) {
+    static_cast<void>(close());
     release();
     if (path.empty()) return kFileNotAssigned;
     int fd = openForReading(path);
@@ -57,8 +59,8 @@ int FileImage::open(const std::string& path) {
     return adopt(fd);
 }
 
-int FileImage::openRegularFile(const std::string& path) {
-    close();
+ResultCode FileImage::openRegularFile(const std::string& path) {
+    static_cast<void>(close());
     release();
     if (path.empty()) return kFileNotAssigned;
     // Told before the open where possible: opening a device or a socket may itself do something.
@@ -66,14 +68,14 @@ int FileImage::openRegularFile(const std::string& path) {
     if (sysCalls().stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kAccessDenied;
     if (const int code = open(path); code != kOk) return code;
     if (!regular_) {
-        close();
+        static_cast<void>(close());
         return kAccessDenied;
     }
     return kOk;
 }
 
-int FileImage::adopt(int fd) {
-    close();
+ResultCode FileImage::adopt(int fd) {
+    static_cast<void>(close());
     release();
     struct stat st {};
     if (sysCalls().fstat(fd, &st) != 0) {
@@ -102,7 +104,7 @@ void FileImage::grow(std::size_t minCapacity) {
     capacity_ = capacity;
 }
 
-int FileImage::readRest(const std::function<void()>& betweenReads) {
+ResultCode FileImage::readRest(const std::function<void()>& betweenReads) {
     if (fd_ < 0) return kFileNotOpen;
     // A file that grows while it is read (another program appending) has an end all the same.
     if (regular_) {
@@ -129,7 +131,7 @@ int FileImage::readRest(const std::function<void()>& betweenReads) {
     }
 }
 
-int FileImage::close() {
+ResultCode FileImage::close() {
     if (fd_ < 0) return kOk;
     int fd = fd_;
     fd_ = -1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/files/file_stamp.h"
+#include "platform/files/result_code.h"
 
 namespace files {
 
@@ -30,21 +31,21 @@ class FileImage {
     FileImage(const FileImage&) = delete;
     FileImage& operator=(const FileImage&) = delete;
 
-    int open(const std::string& path);  // a directory is refused with 5
+    ResultCode open(const std::string& path);  // a directory is refused with 5
     // Only a regular file: anything else (a device such as /dev/zero, a FIFO, a socket, a
     // directory) is refused with 5, without being opened when it can be told before.
-    int openRegularFile(const std::string& path);
+    ResultCode openRegularFile(const std::string& path);
     // The same on a descriptor open for reading, which the image then owns (closed on failure).
-    int adopt(int fd);
+    ResultCode adopt(int fd);
 
     // Brings the rest of the file into memory: a regular file up to the size it had when opened
     // (what is appended later is not read), anything else up to its end. 0: the image holds all
     // of it. Otherwise a read failed: the image keeps what was read before it, and a later call
     // tries again from there. Out of memory throws RunTimeStop 203. betweenReads, when set, is
     // called between the large reads of a big file (it may end the program).
-    int readRest(const std::function<void()>& betweenReads = {});
+    ResultCode readRest(const std::function<void()>& betweenReads = {});
 
-    int close();
+    ResultCode close();
 
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }

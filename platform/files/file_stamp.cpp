@@ -17,7 +17,7 @@ FileStamp stampOf(const struct stat& st) {
     return s;
 }
 
-int stampOfPath(const std::string& path, FileStamp& stamp) {
+ResultCode stampOfPath(const std::string& path, FileStamp& stamp) {
     struct stat st {};
     if (sysCalls().stat(path.c_str(), &st) != 0) return codeFromErrno(errno, Access::Read, path);
     stamp = stampOf(st);

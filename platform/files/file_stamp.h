@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files/result_code.h"
+
 namespace files {
 
 // What tells one version of a file from another without reading it: a rewrite by rename gives a
@@ -22,6 +24,6 @@ struct FileStamp {
 FileStamp stampOf(const struct stat& st);
 
 // The stamp of the file a path names, after links. Returns a result code (2 when it is not there).
-int stampOfPath(const std::string& path, FileStamp& stamp);
+ResultCode stampOfPath(const std::string& path, FileStamp& stamp);
 
 }  // namespace files

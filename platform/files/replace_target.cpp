@@ -235,7 +235,7 @@ int closeInPlace(ReplaceTarget& target) {
 
 }  // namespace
 
-int finalTargetPath(const std::string& path, std::string& finalPath) {
+ResultCode finalTargetPath(const std::string& path, std::string& finalPath) {
     return followSymlinks(path, finalPath);
 }
 
@@ -248,7 +248,7 @@ std::string tempFileName(const std::string& base, int slot) {
     return tempNamePrefix(base) + suffix;
 }
 
-int openReplaceTarget(const std::string& path, ReplaceTarget& target) {
+ResultCode openReplaceTarget(const std::string& path, ReplaceTarget& target) {
     ignoreWriteSignals();
     target = ReplaceTarget{};
     if (int code = followSymlinks(path, target.finalPath); code != kOk) return code;
@@ -290,7 +290,7 @@ int openReplaceTarget(const std::string& path, ReplaceTarget& target) {
     return kOk;
 }
 
-int commitReplaceTarget(ReplaceTarget& target) {
+ResultCode commitReplaceTarget(ReplaceTarget& target) {
     if (target.fd < 0) return kFileNotOpen;
     if (target.tempPath.empty()) return closeInPlace(target);
     // Never retry a failed fsync: the kernel may already have dropped the dirty pages.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/files/result_code.h"
+
 namespace files {
 
 // A file opened for writing under the atomic-replace rules: a temporary file beside the final
@@ -19,16 +21,16 @@ struct ReplaceTarget {
 // The file that a write of path finally replaces: links followed as the kernel would (another
 // user's link in a shared sticky folder is refused with 5), a dangling link giving the path it
 // points to. Returns a result code.
-int finalTargetPath(const std::string& path, std::string& finalPath);
+ResultCode finalTargetPath(const std::string& path, std::string& finalPath);
 
 // Opens the temporary file, or the target itself where it is written in place. Returns a result
 // code.
-int openReplaceTarget(const std::string& path, ReplaceTarget& target);
+ResultCode openReplaceTarget(const std::string& path, ReplaceTarget& target);
 
 // fsync, close, rename over the target, fsync the directory. Non-zero: the target is unchanged
 // (unless only the directory fsync failed) and the temporary file is gone. A regular file written
 // in place was overwritten from its start; it is cut to the bytes written, then synced.
-int commitReplaceTarget(ReplaceTarget& target);
+ResultCode commitReplaceTarget(ReplaceTarget& target);
 
 // Closes and removes the temporary file; the target keeps its old content.
 void abandonReplaceTarget(ReplaceTarget& target);

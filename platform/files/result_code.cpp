@@ -22,7 +22,7 @@ int missingFileCode(std::string_view path) {
 
 }  // namespace
 
-int codeFromErrno(int err, Access access, std::string_view path) {
+ResultCode codeFromErrno(int err, Access access, std::string_view path) {
     switch (err) {
         case 0:
             return access == Access::Read ? kDiskReadError : kDiskWriteError;

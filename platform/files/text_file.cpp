@@ -95,7 +95,7 @@ TextFile::~TextFile() {
 // (half-written bytes never replace the target).
 void TextFile::endCurrentUse() {
     if (impl_->state == Impl::State::Writing) abandon();
-    if (impl_->state == Impl::State::Reading) close();
+    if (impl_->state == Impl::State::Reading) static_cast<void>(close());  // loses nothing
 }
 
 void TextFile::assign(std::string path) {
@@ -107,7 +107,7 @@ bool TextFile::isOpen() const {
     return impl_->state != Impl::State::Closed;
 }
 
-int TextFile::reset() {
+ResultCode TextFile::reset() {
     endCurrentUse();
     if (path_.empty()) return kFileNotAssigned;
     int fd = openForReading(path_);
@@ -126,7 +126,7 @@ int TextFile::reset() {
     return kOk;
 }
 
-int TextFile::rewrite() {
+ResultCode TextFile::rewrite() {
     endCurrentUse();
     if (path_.empty()) return kFileNotAssigned;
     Impl& f = *impl_;
@@ -139,7 +139,7 @@ int TextFile::rewrite() {
     return kOk;
 }
 
-int TextFile::atEnd(bool& end) {
+ResultCode TextFile::atEnd(bool& end) {
     end = true;
     Impl& f = *impl_;
     if (f.state != Impl::State::Reading) return kFileNotOpen;
@@ -148,7 +148,7 @@ int TextFile::atEnd(bool& end) {
     return kOk;
 }
 
-int TextFile::readByte(char& byte) {
+ResultCode TextFile::readByte(char& byte) {
     byte = kEndOfText;
     Impl& f = *impl_;
     if (f.state != Impl::State::Reading) return kFileNotOpen;
@@ -157,7 +157,7 @@ int TextFile::readByte(char& byte) {
     return kOk;
 }
 
-int TextFile::readLine(std::string& line, std::size_t maxChars) {
+ResultCode TextFile::readLine(std::string& line, std::size_t maxChars) {
     line.clear();
     Impl& f = *impl_;
     if (f.state != Impl::State::Reading) return kFileNotOpen;
@@ -189,11 +189,11 @@ int TextFile::readLine(std::string& line, std::size_t maxChars) {
     return kOk;
 }
 
-int TextFile::write(char byte) {
+ResultCode TextFile::write(char byte) {
     return write(std::string_view(&byte, 1));
 }
 
-int TextFile::write(std::string_view bytes) {
+ResultCode TextFile::write(std::string_view bytes) {
     Impl& f = *impl_;
     if (f.state != Impl::State::Writing) return kFileNotOpen;
     if (f.writeError != kOk) return f.writeError;
@@ -208,11 +208,11 @@ int TextFile::write(std::string_view bytes) {
     return kOk;
 }
 
-int TextFile::writeLineEnd() {
+ResultCode TextFile::writeLineEnd() {
     return write(std::string_view("\r\n", 2));
 }
 
-int TextFile::close() {
+ResultCode TextFile::close() {
     Impl& f = *impl_;
     switch (f.state) {
         case Impl::State::Closed:

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/files/file_stamp.h"
+#include "platform/files/result_code.h"
 
 namespace files {
 
@@ -39,18 +40,18 @@ class TextFile {
     const std::string& path() const { return path_; }
     bool isOpen() const;
 
-    int reset();    // open for reading
-    int rewrite();  // create anew; the target is replaced when close() succeeds
+    ResultCode reset();    // open for reading
+    ResultCode rewrite();  // create anew; the target is replaced when close() succeeds
 
-    int atEnd(bool& end);
-    int readByte(char& byte);
-    int readLine(std::string& line, std::size_t maxChars);
+    ResultCode atEnd(bool& end);
+    ResultCode readByte(char& byte);
+    ResultCode readLine(std::string& line, std::size_t maxChars);
 
-    int write(char byte);
-    int write(std::string_view bytes);
-    int writeLineEnd();  // CR LF
+    ResultCode write(char byte);
+    ResultCode write(std::string_view bytes);
+    ResultCode writeLineEnd();  // CR LF
 
-    int close();
+    ResultCode close();
     void abandon();  // ends a write without replacing the target; a no-op otherwise
 
     // The stamp of the file the last close() of a write put in place, also when a step after the

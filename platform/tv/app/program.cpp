@@ -1,9 +1,6 @@
 #include "tv/app/program.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 
 #include "tv/app/desktop.h"
 #include "tv/backend/curses_backend.h"
@@ -63,12 +60,7 @@ void TProgram::Init() {
         backend_ = MakeTerminalBackend();
         InstallBackend(backend_);
     }
-    try {
-        backend_->start();
-    } catch (const ScreenStartError& e) {
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, e.what());
-        std::exit(1);
-    }
+    backend_->start();
     const TPoint size = backend_->size();
     SetBounds(TRect(0, 0, size.x, size.y));
     screen_.resize(size.x, size.y);

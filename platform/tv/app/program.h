@@ -32,11 +32,11 @@ class TProgram : public TGroup {
     ~TProgram() override;
 
     // Starts the screen and builds the standard views; later calls do nothing. When the
-    // terminal cannot be started (no terminal, TERM unset or unknown) it prints one line naming
-    // $TERM on stderr and exits with status 1. The terminal backend restores the terminal on
-    // every exit path: the application's destruction, ShutdownScreen(), exit(), and SIGINT,
-    // SIGTERM or SIGHUP (taken while waiting for input, so work in hand ends first; the program
-    // then ends by that signal).
+    // terminal cannot be started (no terminal, TERM unset or unknown) it throws ScreenStartError,
+    // whose text names $TERM and what to do, with nothing drawn: the program decides how to end.
+    // The terminal backend restores the terminal on every exit path: the application's
+    // destruction, ShutdownScreen(), exit(), and SIGINT, SIGTERM or SIGHUP (taken while waiting
+    // for input, so work in hand ends first; the program then ends by that signal).
     void Init();
     virtual void InitDesktop();
     virtual void InitStatusLine();

@@ -135,8 +135,10 @@ TEST(Install, EachPrefixIsUninstalledOnItsOwn) {
     ASSERT_EQ(install(second), 0);
     ASSERT_EQ(install(first), 0);  // again: the record of the first install must survive it
     const std::set<std::string> installed = tree(second);
-    for (const char* path : {"bin/wrenlist", "bin/wrenpick", "share/man/man1/wrenlist.1",
-                             "share/man/man1/wrenpick.1", "share/wren/uninstall.sh"}) {
+    for (const char* path :
+         {"bin/wrenlist", "bin/wrenpick", "share/man/man1/wrenlist.1", "share/man/man1/wrenpick.1",
+          "share/bash-completion/completions/wrenpick", "share/zsh/vendor-completions/_wrenpick",
+          "share/wren/uninstall.sh"}) {
         EXPECT_TRUE(installed.count(path)) << path << ":" << listing(second);
     }
     const std::set<std::string> both = tree(first);

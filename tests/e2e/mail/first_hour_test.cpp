@@ -165,7 +165,10 @@ TEST(ReadmeWalkthrough, FromAnEmptyFolderToASigInAComposedMessage) {
                     return lines.size() == 3 && lines[line] == fullPath(typed[0]);
                 }))
                 << escaped(sigFile("SIGSDB.CFG").value_or("(none)")) << wrenlist->capture();
+            // The location is saved before the empty database is made, so the file may come a
+            // moment after the line.
             if (firstKey == "F3") {
+                EXPECT_TRUE(poll(10, [&] { return sigFile("SIGS.DB").has_value(); }));
                 EXPECT_EQ(sigFile("SIGS.DB"), "");
             }
         } else if (firstKey == "Alt+V") {

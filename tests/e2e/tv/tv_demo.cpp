@@ -1,6 +1,7 @@
 // A small program on the terminal backend for the tmux test: a menu bar, the default status
 // line, a message box and a dialog with an input line whose text is shown back.
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -73,7 +74,12 @@ class DemoApp : public TApplication {
 }  // namespace
 
 int main() {
-    DemoApp app;
-    app.Run();
+    try {
+        DemoApp app;
+        app.Run();
+    } catch (const tv::ScreenStartError& failed) {
+        std::fprintf(stderr, "tv_demo: %s\n", failed.what());
+        return 1;
+    }
     return 0;
 }

@@ -49,7 +49,7 @@ int add(const char* db) {
 
 int config() {
     SigState& state = sigState();
-    ReadConfig();
+    static_cast<void>(ReadConfig());
     if (!state.ConfigFound) {
         std::cout << "config not found" << std::endl;
         return 0;

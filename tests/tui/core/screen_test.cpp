@@ -1,19 +1,45 @@
 // The screen as a whole: resizing (larger, smaller than 80x24, tiny), what a keystroke
 // changes, ownership of windows and the closing of views from their own handlers.
 
+#include "tv/core/screen.h"
+
 #include <stdexcept>
 
+#include "support/tv_test_app.h"
+#include "tv/app/application.h"
 #include "tv/app/message_box.h"
 #include "tv/widgets/button.h"
 #include "tv/widgets/dialog.h"
 #include "tv/widgets/input_line.h"
 #include "tv/widgets/window.h"
-#include "support/tv_test_app.h"
 
 namespace tvtest {
 namespace {
 
 using namespace tv;
+
+// A screen that cannot start is the program's to report: Init throws, and nothing is left behind
+// (no application, no backend in use), so the program can print its line and end as it sees fit.
+TEST(ScreenStart, AFailedStartComesOutOfInitForTheProgramToHandle) {
+    struct NoScreen : Backend {
+        void start() override { throw ScreenStartError("cannot start the screen: test"); }
+        TPoint size() const override { return {80, 25}; }
+        TEvent nextEvent(std::uint16_t) override { return {}; }
+        void flush(const CellBuffer&, const CursorState&) override {}
+    };
+    struct StartingApp : TApplication {
+        StartingApp() { Init(); }
+    };
+    InstallBackend(std::make_shared<NoScreen>());
+    try {
+        StartingApp app;
+        ADD_FAILURE() << "the program started without a screen";
+    } catch (const ScreenStartError& failed) {
+        EXPECT_STREQ(failed.what(), "cannot start the screen: test");
+    }
+    EXPECT_EQ(Application, nullptr);
+    EXPECT_EQ(CurrentBackend(), nullptr);
+}
 
 TEST_F(TvTest, ResizeMovesTheStatusLineAndGrowsTheDesktop) {
     auto* dialog = new TDialog(TRect(0, 0, 40, 9), "Centred");

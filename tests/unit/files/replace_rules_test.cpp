@@ -226,7 +226,7 @@ TEST_F(AsRoot, AWritableFileInALockedFolderIsWrittenInPlace) {
             files::TextFile f;
             f.assign(file);
             if (f.rewrite() != files::kOk) return 1;
-            f.write("abandoned");
+            if (f.write("abandoned") != files::kOk) return 1;
             f.abandon();
         }
         if (readBytes(file) != "the old sig, longer than the new one") return 2;

@@ -134,7 +134,7 @@ TEST(TextFileReading, EndOfTextIsSeenInFrontOfA26) {
     EXPECT_EQ(f.atEnd(end), files::kOk);
     EXPECT_FALSE(end);
     char c = 0;
-    f.readByte(c);
+    EXPECT_EQ(f.readByte(c), files::kOk);
     EXPECT_EQ(f.atEnd(end), files::kOk);
     EXPECT_TRUE(end);
     std::string line = "old";

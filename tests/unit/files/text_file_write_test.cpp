@@ -141,14 +141,14 @@ TEST_F(AtomicReplace, AbandonedOrDestroyedWritesLeaveTheTarget) {
         files::TextFile f;
         f.assign(target);
         ASSERT_EQ(f.rewrite(), files::kOk);
-        f.write("half");
+        ASSERT_EQ(f.write("half"), files::kOk);
         f.abandon();
     }
     {
         files::TextFile f;
         f.assign(target);
         ASSERT_EQ(f.rewrite(), files::kOk);
-        f.write("half");
+        ASSERT_EQ(f.write("half"), files::kOk);
     }
     EXPECT_EQ(readBytes(target), "old");
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"T"});
@@ -177,7 +177,7 @@ TEST_F(AtomicReplace, BindingOrOpeningAgainAbandonsAWrite) {
         c.again(f, target);
         EXPECT_EQ(readBytes(target), "old");
         f.abandon();
-        f.close();
+        static_cast<void>(f.close());  // nothing left to close
         EXPECT_EQ(readBytes(target), "old");
         EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"T"});
     }

@@ -64,7 +64,7 @@ TEST_F(ActiveSig, WritesSeparatorSigEmptyLineAndEmailInfo) {
         setTexts({c.sig});
         events.clear();
         announcedSig.reset();
-        EXPECT_TRUE(sigdata::WriteActiveSig());
+        EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::Written);
         EXPECT_EQ(escaped(readBytes("ACTIVE.SIG").value_or("(none)")), escaped(c.expected));
         EXPECT_EQ(announcedSig, c.expected) << "the bytes announced are the bytes written";
         EXPECT_EQ(events,
@@ -78,7 +78,7 @@ TEST_F(ActiveSig, AnEmailInfoThatCannotBeOpenedIsReportedWithoutACode) {
         SCOPED_TRACE("path '" + path + "'");
         sigdata::sigState().EmailInfoPath = path;
         events.clear();
-        EXPECT_TRUE(sigdata::WriteActiveSig());
+        EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::Written);
         EXPECT_EQ(events, std::vector<std::string>{"no e-mail info"});
         EXPECT_EQ(readBytes("ACTIVE.SIG"), "-- \r\ns\r\n\r\n");
     }
@@ -86,8 +86,8 @@ TEST_F(ActiveSig, AnEmailInfoThatCannotBeOpenedIsReportedWithoutACode) {
 
 TEST_F(ActiveSig, WithNoSigNothingIsWritten) {
     writeBytes("ACTIVE.SIG", "old");
-    EXPECT_FALSE(sigdata::WriteActiveSig());
-    EXPECT_FALSE(sigdata::ChooseRandomSig());
+    EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::NotBegun);
+    EXPECT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::NotBegun);
     EXPECT_EQ(events, (std::vector<std::string>{"no sigs", "no sigs"}));
     EXPECT_EQ(readBytes("ACTIVE.SIG"), "old");
 }
@@ -125,7 +125,7 @@ TEST_F(ActiveSig, FailuresKeepTheOldFileAndAreOneReportOrOneStop) {
                 wren_test::SysCallFaults faults;
                 c.arm(faults);
                 try {
-                    EXPECT_TRUE(sigdata::WriteActiveSig());
+                    EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::Failed);
                 } catch (const files::RunTimeStop& stop) {
                     stopCode = stop.code();
                 }
@@ -148,7 +148,7 @@ TEST_F(ActiveSig, TheRandomChoiceCanReachEverySigAndMakesItCurrent) {
     std::set<std::string> chosen;
     for (drawSeed = 0; drawSeed < 200; ++drawSeed) {
         events.clear();
-        ASSERT_TRUE(sigdata::ChooseRandomSig());
+        ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
         ASSERT_NE(state.SigCurrent, nullptr);
         const std::string text = state.SigCurrent->Text;
         EXPECT_EQ(readBytes("ACTIVE.SIG"), "-- \r\n" + text + "\r\n\r\n");
@@ -162,9 +162,9 @@ TEST_F(ActiveSig, TheSameSeedChoosesTheSameSig) {
     sigdata::SigState& state = sigdata::sigState();
     setTexts({"a", "b", "c", "d", "e", "f", "g"});
     drawSeed = 42;
-    sigdata::ChooseRandomSig();
+    ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
     const auto* first = state.SigCurrent;
-    sigdata::ChooseRandomSig();
+    ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
     EXPECT_EQ(state.SigCurrent, first);
 }
 
@@ -179,10 +179,10 @@ TEST_F(ActiveSig, TheChoiceDoesNotDependOnWhereTheCurrentSigStands) {
     while (last->Next) last = last->Next;
     for (drawSeed = 0; drawSeed < 200; ++drawSeed) {
         state.SigCurrent = state.SigHead;
-        ASSERT_TRUE(sigdata::ChooseRandomSig());
+        ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
         const sigdata::TSigNode* fromHead = state.SigCurrent;
         state.SigCurrent = last;
-        ASSERT_TRUE(sigdata::ChooseRandomSig());
+        ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
         EXPECT_EQ(state.SigCurrent, fromHead) << "seed " << drawSeed;
     }
 }
@@ -197,7 +197,7 @@ TEST_F(ActiveSig, SigsBeyond65535CanBeChosen) {
     state.ActiveSigPath = "/dev/null";
     int highest = 0;
     for (drawSeed = 0; drawSeed < 100; ++drawSeed) {
-        sigdata::ChooseRandomSig();
+        ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
         highest = std::max(highest, std::stoi(state.SigCurrent->Text));
     }
     EXPECT_GT(highest, 65535);

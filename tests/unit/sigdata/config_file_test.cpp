@@ -54,7 +54,7 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
         state.SigsDbPath = state.ActiveSigPath =
             state.EmailInfoPath = "stale";
         state.ConfigFound = !c.found;
-        sigdata::ReadConfig();
+        static_cast<void>(sigdata::ReadConfig());
         EXPECT_EQ(state.ConfigFound, c.found);
         EXPECT_EQ(state.SigsDbPath, c.db);
         EXPECT_EQ(state.ActiveSigPath, c.active);
@@ -89,7 +89,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(escaped(c.bytes.substr(0, 120)));
         writeBytes("SIGSDB.CFG", c.bytes);
-        sigdata::ReadConfig();
+        static_cast<void>(sigdata::ReadConfig());
         EXPECT_EQ(state.SigsDbPath, c.db);
         EXPECT_EQ(state.ActiveSigPath, c.active);
         EXPECT_EQ(state.EmailInfoPath, c.info);
@@ -98,7 +98,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
         EXPECT_EQ(state.ConfigTooLong.emailInfo, c.infoLong);
     }
     std::remove("SIGSDB.CFG");
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());
     EXPECT_FALSE(state.ConfigTooLong.sigsDb ||
                  state.ConfigTooLong.activeSig ||
                  state.ConfigTooLong.emailInfo);
@@ -108,7 +108,7 @@ TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
     sigdata::SigState& state = sigdata::sigState();
     sigdata::WriteConfig();
     EXPECT_EQ(readBytes("SIGSDB.CFG"), "\r\n\r\n\r\n");
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());
     EXPECT_TRUE(state.ConfigFound);
     EXPECT_EQ(state.SigsDbPath + state.ActiveSigPath +
                   state.EmailInfoPath,
@@ -120,7 +120,7 @@ TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
     sigdata::WriteConfig();
     EXPECT_EQ(readBytes("SIGSDB.CFG"),
               "/home/u/SIGS.DB\r\n../ACTIVE.SIG\r\n" + std::string(79, 'e') + "\r\n");
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());
     EXPECT_EQ(state.SigsDbPath, "/home/u/SIGS.DB");
     EXPECT_EQ(state.ActiveSigPath, "../ACTIVE.SIG");
     EXPECT_EQ(state.EmailInfoPath, std::string(79, 'e'));
@@ -163,7 +163,7 @@ TEST_F(ConfigFile, AReadErrorAfterTheOpenIsARunTimeStop) {
     writeBytes("SIGSDB.CFG", "a\r\nb\r\nc\r\n");
     wren_test::SysCallFaults faults;
     faults.readFailsAt = 1;
-    EXPECT_THROW(sigdata::ReadConfig(), files::RunTimeStop);
+    EXPECT_THROW(static_cast<void>(sigdata::ReadConfig()), files::RunTimeStop);
     EXPECT_TRUE(sigdata::sigState().ConfigFound);
 }
 

@@ -78,7 +78,7 @@ TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
     for (const char* path : {"db-link", "EMAIL.INF", "SIGSDB.CFG"}) {
         SCOPED_TRACE(path);
         state.ActiveSigPath = path;
-        EXPECT_FALSE(sigdata::WriteActiveSig());
+        EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::NotBegun);
     }
     state.setReports(this);
     EXPECT_EQ(shared.reported,
@@ -87,7 +87,7 @@ TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
     EXPECT_EQ(wren_test::readBytes("EMAIL.INF"), "A. Writer\r\n");
     EXPECT_EQ(wren_test::readBytes("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     state.ActiveSigPath = "ACTIVE.SIG";
-    EXPECT_TRUE(sigdata::WriteActiveSig());
+    EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::Written);
     EXPECT_TRUE(fs::exists("ACTIVE.SIG"));
 }
 

@@ -242,7 +242,7 @@ TEST_F(CountedChoice, AFileRewrittenAfterTheCountIsChosenFromAsItIsThen) {
     ASSERT_TRUE(sigdata::CountSigs());
     ASSERT_EQ(state.SigCount, 40u);
     writeBytes("SIGS.DB", after);
-    ASSERT_TRUE(sigdata::ChooseCountedSig());
+    ASSERT_EQ(sigdata::ChooseCountedSig(), sigdata::ActiveSigWrite::Written);
     EXPECT_EQ(state.SigCount, 10u);
     EXPECT_EQ(wren_test::readBytes("ACTIVE.SIG"),
               "-- \r\nNew " + std::to_string(draw(drawSeed, 10)) + "\r\n\r\n");

@@ -67,7 +67,7 @@ TEST_F(SigPosition, ARandomChoiceTellsWhereItLanded) {
     sigdata::sigState().ActiveSigPath = dir.file("ACTIVE.SIG");
     const std::size_t walks = sigdata::detail::positionWalks();
     for (drawSeed = 1; drawSeed < 40; ++drawSeed) {
-        sigdata::ChooseRandomSig();
+        ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
         ASSERT_EQ(sigdata::currentIndex(), countedIndex()) << "seed " << drawSeed;
     }
     EXPECT_EQ(sigdata::detail::positionWalks(), walks);

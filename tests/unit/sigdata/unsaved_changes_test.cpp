@@ -201,7 +201,7 @@ TEST_F(OtherCopySaving, TheChangeIsKeptUnsavedAndWrittenOnceTheLockIsFree) {
 
 TEST_F(OtherCopySaving, SigsdbCfgIsNotWrittenEither) {
     writeBytes("SIGSDB.CFG", "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());
     hold();
     const sigdata::LocationResult busy =
         sigdata::SetLocation(sigdata::FileRole::EmailInfo, "OTHER.INF");
@@ -249,7 +249,7 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
         SCOPED_TRACE(c.name);
         sigdata::ScopedSigState caseState;
         writeBytes("SIGSDB.CFG", original);
-        sigdata::ReadConfig();
+        static_cast<void>(sigdata::ReadConfig());
         events.clear();
         if (c.firstFails) {
             wren_test::SysCallFaults faults;
@@ -281,7 +281,7 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
 // database open here.
 TEST_F(UnsavedChanges, AnUnsavedListKeepsItsDatabaseLocation) {
     writeBytes("SIGSDB.CFG", "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    sigdata::ReadConfig();
+    static_cast<void>(sigdata::ReadConfig());
     writeBytes("SIGS.DB", records({"a"}));
     ASSERT_TRUE(sigdata::LoadSigs());
     run({Step::Add, {"x"}, true});
