@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Shared by the fuzz targets: a scratch directory that is the current one (SIGSDB.CFG is looked
 // for there), file helpers, a check that aborts so the fuzzer keeps the input, and the text-file
@@ -59,6 +60,25 @@ inline std::optional<std::string> readFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The sig database read one byte at a time, the model every reader of it is held to: a record
+// ends after its NUL or after 1201 bytes, reads past the end give 26s, and a 26 where a record
+// would begin ends the database. The texts without their NUL.
+inline std::vector<std::string> modelDatabaseRecords(std::string_view bytes) {
+    constexpr std::size_t kRecordLimit = 1201;
+    std::vector<std::string> texts;
+    std::size_t pos = 0;
+    while (pos < bytes.size() && bytes[pos] != 26) {
+        std::string record;
+        for (;;) {
+            const char byte = pos < bytes.size() ? bytes[pos++] : char(26);
+            record += byte;
+            if (byte == 0 || record.size() == kRecordLimit) break;
+        }
+        texts.push_back(record.substr(0, record.find('\0')));
+    }
+    return texts;
 }
 
 // The reading rules, one byte at a time: the text ends at the physical end or in front of a 26; a

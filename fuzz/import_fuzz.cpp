@@ -21,7 +21,6 @@
 
 namespace {
 
-using sigdata::kMaxRecordChars;
 using sigdata::kMaxSigChars;
 
 std::string modelMemoForm(const std::string& record) {
@@ -41,16 +40,8 @@ std::string modelMemoForm(const std::string& record) {
 std::vector<std::string> modelSplit(std::string_view bytes) {
     std::vector<std::string> records;
     if (bytes.find('\0') != std::string_view::npos) {
-        std::size_t pos = 0;
-        while (pos < bytes.size() && bytes[pos] != 26) {
-            std::string record;
-            for (;;) {
-                const char byte = pos < bytes.size() ? bytes[pos++] : char(26);
-                record += byte;
-                if (byte == 0 || record.size() == kMaxRecordChars) break;
-            }
-            records.push_back(modelMemoForm(record.substr(0, record.find('\0'))));
-        }
+        for (const std::string& record : wren_fuzz::modelDatabaseRecords(bytes))
+            records.push_back(modelMemoForm(record));
         return records;
     }
     const std::string text(bytes.substr(0, bytes.find('\x1a')));

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <cstddef>
+#include <functional>
 
 namespace sigdata::detail {
 
@@ -17,5 +18,8 @@ inline constexpr std::size_t kLoaderStackBytes = 128u << 10;
 // Starts run(arg) on a thread with a stack of kLoaderStackBytes. With `joinable` the caller joins
 // it through *joinable; without, it is detached. False when no thread could be started.
 bool startLoaderThread(void* (*run)(void*), void* arg, pthread_t* joinable);
+
+// Joins a joinable loader thread, calling whileWaiting (when set) every 100 ms until it ends.
+void joinLoaderThread(pthread_t thread, const std::function<void()>& whileWaiting);
 
 }  // namespace sigdata::detail

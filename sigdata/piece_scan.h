@@ -2,17 +2,9 @@
 
 #include <cstddef>
 
+#include "sigdata/record_reader.h"
+
 namespace sigdata::detail {
-
-// A stretch of a file in memory: bytes[i] is the file's byte at offset base + i, for i < length.
-struct FileBytes {
-    const char* bytes;
-    std::size_t base;
-    std::size_t length;
-    std::size_t fileSize;
-
-    char at(std::size_t offset) const { return bytes[offset - base]; }
-};
 
 // What a walk over the records that begin in [start, pieceEnd) found.
 struct PieceScan {
@@ -23,17 +15,7 @@ struct PieceScan {
     bool foundWanted = false;   // the walk stopped at the wanted record
 };
 
-// One record: `length` bytes at `offset`, then a NUL (terminated), or none (1201 bytes, or the end
-// of the file came first).
-struct RecordSpan {
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    bool terminated = false;
-};
-
-// Walks the records as a byte-at-a-time reader stores them: a record ends after its NUL or after
-// 1201 bytes, the file's end inside a record ends it (and the database), and a 26 where a record
-// would begin ends the database. `in` must hold the file from `start` up to min(pieceEnd + 1200,
+// Walks the records with RecordReader. `in` must hold the file from `start` up to min(pieceEnd + 1200,
 // fileSize). When `wanted` is set, the walk stops at the record of that index (counted from start)
 // and stores it there; the result then counts the records before it.
 PieceScan scanPiece(const FileBytes& in, std::size_t start, std::size_t pieceEnd,
@@ -42,7 +24,8 @@ PieceScan scanPiece(const FileBytes& in, std::size_t start, std::size_t pieceEnd
 
 // The same count as scanPiece without a wanted record, faster where records are plain (each ends
 // at a NUL within 1201 bytes, no 26 where one begins, the file going on past the piece): there it
-// only counts NULs, 64 bytes at a time.
+// only counts NULs, 64 bytes at a time, and checks the two exceptions from what the count saw on
+// the way; where one may hold, the piece is walked.
 PieceScan countPiece(const FileBytes& in, std::size_t start, std::size_t pieceEnd);
 
 // Whether countPiece may use 32-byte registers where the processor has them (it does by default);

@@ -114,28 +114,51 @@ std::size_t takePieces(CountJob& j, char* buffer, std::size_t& length) {
     }
 }
 
-void* countThread(void*) {
-    {
-        // A thread that starts after the others took every piece has nothing to read into.
-        PageBuffer buffer;
-        std::size_t length = 0;
-        if (job.next.load(std::memory_order_relaxed) < job.pieces &&
-            buffer.allocate(job.pieceBytes + kMaxRecordChars))
-            takePieces(job, buffer.data(), length);
+// The helpers' buffers: one mapping, made once and kept for the next count. A thread that
+// unmapped a buffer of its own when it ends would make the kernel stop every other thread of the
+// count to flush its address translations, while they are still reading.
+class HelperBuffers {
+  public:
+    // Room for `slots` buffers of `bytes` each; only while no helper runs.
+    bool reserve(unsigned slots, std::size_t bytes) {
+        const std::size_t slotBytes = (bytes + 4095) / 4096 * 4096;
+        if (slots <= slots_ && slotBytes <= slotBytes_) return true;
+        if (!mapping_.allocateLazily(std::size_t{slots} * slotBytes)) return false;
+        slots_ = slots;
+        slotBytes_ = slotBytes;
+        return true;
     }
+    char* slot(unsigned i) const { return i < slots_ ? mapping_.data() + i * slotBytes_ : nullptr; }
+
+  private:
+    PageBuffer mapping_;
+    unsigned slots_ = 0;
+    std::size_t slotBytes_ = 0;
+};
+
+HelperBuffers helperBuffers;
+std::atomic<unsigned> nextSlot{0};  // the next helper's buffer
+
+void* countThread(void*) {
+    char* buffer = helperBuffers.slot(nextSlot.fetch_add(1, std::memory_order_relaxed));
+    // A thread that starts after the others took every piece has nothing to read.
+    std::size_t length = 0;
+    if (buffer && job.next.load(std::memory_order_relaxed) < job.pieces)
+        takePieces(job, buffer, length);
     if (job.running.fetch_sub(1, std::memory_order_acq_rel) == 1) job.running.notify_all();
     return nullptr;
 }
 
 // Starting a thread costs about as much as reading a few hundred KiB, so small files are read on
 // the calling thread alone.
-unsigned threadsFor(std::size_t size, unsigned pieces) {
+unsigned threadsFor(std::size_t size, std::size_t pieces) {
     const std::size_t bySize = tuning.oneThreadBytes == 0
                                    ? pieces
                                    : (size + tuning.oneThreadBytes - 1) / tuning.oneThreadBytes;
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const auto wanted = static_cast<unsigned>(std::min<std::size_t>(bySize, tuning.maxThreads));
-    return std::max(1u, std::min({wanted, hardware, pieces}));
+    const auto byPieces = static_cast<unsigned>(std::min<std::size_t>(pieces, 0xffffffffu));
+    return std::max(1u, std::min({wanted, hardware, byPieces}));
 }
 
 }  // namespace
@@ -145,6 +168,11 @@ void setCountTuning(const CountTuning& t) {
 }
 const CountTuning& countTuning() {
     return tuning;
+}
+
+unsigned countThreads(std::size_t size) {
+    const std::size_t piece = std::max<std::size_t>(tuning.pieceBytes, 1);
+    return threadsFor(size, (size + piece - 1) / piece);
 }
 
 void waitForCountThreads() {
@@ -182,11 +210,16 @@ bool RecordCount::count(int fd, std::size_t size) {
     job.published.reset(new std::atomic<bool>[pieceCount]());
     job.next.store(0, std::memory_order_relaxed);
     const unsigned threads = threadsFor(size, job.pieces);
-    for (unsigned t = 1; t < threads; ++t) {
-        job.running.fetch_add(1, std::memory_order_acq_rel);
-        if (!startLoaderThread(countThread, nullptr, nullptr)) {
-            job.running.fetch_sub(1, std::memory_order_acq_rel);
-            break;  // the calling thread takes what is left
+    if (threads > 1 && helperBuffers.reserve(threads - 1, pieceBytes_ + kMaxRecordChars)) {
+        nextSlot.store(0, std::memory_order_relaxed);
+        // All from here: a first helper that started the others measured slower on a busy
+        // machine, where each thread it starts waits for that helper to be run first.
+        for (unsigned t = 1; t < threads; ++t) {
+            job.running.fetch_add(1, std::memory_order_acq_rel);
+            if (!startLoaderThread(countThread, nullptr, nullptr)) {
+                job.running.fetch_sub(1, std::memory_order_acq_rel);
+                break;  // the calling thread takes what is left
+            }
         }
     }
     // The calling thread reads pieces too, so a thread that starts late only finds less to do.
@@ -263,13 +296,8 @@ bool RecordCount::readRecord(std::size_t index, char* text) {
     const FileBytes in{buffer_.data(), piece.begin, bufferLength_, size_};
     if (!scanPiece(in, piece.scan.start, piece.end, index - first, &span).foundWanted) return false;
     std::memcpy(text, buffer_.data() + (span.offset - piece.begin), span.length);
-    std::size_t length = span.length;
-    if (!span.terminated && length < kMaxRecordChars) {
-        // The reads past the end gave 26s up to the record's limit.
-        std::memset(text + length, files::kEndOfText, kMaxRecordChars - length);
-        length = kMaxRecordChars;
-    }
-    text[length] = '\0';
+    std::memset(text + span.length, files::kEndOfText, span.paddingOf26s());
+    text[span.length + span.paddingOf26s()] = '\0';
     return true;
 }
 

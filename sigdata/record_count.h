@@ -11,11 +11,14 @@ namespace sigdata::detail {
 // How a count reads its file; tests and benchmarks set it to place pieces where they want them.
 struct CountTuning {
     std::size_t pieceBytes = 128u << 10;    // what one read brings in (plus one record more)
-    std::size_t oneThreadBytes = 2u << 20;  // one more thread for each this many bytes
-    unsigned maxThreads = 8;                // the calling thread included
+    // One more thread for each this many bytes: 5 threads at 20 MB, where 4 to 6 measured best.
+    std::size_t oneThreadBytes = 4u << 20;
+    unsigned maxThreads = 8;  // the calling thread included
 };
 void setCountTuning(const CountTuning& tuning);
 const CountTuning& countTuning();
+// The threads a count of a file of `size` bytes reads on, the calling thread included.
+unsigned countThreads(std::size_t size);
 
 // What one thread found in one piece, before the pieces are put in order.
 struct PieceResult {

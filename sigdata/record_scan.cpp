@@ -6,7 +6,7 @@
 
 #include "platform/files/file_image.h"
 #include "platform/files/text_file.h"
-#include "sigdata/nul_finder.h"
+#include "sigdata/record_reader.h"
 
 namespace sigdata::detail {
 namespace {
@@ -39,37 +39,27 @@ void ScannedRecords::releaseOwnTexts(const char* image, std::size_t size) noexce
 void scanRecords(const char* data, std::size_t size, std::size_t begin, std::size_t end,
                  ScannedRecords& out, const std::function<void()>* checkForStop) {
     out.nodes.expect(estimateRecords(data, begin, end));
-    NulFinder nuls(data, size);
-    std::size_t pos = begin;
+    RecordReader reader({data, 0, size, size}, begin);
+    RecordSpan record;
     unsigned untilCheck = kRecordsBetweenChecks;
-    while (pos < end) {
+    while (reader.position() < end) {
         if (checkForStop && *checkForStop && --untilCheck == 0) {
             untilCheck = kRecordsBetweenChecks;
             (*checkForStop)();
         }
-        if (data[pos] == files::kEndOfText) {
-            out.endsDatabase = true;
+        if (!reader.next(record)) {
+            out.endsDatabase = reader.endedByMark();
             return;
         }
-        const std::size_t limit = std::min(size - pos, kMaxRecordChars);
-        const std::size_t nul = nuls.find(pos, pos + limit);
         // The node first: if its text then runs out of memory, nothing is left unowned.
         TSigNode* node = out.nodes.take();
-        if (nul != NulFinder::kNone) {
+        if (record.terminated) {
             // Already NUL-terminated inside the image.
-            node->Text = data + pos;
-            pos = nul + 1;
-        } else if (limit == kMaxRecordChars) {
-            node->Text = allocateText({data + pos, limit}, 0, 0);
-            ++out.ownTexts;
-            pos += limit;
+            node->Text = data + record.offset;
         } else {
-            // The file ends inside the record: the reads past the end gave 26s up to the record's
-            // limit.
-            node->Text =
-                allocateText({data + pos, limit}, kMaxRecordChars - limit, files::kEndOfText);
+            node->Text = allocateText({data + record.offset, record.length},
+                                      record.paddingOf26s(), files::kEndOfText);
             ++out.ownTexts;
-            pos += limit;
         }
         node->Next = nullptr;
         node->Prev = out.tail;

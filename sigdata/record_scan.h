@@ -23,9 +23,8 @@ struct ScannedRecords {
     void releaseOwnTexts(const char* image, std::size_t size) noexcept;
 };
 
-// Scans the records that begin in [begin, end) of the image data[0, size) as a byte-at-a-time
-// reader stores them: a record ends after its NUL or after 1201 bytes, reading past the physical
-// end yields 26s, and a 26 where a record would begin ends the database. begin must be where a
+// Scans the records that begin in [begin, end) of the image data[0, size) with RecordReader, each
+// into a node whose text is what a byte-at-a-time reader stores. begin must be where a
 // record begins, end either size or just after a NUL (where a record always begins). A text that
 // is NUL-terminated inside the image points into it; the others get blocks of their own.
 // checkForStop, when given, is called every so many records (only on the program's own thread).

@@ -8,6 +8,8 @@
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
 #include "sigdata/db_stamp.h"
+#include "sigdata/parallel_read.h"
+#include "sigdata/record_reader.h"
 #include "sigdata/sig_loader.h"
 #include "sigdata/sig_position.h"
 #include "sigdata/sig_reports.h"
@@ -20,32 +22,24 @@ namespace {
 constexpr std::size_t kNoCut = static_cast<std::size_t>(-1);
 constexpr std::string_view kReadingDb = "reading the sig database";
 
-// The database is scanned whole; the records come out exactly as a byte-at-a-time reader would
-// store them: a record ends after its NUL or after 1201 bytes, reading past the physical end yields
-// 26s, and a 26 where a record would begin ends the database. firstCut, when set, is where a
-// reported read error ended the first record.
+// The database is read whole and built by the record scan (record_reader.h). firstCut, when set,
+// is where a reported read error ended the first record.
 
-// Whether a byte-at-a-time reader would have found the end of the database before offset errorAt,
-// and so never have read where the error happened.
+// Whether a byte-at-a-time reader would have found the end of the database (a 26) before offset
+// errorAt, and so never have read where the error happened.
 bool databaseEndsBefore(const char* data, std::size_t errorAt, std::size_t firstCut) {
-    std::size_t pos = firstCut == kNoCut ? 0 : firstCut;
-    while (pos < errorAt && data[pos] != files::kEndOfText) {
-        const std::size_t limit = std::min(errorAt - pos, kMaxRecordChars);
-        const void* nul = std::memchr(data + pos, 0, limit);
-        if (nul)
-            pos = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1;
-        else if (limit == kMaxRecordChars)
-            pos += limit;
-        else
-            return false;  // the error lies inside this record
+    detail::RecordReader reader({data, 0, errorAt, errorAt}, firstCut == kNoCut ? 0 : firstCut);
+    detail::RecordSpan record;
+    while (reader.next(record)) {
     }
-    return pos < errorAt;
+    return reader.endedByMark();
 }
 
 // The error lies inside the first record, after at least one byte of it was read.
 bool inFirstRecord(const char* data, std::size_t errorAt) {
-    return errorAt > 0 && errorAt < kMaxRecordChars && data[0] != files::kEndOfText &&
-           std::memchr(data, 0, errorAt) == nullptr;
+    detail::RecordReader reader({data, 0, errorAt, errorAt}, 0);
+    detail::RecordSpan first;
+    return reader.next(first) && !first.terminated && first.length < kMaxRecordChars;
 }
 
 void buildList(const files::FileImage& image, std::size_t firstCut, unsigned threads) {
@@ -102,6 +96,8 @@ void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigne
     const bool commandLine = state.options.loadVariant == LoadSigsVariant::CommandLine;
     const std::function<void()>& checkForStop = state.options.checkForStop;
     std::size_t firstCut = kNoCut;
+    detail::readInParts(*image, threads ? threads : detail::loadThreads(image->sizeWhenOpened()),
+                        checkForStop);
     int code = image->readRest(checkForStop);
     if (code != files::kOk && databaseEndsBefore(image->data(), image->size(), firstCut))
         code = files::kOk;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <functional>
 #include <new>
@@ -39,9 +38,6 @@ std::vector<std::size_t> partBounds(const char* data, std::size_t size, std::siz
     return bounds;
 }
 
-// How long the program's thread waits for a part's thread before it calls checkForStop again.
-constexpr long kJoinWaitNs = 100L * 1000 * 1000;
-
 // A part scanned on a thread of its own.
 struct PartTask {
     const std::function<void(std::size_t)>* scan;
@@ -68,20 +64,7 @@ class ThreadGroup {
     }
     // Joins every thread, calling checkForStop now and then while they run.
     void joinAll(const std::function<void()>& checkForStop) {
-        if (!checkForStop) return joinAll();
-        for (pthread_t t : threads_) {
-            for (;;) {
-                timespec until{};
-                clock_gettime(CLOCK_REALTIME, &until);
-                until.tv_nsec += kJoinWaitNs;
-                if (until.tv_nsec >= 1000000000L) {
-                    until.tv_nsec -= 1000000000L;
-                    ++until.tv_sec;
-                }
-                if (pthread_timedjoin_np(t, nullptr, &until) == 0) break;
-                checkForStop();
-            }
-        }
+        for (pthread_t t : threads_) joinLoaderThread(t, checkForStop);
         threads_.clear();
     }
     // False when the thread could not be started; the caller then does the work itself.

@@ -131,6 +131,20 @@ ResultCode FileImage::readRest(const std::function<void()>& betweenReads) {
     }
 }
 
+char* FileImage::prepareFill() {
+    if (!data_) grow(sizeHint_ + 1);
+    return data_;
+}
+
+ResultCode FileImage::filled(std::size_t bytes) {
+    if (::lseek(fd_, static_cast<off_t>(bytes), SEEK_SET) < 0) {
+        size_ = 0;
+        return codeFromErrno(errno, Access::Read);
+    }
+    size_ = bytes;
+    return kOk;
+}
+
 ResultCode FileImage::close() {
     if (fd_ < 0) return kOk;
     int fd = fd_;

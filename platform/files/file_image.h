@@ -45,6 +45,13 @@ class FileImage {
     // called between the large reads of a big file (it may end the program).
     ResultCode readRest(const std::function<void()>& betweenReads = {});
 
+    // For a reader that fills the image itself, several threads with pread at once: room for the
+    // size the file had when opened (and one byte more). Out of memory throws RunTimeStop 203.
+    char* prepareFill();
+    // The first `bytes` of the block that prepareFill gave hold the file; readRest goes on after
+    // them. Nonzero: the descriptor could not be moved there (the image is then empty again).
+    ResultCode filled(std::size_t bytes);
+
     ResultCode close();
 
     const char* data() const { return data_; }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/files/file_image.h"
+#include "platform/files/sys_calls.h"
 #include "sig_images.h"
 #include "sigdata/sig_loader.h"
 #include "sigdata/sig_store.h"
@@ -83,6 +87,54 @@ TEST_F(ParallelLoad, LargeDatabasesLoadAsAByteAtATimeReaderReadsThem) {
         }
     }
     EXPECT_TRUE(events.empty() || events.back() == "Reading sigs...");
+}
+
+// A large database is read into its image on several threads with pread; where one of those
+// reads fails or comes up short, the image is read again the usual way, and the list is the same.
+std::atomic<int> preadsLeft{0};  // reads that work; -1: all
+std::atomic<int> preadCalls{0};
+enum class Fault { None, Error, EndOfFile };
+std::atomic<Fault> fault{Fault::None};
+
+ssize_t faultyPread(int fd, void* buf, size_t count, off_t offset) {
+    ++preadCalls;
+    if (preadsLeft.fetch_sub(1) == 0) {
+        if (fault == Fault::EndOfFile) return 0;
+        errno = EIO;
+        return -1;
+    }
+    return ::pread(fd, buf, count, offset);
+}
+
+TEST_F(ParallelLoad, ReadsInPartsThatFailFallBackToOneRead) {
+    const Image image = randomImage(3, 3 * sigdata::detail::kParallelLoadBytes);
+    const std::vector<std::string> expected = readByteAtATime(image.bytes);
+    writeBytes("SIGS.DB", image.bytes);
+    sigdata::sigState().SigsDbPath = "SIGS.DB";
+    struct Case {
+        const char* name;
+        Fault fault;
+        int goodReads;
+    };
+    const Case cases[] = {
+        {"no fault", Fault::None, -1},
+        {"the first read fails", Fault::Error, 0},
+        {"a later read fails", Fault::Error, 1},
+        {"a read finds the end early", Fault::EndOfFile, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fault = c.fault;
+        preadsLeft = c.goodReads;
+        preadCalls = 0;
+        files::sysCalls().pread = faultyPread;
+        sigdata::FreeSigs();
+        useTestReports(LoadSigsVariant::Manager);
+        ASSERT_TRUE(sigdata::LoadSigs());
+        files::resetSysCalls();
+        EXPECT_GT(preadCalls.load(), 0) << "read in parts";
+        ASSERT_EQ(list(), expected);
+    }
 }
 
 }  // namespace

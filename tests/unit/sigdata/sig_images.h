@@ -107,6 +107,13 @@ struct Crafted {
     std::string bytes;
 };
 
+// count records of `length` letters, each with its NUL.
+inline std::string records(std::size_t count, std::size_t length) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += run(static_cast<char>('a' + i % 26), length) + '\0';
+    return out;
+}
+
 // The shapes where the reading rules are easy to get wrong.
 inline const std::vector<Crafted>& craftedDatabases() {
     using namespace std::string_literals;
@@ -135,6 +142,8 @@ inline const std::vector<Crafted>& craftedDatabases() {
         {"ends inside a long record", "A\0"s + run('x', 700)},
         {"one record, no NUL", "Hello"s},
         {"26 at the end", "A\0B\0\x1a"s},
+        {"26 at a start between 3000 bytes of records on either side",
+         records(30, 99) + "\x1a"s + records(30, 99)},
     };
     return all;
 }
