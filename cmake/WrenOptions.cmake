@@ -24,11 +24,17 @@ endfunction()
 
 # Gives a target an include root that holds one folder of the tree and nothing else, seen as
 # PREFIX: its users write #include "PREFIX/x.h", and no other folder is reachable through it.
-# The root is a directory in the build tree with one link, PREFIX -> FOLDER.
+# The root is a directory in the build tree with one link, PREFIX -> FOLDER. A header-only
+# (INTERFACE) library gives the root to its users only.
 function(wren_include_root target prefix folder)
   set(root ${CMAKE_BINARY_DIR}/include/${target})
   get_filename_component(parent ${root}/${prefix} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${folder} ${root}/${prefix} SYMBOLIC)
-  target_include_directories(${target} PUBLIC ${root})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
 endfunction()

@@ -22,13 +22,12 @@
 
 #include "fault_support.h"
 #include "support/child_process.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using namespace wren_fault;
-using wren_test::readBytes;
-using wren_test::writeBytes;
+using namespace wren_test;
 
 const std::string kOldActive = "-- \r\nThe old sig\r\n\r\nold info\r\n";
 const std::string kWritten = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\n";
@@ -67,7 +66,7 @@ std::string randomBytes(std::size_t n, unsigned seed) {
 // A working set of files, with the three paths of SIGSDB.CFG as given.
 void files(const fs::path& work, const std::string& db, const std::string& active,
            const std::string& info) {
-    writeBytes((work / "SIGSDB.CFG").string(), db + "\r\n" + active + "\r\n" + info + "\r\n");
+    writeBytes((work / kConfigFileName).string(), db + "\r\n" + active + "\r\n" + info + "\r\n");
     writeBytes((work / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
     writeBytes((work / "EMAIL.INF").string(), "A. Writer\r\n");
     writeBytes((work / "ACTIVE.SIG").string(), kOldActive);
@@ -277,8 +276,8 @@ const BadInputCase kCases[] = {
     {"ConfigIsADirectory",
      [](const fs::path& w) {
          standard(w);
-         fs::remove(w / "SIGSDB.CFG");
-         fs::create_directory(w / "SIGSDB.CFG");
+         fs::remove(w / kConfigFileName);
+         fs::create_directory(w / kConfigFileName);
      },
      Program::Pick, 1, "Error opening config file"},
     {"ActiveSigIsADirectory",
@@ -308,14 +307,14 @@ const BadInputCase kCases[] = {
     {"DatabaseIsAFifo", [](const fs::path& w) { standard(w), fifo(w / "SIGS.DB"); }, Program::List,
      0, "box Error: Corvanel | ERROR:5 | File access denied", "", kF9},
     {"ConfigIsAFifo",
-     [](const fs::path& w) { standard(w), fifo(w / "SIGSDB.CFG"); },
+     [](const fs::path& w) { standard(w), fifo(w / kConfigFileName); },
      Program::Pick,
      1,
      "Sigs DB file not found",
      "",
      {}},
     {"ConfigIsAFifo",
-     [](const fs::path& w) { standard(w), fifo(w / "SIGSDB.CFG"); },
+     [](const fs::path& w) { standard(w), fifo(w / kConfigFileName); },
      Program::List,
      0,
      "",
@@ -367,16 +366,12 @@ const BadInputCase kCases[] = {
     // A SIGSDB.CFG line too long to be a location is none: its first 79 characters name another
     // file (important.txt), which is neither read nor written.
     {"DatabaseLineTooLong",
-     [](const fs::path& w) {
-         files(w, cutTo79("SIGS.DB", ".old"), "ACTIVE.SIG", "EMAIL.INF");
-     },
+     [](const fs::path& w) { files(w, cutTo79("SIGS.DB", ".old"), "ACTIVE.SIG", "EMAIL.INF"); },
      Program::Pick, 1,
      "The sig database line in SIGSDB.CFG is too long (79 characters at most).\nSigs DB file "
      "not found"},
     {"DatabaseLineTooLong",
-     [](const fs::path& w) {
-         files(w, cutTo79("SIGS.DB", ".old"), "ACTIVE.SIG", "EMAIL.INF");
-     },
+     [](const fs::path& w) { files(w, cutTo79("SIGS.DB", ".old"), "ACTIVE.SIG", "EMAIL.INF"); },
      Program::List, 0,
      "box Warning: Corvanel | The line in SIGSDB.CFG is too long. | Sigs DB file not found, "
      "please"},
@@ -398,17 +393,13 @@ const BadInputCase kCases[] = {
      "please",
      "", kF9},
     {"EmailInfoLineTooLong",
-     [](const fs::path& w) {
-         files(w, "SIGS.DB", "ACTIVE.SIG", cutTo79("EMAIL.INF", ".txt"));
-     },
+     [](const fs::path& w) { files(w, "SIGS.DB", "ACTIVE.SIG", cutTo79("EMAIL.INF", ".txt")); },
      Program::Pick, 0,
      "The e-mail info file line in SIGSDB.CFG is too long (79 characters at most).\ne-mail "
      "info file not found",
      kWrittenWithoutInfo},
     {"EmailInfoLineTooLong",
-     [](const fs::path& w) {
-         files(w, "SIGS.DB", "ACTIVE.SIG", cutTo79("EMAIL.INF", ".txt"));
-     },
+     [](const fs::path& w) { files(w, "SIGS.DB", "ACTIVE.SIG", cutTo79("EMAIL.INF", ".txt")); },
      Program::List, 0,
      "box Warning: Corvanel | The line in SIGSDB.CFG is too long. | e-mail info file not "
      "found, please",
@@ -416,8 +407,8 @@ const BadInputCase kCases[] = {
     {"ConfigIsDevNull",
      [](const fs::path& w) {
          standard(w);
-         fs::remove(w / "SIGSDB.CFG");
-         fs::create_symlink("/dev/null", w / "SIGSDB.CFG");
+         fs::remove(w / kConfigFileName);
+         fs::create_symlink("/dev/null", w / kConfigFileName);
      },
      Program::Pick, 1, "Sigs DB file not found"},
     {"EmailInfoIsDevNull",
@@ -431,13 +422,13 @@ const BadInputCase kCases[] = {
     {"ConfigOfRandomBytes",
      [](const fs::path& w) {
          standard(w);
-         writeBytes((w / "SIGSDB.CFG").string(), randomBytes(4096, 1));
+         writeBytes((w / kConfigFileName).string(), randomBytes(4096, 1));
      },
      Program::Pick, 1, ""},
     {"ConfigOfRandomBytes",
      [](const fs::path& w) {
          standard(w);
-         writeBytes((w / "SIGSDB.CFG").string(), randomBytes(4096, 1));
+         writeBytes((w / kConfigFileName).string(), randomBytes(4096, 1));
      },
      Program::List, 0, "", "", kF9},
     {"DatabaseOfRandomBytes",
@@ -467,15 +458,15 @@ const BadInputCase kCases[] = {
     {"ConfigIsDevZero",
      [](const fs::path& w) {
          standard(w);
-         fs::remove(w / "SIGSDB.CFG");
-         fs::create_symlink("/dev/zero", w / "SIGSDB.CFG");
+         fs::remove(w / kConfigFileName);
+         fs::create_symlink("/dev/zero", w / kConfigFileName);
      },
      Program::Pick, 1, "The sig database line in SIGSDB.CFG is too long"},
     {"ConfigIsDevZero",
      [](const fs::path& w) {
          standard(w);
-         fs::remove(w / "SIGSDB.CFG");
-         fs::create_symlink("/dev/zero", w / "SIGSDB.CFG");
+         fs::remove(w / kConfigFileName);
+         fs::create_symlink("/dev/zero", w / kConfigFileName);
      },
      Program::List, 0,
      "box Warning: Corvanel | The line in SIGSDB.CFG is too long. | Sigs DB file not found", "",
@@ -491,7 +482,7 @@ const BadInputCase kCases[] = {
      [](const fs::path& w) { standard(w), endlessFifo(w / "EMAIL.INF"); }, Program::List, 0, "",
      kWrittenWithEndlessInfo('x'), kF9},
     {"ConfigIsAnEndlessFifo",
-     [](const fs::path& w) { standard(w), endlessFifo(w / "SIGSDB.CFG"); },
+     [](const fs::path& w) { standard(w), endlessFifo(w / kConfigFileName); },
      Program::Pick,
      1,
      "The sig database line in SIGSDB.CFG is too long",
@@ -518,7 +509,7 @@ const BadInputCase kCases[] = {
     {"ActiveSigLinksToTheConfig",
      [](const fs::path& w) {
          files(w, "SIGS.DB", "sig-link", "EMAIL.INF");
-         fs::create_symlink("SIGSDB.CFG", w / "sig-link");
+         fs::create_symlink(kConfigFileName, w / "sig-link");
      },
      Program::Pick, 5, ""},
     {"ActiveSigIsTheEmailInfo",
@@ -600,21 +591,77 @@ const BadInputCase kCases[] = {
      true},
 
     // wrenpick's command line: one line on stderr, status 2, nothing read or written.
-    {"FolderOptionNamesAFile", standard, Program::Pick, 2, "", "", {"-C", "EMAIL.INF"},
-     nullptr, false, "cannot enter the folder \"EMAIL.INF\" of -C/--directory: Not a directory"},
-    {"FolderOptionEmpty", standard, Program::Pick, 2, "", "", {"-C", ""}, nullptr, false,
+    {"FolderOptionNamesAFile",
+     standard,
+     Program::Pick,
+     2,
+     "",
+     "",
+     {"-C", "EMAIL.INF"},
+     nullptr,
+     false,
+     "cannot enter the folder \"EMAIL.INF\" of -C/--directory: Not a directory"},
+    {"FolderOptionEmpty",
+     standard,
+     Program::Pick,
+     2,
+     "",
+     "",
+     {"-C", ""},
+     nullptr,
+     false,
      "the folder of -C/--directory is empty"},
-    {"FolderOptionWithoutItsFolder", standard, Program::Pick, 2, "", "", {"-p", "-C"}, nullptr,
-     false, "option -C/--directory needs a value (DIR)"},
-    {"FolderOptionTwice", standard, Program::Pick, 2, "", "", {"-C", ".", "-C", "."}, nullptr,
-     false, "option -C/--directory given more than once"},
+    {"FolderOptionWithoutItsFolder",
+     standard,
+     Program::Pick,
+     2,
+     "",
+     "",
+     {"-p", "-C"},
+     nullptr,
+     false,
+     "option -C/--directory needs a value (DIR)"},
+    {"FolderOptionTwice",
+     standard,
+     Program::Pick,
+     2,
+     "",
+     "",
+     {"-C", ".", "-C", "."},
+     nullptr,
+     false,
+     "option -C/--directory given more than once"},
     {"FlagsRepeated", standard, Program::Pick, 0, "", "*", {"-qq", "--quiet", "-q"}},
-    {"ArgumentOf100000Bytes", standard, Program::Pick, 2, "", "", {std::string(100000, 'a')},
-     nullptr, false, "unexpected argument 'aaaa"},
-    {"OptionOf100000Bytes", standard, Program::Pick, 2, "", "", {"--" + std::string(100000, 'o')},
-     nullptr, false, "unknown or ambiguous option '--oooo"},
-    {"FolderOf100000Bytes", standard, Program::Pick, 2, "", "", {"-C", std::string(100000, 'd')},
-     nullptr, false, "File name too long"},
+    {"ArgumentOf100000Bytes",
+     standard,
+     Program::Pick,
+     2,
+     "",
+     "",
+     {std::string(100000, 'a')},
+     nullptr,
+     false,
+     "unexpected argument 'aaaa"},
+    {"OptionOf100000Bytes",
+     standard,
+     Program::Pick,
+     2,
+     "",
+     "",
+     {"--" + std::string(100000, 'o')},
+     nullptr,
+     false,
+     "unknown or ambiguous option '--oooo"},
+    {"FolderOf100000Bytes",
+     standard,
+     Program::Pick,
+     2,
+     "",
+     "",
+     {"-C", std::string(100000, 'd')},
+     nullptr,
+     false,
+     "File name too long"},
 };
 INSTANTIATE_TEST_SUITE_P(Files, BadInput, ::testing::ValuesIn(kCases), caseName);
 
@@ -696,7 +743,7 @@ TEST(Console, APipeWithoutAReaderIsARunTimeStopAndEndlessInputIsEnter) {
               "wrenpick: run-time stop 101 (Disk write error): writing to the console\n");
     EXPECT_EQ(readBytes((work / "ACTIVE.SIG").string()), kOldActive);
 
-    fs::remove(work / "SIGSDB.CFG");  // "Error opening config file", then a wait for Enter
+    fs::remove(work / kConfigFileName);  // "Error opening config file", then a wait for Enter
     const ConsoleRun endless = runWithConsole(work, "/dev/zero", false);
     ASSERT_TRUE(endless.exited) << "ended by signal " << endless.status;
     EXPECT_EQ(endless.status, 1) << endless.err;  // nothing written
@@ -848,7 +895,8 @@ TEST_P(OddPaths, AreOpenedAsGiven) {
     const fs::path work = fs::canonical(temp.path());
     fs::create_directory(work / "sub dir");
     const std::string db = "sub dir/" + n.db;
-    writeBytes((work / "SIGSDB.CFG").string(), db + "\r\n" + n.active + "\r\n" + n.info + "\r\n");
+    writeBytes((work / kConfigFileName).string(),
+               db + "\r\n" + n.active + "\r\n" + n.info + "\r\n");
     writeBytes((work / db).string(), std::string("Carpe diem\0", 11));
     writeBytes((work / n.info).string(), "A. Writer\r\n");
     RunOptions options;

@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "fault_support.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using namespace wren_fault;
-using wren_test::readBytes;
-using wren_test::writeBytes;
+using namespace wren_test;
 
 constexpr int kAtOnce = 200;
 

@@ -17,8 +17,7 @@
 
 namespace {
 
-using namespace wren_fault;
-using wren_test::writeBytes;
+using namespace wren_test;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSigs = 100000;

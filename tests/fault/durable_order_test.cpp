@@ -9,12 +9,12 @@
 
 #include "fault_support.h"
 #include "support/child_process.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using namespace wren_fault;
-using wren_test::writeBytes;
+using namespace wren_test;
 
 struct SaveCase {
     const char* name;
@@ -63,7 +63,7 @@ TEST_P(DurableOrder, WriteFsyncCloseRenameThenFsyncTheDirectory) {
     wren_test::TempDir temp;
     const fs::path dir = fs::canonical(temp.path());
     fs::create_directory(dir / "sub");
-    writeBytes((dir / "SIGSDB.CFG").string(), "sub/SIGS.DB\r\nsub/ACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes((dir / kConfigFileName).string(), "sub/SIGS.DB\r\nsub/ACTIVE.SIG\r\nEMAIL.INF\r\n");
     writeBytes((dir / "sub/SIGS.DB").string(), std::string(200000, 'x') + '\0');
     writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");
 
@@ -138,7 +138,7 @@ TEST_P(DurableOrder, WriteFsyncCloseRenameThenFsyncTheDirectory) {
 const SaveCase kSaves[] = {
     {"ActiveSigFile", {kWrenpick}, "sub/ACTIVE.SIG", "sub"},
     {"SigDatabase", {kSaveDriver, "add", "sub/SIGS.DB"}, "sub/SIGS.DB", "sub"},
-    {"ConfigFile", {kSaveDriver, "config"}, "SIGSDB.CFG", "."},
+    {"ConfigFile", {kSaveDriver, "config"}, kConfigFileName, "."},
 };
 INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, DurableOrder, ::testing::ValuesIn(kSaves),
                          [](const auto& testCase) { return std::string(testCase.param.name); });

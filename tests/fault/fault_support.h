@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace wren_fault {
+namespace wren_test {
 
 namespace fs = std::filesystem;
 
@@ -66,4 +66,4 @@ inline void recordFigure(const std::string& line) {
     }
 }
 
-}  // namespace wren_fault
+}  // namespace wren_test

@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
 #include "fault_support.h"
+#include "support/child_process.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using namespace wren_fault;
-using wren_test::writeBytes;
+using namespace wren_test;
 
 // About `bytes` of sigs of 40 to 400 bytes.
 std::string database(std::size_t bytes) {

@@ -14,14 +14,12 @@
 #include "fault_support.h"
 #include "io_fault_loop.h"
 #include "support/child_process.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using namespace wren_fault;
-using wren_test::escaped;
-using wren_test::readBytes;
-using wren_test::writeBytes;
+using namespace wren_test;
 
 // One file a program writes, and how to make it write it.
 struct Scenario {
@@ -61,7 +59,7 @@ std::vector<Scenario> scenarios() {
     list.push_back(Scenario{
         "ActiveSigFile",
         [info](const fs::path& dir) {
-            writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+            writeBytes((dir / kConfigFileName).string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
             writeBytes((dir / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
             writeBytes((dir / "EMAIL.INF").string(), info);
             writeBytes((dir / "ACTIVE.SIG").string(), "-- \r\nThe old sig\r\n\r\nold info\r\n");
@@ -85,9 +83,11 @@ std::vector<Scenario> scenarios() {
     const std::string oldConfig = "OLD.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
     list.push_back(Scenario{
         "ConfigFile",
-        [oldConfig](const fs::path& dir) { writeBytes((dir / "SIGSDB.CFG").string(), oldConfig); },
+        [oldConfig](const fs::path& dir) {
+            writeBytes((dir / kConfigFileName).string(), oldConfig);
+        },
         {kSaveDriver, "config"},
-        "SIGSDB.CFG",
+        kConfigFileName,
         oldConfig,
         [](const std::string&) { return std::string("NEW.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n"); },
         ""});
@@ -97,7 +97,7 @@ std::vector<Scenario> scenarios() {
     list.push_back(Scenario{
         "ActiveSigInPlace",
         [shortInfo](const fs::path& dir) {
-            writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+            writeBytes((dir / kConfigFileName).string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
             writeBytes((dir / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
             writeBytes((dir / "EMAIL.INF").string(), shortInfo);
             writeBytes((dir / "ACTIVE.SIG").string(), "-- \r\nThe old sig\r\n\r\nold info\r\n");
@@ -115,7 +115,7 @@ std::vector<Scenario> scenarios() {
     // The active sig location names the database: nothing is written, whatever fails.
     list.push_back(Scenario{"ActiveSigIsTheDatabase",
                             [db](const fs::path& dir) {
-                                writeBytes((dir / "SIGSDB.CFG").string(),
+                                writeBytes((dir / kConfigFileName).string(),
                                            "SIGS.DB\r\nSIGS.DB\r\nEMAIL.INF\r\n");
                                 writeBytes((dir / "SIGS.DB").string(), db);
                                 writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");

@@ -16,7 +16,7 @@
 // What the I/O-error loops share: the calls and errors injected, the shim's environment for one
 // run, what a run met (from the shim's log) and what it must then have reported.
 
-namespace wren_fault {
+namespace wren_test {
 
 inline const char* const kKinds[] = {"open",   "read",    "write",   "fsync", "close",  "rename",
                                      "unlink", "stat",    "lstat",   "fstat", "access", "readlink",
@@ -185,4 +185,4 @@ inline void reportLoop(const std::string& figure, const LoopFigures& fig) {
                                       << (fig.failures.empty() ? "" : fig.failures.front());
 }
 
-}  // namespace wren_fault
+}  // namespace wren_test

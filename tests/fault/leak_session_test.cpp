@@ -7,14 +7,12 @@
 
 #include "fault_support.h"
 #include "support/child_process.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using namespace wren_fault;
-using wren_test::escaped;
-using wren_test::readBytes;
-using wren_test::writeBytes;
+using namespace wren_test;
 
 // What the session does, step by step. Screen positions on 80x25: the sig window's buttons lie on
 // row 18 (Add at column 6, Back 28, Forward 39, Delete 50, Choose 61, Last 72).
@@ -69,7 +67,7 @@ TEST(LeakSession, AWholeSessionEndsCleanlyWithNothingLeaked) {
     EXPECT_EQ(readBytes((work / "OTHER.DB").string()), "");
     EXPECT_EQ(escaped(readBytes((work / "NEW.SIG").string()).value_or("(missing)")),
               escaped("-- \r\nsecondfirst\r\n\r\nA. Writer\r\n"));
-    EXPECT_EQ(readBytes((work / "SIGSDB.CFG").string()),
+    EXPECT_EQ(readBytes((work / kConfigFileName).string()),
               (work / "OTHER.DB").string() + "\r\n" + (work / "NEW.SIG").string() + "\r\n" +
                   (work / "EMAIL.INF").string() + "\r\n");
     EXPECT_TRUE(debris(work).empty());

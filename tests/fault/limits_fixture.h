@@ -16,7 +16,7 @@
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
-namespace wren_fault {
+namespace wren_test {
 
 // What one run under a real limit must end with.
 struct LimitCase {
@@ -178,4 +178,4 @@ class LimitsTest : public ::testing::TestWithParam<LimitCase> {
     std::map<std::string, Ownership> owners_;
 };
 
-}  // namespace wren_fault
+}  // namespace wren_test

@@ -3,10 +3,11 @@
 // Each run reports with the right code, keeps the old file and leaves no temporary file.
 
 #include "limits_fixture.h"
+#include "support/sig_folder.h"
 
 namespace {
 
-using namespace wren_fault;
+using namespace wren_test;
 
 const std::string kOldActive = "-- \r\nThe old sig\r\n\r\nold info\r\n";
 const std::string kOldConfig = "OLD.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
@@ -29,7 +30,7 @@ std::string database(std::size_t bytes) {
 // wrenpick's files in the work directory, with the active sig file where activeSig says.
 void pickFiles(LimitsTest& t, const std::string& activeSig,
                const std::string& info = "A. Writer\r\n") {
-    t.write("SIGSDB.CFG", "SIGS.DB\r\n" + activeSig + "\r\nEMAIL.INF\r\n");
+    t.write(kConfigFileName, "SIGS.DB\r\n" + activeSig + "\r\nEMAIL.INF\r\n");
     t.write("SIGS.DB", std::string("Carpe diem\0", 11));
     t.write("EMAIL.INF", info);
 }
@@ -221,7 +222,7 @@ const LimitCase kPermissions[] = {
          t.user = "nobody";
          t.workMode(0777);
          pickFiles(t, "ACTIVE.SIG");
-         t.write("SIGSDB.CFG", "locked/SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+         t.write(kConfigFileName, "locked/SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
          std::filesystem::create_directory(t.work() / "locked");
          t.write("locked/SIGS.DB", std::string("hidden\0", 7));
          t.mode("locked", 0700);
@@ -235,7 +236,7 @@ const LimitCase kPermissions[] = {
          t.workMode(0777);
          pickFiles(t, "ACTIVE.SIG");
          t.keep("ACTIVE.SIG", kOldActive);
-         t.mode("SIGSDB.CFG", 0);
+         t.mode(kConfigFileName, 0);
      },
      kPick, 1, "Error opening config file", "SIGSDB.CFG\": File access denied"},
     {"UnreadableEmailInfo",
@@ -258,9 +259,9 @@ const LimitCase kPermissions[] = {
     {"ConfigInADirectoryNobodyMayWrite",
      [](LimitsTest& t) {
          t.user = "nobody";
-         t.write("SIGSDB.CFG", kOldConfig);
-         t.mode("SIGSDB.CFG", 0666);
-         t.expectAfter("SIGSDB.CFG", "NEW.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+         t.write(kConfigFileName, kOldConfig);
+         t.mode(kConfigFileName, 0666);
+         t.expectAfter(kConfigFileName, "NEW.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
      },
      {kSaveDriver, "config"},
      0,

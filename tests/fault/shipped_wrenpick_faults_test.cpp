@@ -9,12 +9,12 @@
 
 #include "fault_support.h"
 #include "support/child_process.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using namespace wren_fault;
-using wren_test::writeBytes;
+using namespace wren_test;
 
 struct InjectCase {
     const char* name;

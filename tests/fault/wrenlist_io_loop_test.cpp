@@ -16,14 +16,12 @@
 #include "fault_support.h"
 #include "io_fault_loop.h"
 #include "support/child_process.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using namespace wren_fault;
-using wren_test::escaped;
-using wren_test::readBytes;
-using wren_test::writeBytes;
+using namespace wren_test;
 
 // One save and how the program is made to do it.
 struct Save {
@@ -111,7 +109,7 @@ std::vector<Save> saves() {
          {"F5", "text:OTHER.INF"},
          {"Enter"},
          {"F5", "text:OTHER.INF", "Enter"},
-         "SIGSDB.CFG",
+         kConfigFileName,
          kConfig,
          namesOtherInfo,
          namesOtherInfo,
@@ -160,7 +158,7 @@ std::vector<Save> saves() {
          {"F5", "text:OTHER.INF"},
          {"Enter"},
          {"Alt+X"},
-         "SIGSDB.CFG",
+         kConfigFileName,
          kConfig,
          namesOtherInfo,
          namesOtherInfo,
@@ -170,7 +168,7 @@ std::vector<Save> saves() {
 }
 
 void setUpFiles(const fs::path& dir, const Save& s) {
-    writeBytes((dir / "SIGSDB.CFG").string(), kConfig);
+    writeBytes((dir / kConfigFileName).string(), kConfig);
     writeBytes((dir / "SIGS.DB").string(), s.database);
     writeBytes((dir / "EMAIL.INF").string(), loopEmailInfo());
     writeBytes((dir / "OTHER.INF").string(), "other\r\n");

@@ -14,7 +14,7 @@
 #include <map>
 #include <stdexcept>
 
-namespace wren_fault {
+namespace wren_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -274,4 +274,4 @@ std::vector<std::string> preloadEnv(const std::string& library) {
     return {"LD_PRELOAD=" + library, "ASAN_OPTIONS=" + asan};
 }
 
-}  // namespace wren_fault
+}  // namespace wren_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace wren_fault {
+namespace wren_test {
 
 // How a program run ended, with everything it wrote.
 struct RunResult {
@@ -60,4 +60,4 @@ class RunningProgram {
 // Environment entries that let a preloaded library into a sanitizer build.
 std::vector<std::string> preloadEnv(const std::string& library);
 
-}  // namespace wren_fault
+}  // namespace wren_test

@@ -15,18 +15,18 @@
 namespace wren_test {
 
 // One scripted input step: a text typed character by character, or one key.
-struct Step {
+struct InputStep {
     std::string text;
     std::uint16_t key = tv::kbNoKey;
     std::uint8_t state = 0;
 };
-inline Step T(std::string text) {
+inline InputStep T(std::string text) {
     return {std::move(text)};
 }
-inline Step K(std::uint16_t key, std::uint8_t state = 0) {
+inline InputStep K(std::uint16_t key, std::uint8_t state = 0) {
     return {{}, key, state};
 }
-inline Step S(std::uint16_t key) {
+inline InputStep S(std::uint16_t key) {
     return K(key, tv::kbShift);
 }
 
@@ -52,15 +52,15 @@ class HeadlessTest : public ::testing::Test {
 
     virtual std::unique_ptr<App> makeApp() { return std::make_unique<App>(); }
 
-    void push(const std::vector<Step>& steps) {
-        for (const Step& step : steps) {
+    void push(const std::vector<InputStep>& steps) {
+        for (const InputStep& step : steps) {
             if (!step.text.empty()) screen->pushText(step.text);
             if (step.key != tv::kbNoKey) screen->pushKey(step.key, step.state);
         }
     }
     // Handles everything pushed so far; the loop ends on cmQuit once the input runs out.
     void run() { app->Run(); }
-    void run(const std::vector<Step>& steps) {
+    void run(const std::vector<InputStep>& steps) {
         push(steps);
         run();
     }
@@ -79,15 +79,7 @@ class HeadlessTest : public ::testing::Test {
     }
 };
 
-}  // namespace wren_test
-
-namespace tv::testing {
-
 // The editor and file dialog tests' fixture: a plain application.
-using TuiTest = wren_test::HeadlessTest<TApplication>;
-using wren_test::K;
-using wren_test::S;
-using wren_test::Step;
-using wren_test::T;
+using TuiTest = HeadlessTest<tv::TApplication>;
 
-}  // namespace tv::testing
+}  // namespace wren_test

@@ -54,14 +54,6 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-// A working folder of both programs: SIGSDB.CFG naming SIGS.DB, ACTIVE.SIG and EMAIL.INF beside
-// it, the database holding `database` and a one-line e-mail info file.
-inline void writeSigFolder(const std::filesystem::path& dir, const std::string& database) {
-    writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    writeBytes((dir / "SIGS.DB").string(), database);
-    writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");
-}
-
 inline std::optional<std::string> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

@@ -8,7 +8,7 @@
 
 #include "support/temp_dir.h"
 
-namespace wren_e2e {
+namespace wren_test {
 
 std::string shellQuote(const std::string& s) {
     std::string q = "'";
@@ -187,4 +187,4 @@ std::string TmuxSession::output(const std::string& args) {
     return out;
 }
 
-}  // namespace wren_e2e
+}  // namespace wren_test

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace wren_e2e {
+namespace wren_test {
 
 // Polls until done() holds; false once the timeout has passed first.
 template <typename Condition>
@@ -112,4 +112,4 @@ class TmuxSession {
     bool started_ = false;
 };
 
-}  // namespace wren_e2e
+}  // namespace wren_test

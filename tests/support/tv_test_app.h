@@ -18,7 +18,7 @@
 // A small application for screen tests: a menu bar with File, Edit, a plain "~C~hoose" entry
 // and Help, the default status line, and a record of the program commands (100..199) it saw.
 
-namespace tvtest {
+namespace wren_test {
 
 inline constexpr std::uint16_t cmOpen = 100;
 inline constexpr std::uint16_t cmSave = 101;
@@ -73,4 +73,4 @@ struct Snapshot {
 // Each test gets a fresh 80x25 headless screen and the test application on it.
 using TvTest = wren_test::HeadlessTest<TestApp>;
 
-}  // namespace tvtest
+}  // namespace wren_test

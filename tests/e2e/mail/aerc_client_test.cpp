@@ -5,11 +5,8 @@
 
 #include "mail_folder.h"
 
-namespace wren_e2e {
+namespace wren_test {
 namespace {
-
-using wren_test::escaped;
-using wren_test::readBytes;
 
 // A quoted-printable body decoded: soft line breaks joined, =XX made bytes.
 std::string decodedQuotedPrintable(const std::string& body) {
@@ -131,4 +128,4 @@ TEST_F(Aerc, WhenNoSigIsWrittenTheLastOneGoesOut) {
 }
 
 }  // namespace
-}  // namespace wren_e2e
+}  // namespace wren_test

@@ -10,11 +10,8 @@
 #include "mail_folder.h"
 #include "readme_walkthrough.h"
 
-namespace wren_e2e {
+namespace wren_test {
 namespace {
-
-using wren_test::escaped;
-using wren_test::readBytes;
 
 const char kHeading[] = "## Setting up, from an empty folder";
 
@@ -161,10 +158,10 @@ TEST(ReadmeWalkthrough, FromAnEmptyFolderToASigInAComposedMessage) {
             EXPECT_TRUE(poll(
                 10,
                 [&] {
-                    const auto lines = configLines(sigFile("SIGSDB.CFG").value_or(""));
+                    const auto lines = configLines(sigFile(kConfigFileName).value_or(""));
                     return lines.size() == 3 && lines[line] == fullPath(typed[0]);
                 }))
-                << escaped(sigFile("SIGSDB.CFG").value_or("(none)")) << wrenlist->capture();
+                << escaped(sigFile(kConfigFileName).value_or("(none)")) << wrenlist->capture();
             // The location is saved before the empty database is made, so the file may come a
             // moment after the line.
             if (firstKey == "F3") {
@@ -209,4 +206,4 @@ TEST(ReadmeWalkthrough, FromAnEmptyFolderToASigInAComposedMessage) {
 }
 
 }  // namespace
-}  // namespace wren_e2e
+}  // namespace wren_test

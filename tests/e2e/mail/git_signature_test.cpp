@@ -4,11 +4,8 @@
 
 #include "mail_folder.h"
 
-namespace wren_e2e {
+namespace wren_test {
 namespace {
-
-using wren_test::escaped;
-using wren_test::readBytes;
 
 // The README's two lines, run by sh in a repository of one commit, with the demo as ~/sigs.
 class GitSignature : public ::testing::Test {
@@ -72,4 +69,4 @@ TEST_F(GitSignature, WhenNoSigIsWrittenThePatchHasNoSignature) {
 }
 
 }  // namespace
-}  // namespace wren_e2e
+}  // namespace wren_test

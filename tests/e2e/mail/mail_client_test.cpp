@@ -6,11 +6,8 @@
 
 #include "mail_folder.h"
 
-namespace wren_e2e {
+namespace wren_test {
 namespace {
-
-using wren_test::escaped;
-using wren_test::readBytes;
 
 // The README's recipes, run in the real mail clients with the demo sig folder as ~/sigs.
 class MailClient : public ::testing::TestWithParam<const char*> {
@@ -202,4 +199,4 @@ TEST(MailRecipes, AreTheLinesOfTheReadmeAndTheManualPage) {
 }
 
 }  // namespace
-}  // namespace wren_e2e
+}  // namespace wren_test

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
-namespace wren_e2e {
+namespace wren_test {
 
 // The recipes that the README and wrenpick(1) give; the tests use them exactly as written there.
 // muttrc (neomutt and mutt):
@@ -75,7 +76,7 @@ class MailHome {
     std::string sigFile(const std::string& name) const { return (sigs() / name).string(); }
 
     void copyDemo() {
-        for (const char* name : {"SIGSDB.CFG", "SIGS.DB", "EMAIL.INF"}) {
+        for (const char* name : {kConfigFileName, "SIGS.DB", "EMAIL.INF"}) {
             std::filesystem::copy_file(std::filesystem::path(WREN_DEMO_DIR) / name, sigs() / name);
         }
     }
@@ -84,7 +85,7 @@ class MailHome {
     void makeSigFolder(const std::string& name, const std::string& sig, const std::string& info) {
         const std::filesystem::path dir = sigs() / name;
         std::filesystem::create_directories(dir);
-        wren_test::writeBytes((dir / "SIGSDB.CFG").string(), "SIGS.DB\nACTIVE.SIG\nEMAIL.INF\n");
+        wren_test::writeBytes((dir / kConfigFileName).string(), "SIGS.DB\nACTIVE.SIG\nEMAIL.INF\n");
         wren_test::writeBytes((dir / "SIGS.DB").string(), sig + '\0');
         wren_test::writeBytes((dir / "EMAIL.INF").string(), info + "\n");
     }
@@ -263,4 +264,4 @@ inline bool composeAndSend(TmuxSession& pane, const MailHome& home, std::size_t 
     });
 }
 
-}  // namespace wren_e2e
+}  // namespace wren_test

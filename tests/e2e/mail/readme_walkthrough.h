@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace wren_e2e {
+namespace wren_test {
 
 // What a step of the README's set-up walkthrough asks the reader to do, in the order it says so:
 // run a shell block, start a program, press a key (bold: **F3**), type a text ("type `X`").
@@ -127,4 +127,4 @@ inline std::vector<WalkthroughStep> walkthroughSteps(const std::string& readme,
     return steps;
 }
 
-}  // namespace wren_e2e
+}  // namespace wren_test

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace wren_e2e {
+namespace wren_test {
 
 // One character cell of a captured screen: its UTF-8 text and its style as the SGR state
 // that tmux reported ("b" bold, "d" dim, "u" underline, "r" reverse, "f.."/"k.." colours).
@@ -127,4 +127,4 @@ class ScreenCells {
     std::vector<std::vector<Cell>> rows_;
 };
 
-}  // namespace wren_e2e
+}  // namespace wren_test

@@ -6,10 +6,8 @@
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
-namespace wren_e2e {
+namespace wren_test {
 namespace {
-
-using wren_test::readBytes;
 
 // Each message is one line that says what is wrong and what to do about it.
 
@@ -84,4 +82,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
-}  // namespace wren_e2e
+}  // namespace wren_test

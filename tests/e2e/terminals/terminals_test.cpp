@@ -9,13 +9,12 @@
 #include <thread>
 
 #include "screen_cells.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
-namespace wren_e2e {
+namespace wren_test {
 namespace {
-
-using wren_test::readBytes;
 
 const std::string kMenuBar = "  File  Edit  Sigs  Choose Sig  Help";
 const std::string kStatusLine = " Alt-X Exit";
@@ -30,7 +29,7 @@ void pause(int ms) {
 class Wrenlist {
   public:
     Wrenlist(const std::string& term, int width, int height) {
-        for (const char* name : {"SIGSDB.CFG", "SIGS.DB", "EMAIL.INF"}) {
+        for (const char* name : {kConfigFileName, "SIGS.DB", "EMAIL.INF"}) {
             std::filesystem::copy_file(std::filesystem::path(WREN_DEMO_DIR) / name,
                                        dir.path() / name);
         }
@@ -226,4 +225,4 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 }  // namespace
-}  // namespace wren_e2e
+}  // namespace wren_test

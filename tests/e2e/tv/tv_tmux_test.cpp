@@ -11,7 +11,7 @@
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
-namespace wren_e2e {
+namespace wren_test {
 namespace {
 
 const std::string kDemo = TV_DEMO_PATH;
@@ -106,4 +106,4 @@ TEST_F(TvDemo, AStartThatCannotWorkPrintsOneLineNamingTerm) {
 }
 
 }  // namespace
-}  // namespace wren_e2e
+}  // namespace wren_test

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
@@ -10,9 +11,9 @@
 
 namespace {
 
-using wren_e2e::TmuxSession;
 using wren_test::escaped;
 using wren_test::readBytes;
+using wren_test::TmuxSession;
 using wren_test::writeBytes;
 
 std::string records(std::initializer_list<std::string> sigs) {
@@ -24,16 +25,16 @@ std::string records(std::initializer_list<std::string> sigs) {
 class ChangesInTmux : public ::testing::Test {
   protected:
     void startWith(std::initializer_list<std::string> sigs,
-                   const wren_e2e::SessionSetup* setup = nullptr) {
+                   const wren_test::SessionSetup* setup = nullptr) {
         wren_test::writeSigFolder(dir.path(), records(sigs));
-        const std::string command = wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt");
+        const std::string command = wren_test::runNotingStatus(WRENLIST_PATH, "status.txt");
         t = setup ? std::make_unique<TmuxSession>(*setup, command)
                   : std::make_unique<TmuxSession>(dir.path(), command);
         ASSERT_TRUE(t->waitFor({"Alt-X Exit"})) << t->screen();
     }
     void leave() {
         t->keys("M-x");
-        EXPECT_EQ(wren_e2e::waitForStatus(dir.file("status.txt")), "0\n") << t->screen();
+        EXPECT_EQ(wren_test::waitForStatus(dir.file("status.txt")), "0\n") << t->screen();
     }
     std::string db() const { return readBytes(dir.file("SIGS.DB")).value_or("(missing)"); }
 
@@ -49,7 +50,7 @@ TEST_F(ChangesInTmux, AShownSigIsEditedAndSavedWithF2) {
     ASSERT_TRUE(t->waitFor({"Quote: Carpe diem", "1 of 2, changed"})) << t->screen();
     t->keys("F2");
     const std::string saved = records({"Quote: Carpe diem", "Veni vidi vici"});
-    EXPECT_EQ(escaped(wren_e2e::waitForBytes(dir.file("SIGS.DB"), saved)), escaped(saved));
+    EXPECT_EQ(escaped(wren_test::waitForBytes(dir.file("SIGS.DB"), saved)), escaped(saved));
     ASSERT_TRUE(t->waitForGone({"changed"})) << t->screen();
     EXPECT_TRUE(t->waitFor({"1 of 2 "})) << t->screen();
     leave();
@@ -64,10 +65,10 @@ TEST_F(ChangesInTmux, UndoTakesBackADelete) {
     t->keys("M-d");
     ASSERT_TRUE(t->waitFor({"Delete this sig"})) << t->screen();
     t->keys("y");
-    EXPECT_EQ(wren_e2e::waitForBytes(dir.file("SIGS.DB"), records({"one", "three"})),
+    EXPECT_EQ(wren_test::waitForBytes(dir.file("SIGS.DB"), records({"one", "three"})),
               records({"one", "three"}));
     t->keys("M-u");
-    EXPECT_EQ(wren_e2e::waitForBytes(dir.file("SIGS.DB"), records({"one", "two", "three"})),
+    EXPECT_EQ(wren_test::waitForBytes(dir.file("SIGS.DB"), records({"one", "two", "three"})),
               records({"one", "two", "three"}));
     // The window shows the sig put back.
     EXPECT_TRUE(t->waitFor({"two", "2 of 3"})) << t->screen();
@@ -111,12 +112,12 @@ TEST_F(ChangesInTmux, ImportRefusesAProgramAndAsksBeforeItSaves) {
     ASSERT_TRUE(t->waitFor({"Import 1 sig from quotes?"})) << t->screen();
     t->keys("i");
     const std::string saved = records({"Carpe diem", "New one"});
-    EXPECT_EQ(escaped(wren_e2e::waitForBytes(dir.file("SIGS.DB"), saved)), escaped(saved));
+    EXPECT_EQ(escaped(wren_test::waitForBytes(dir.file("SIGS.DB"), saved)), escaped(saved));
     leave();
 }
 
 TEST_F(ChangesInTmux, TheImportDialogReadsTildeAsHomeAndStartsWhereTheLastImportWas) {
-    wren_e2e::SessionSetup setup;
+    wren_test::SessionSetup setup;
     setup.dir = dir.path();
     std::filesystem::create_directories(dir.path() / "home" / "quotes");
     setup.env.push_back("HOME=" + dir.file("home"));
@@ -129,7 +130,7 @@ TEST_F(ChangesInTmux, TheImportDialogReadsTildeAsHomeAndStartsWhereTheLastImport
     t->keys("Enter");
     ASSERT_TRUE(t->waitFor({"Import 1 sig from first?"})) << t->screen();
     t->keys("Enter");
-    EXPECT_EQ(wren_e2e::waitForBytes(dir.file("SIGS.DB"), records({"A", "First"})),
+    EXPECT_EQ(wren_test::waitForBytes(dir.file("SIGS.DB"), records({"A", "First"})),
               records({"A", "First"}));
     // The next import lists that folder.
     t->keys("M-s m");
@@ -138,7 +139,7 @@ TEST_F(ChangesInTmux, TheImportDialogReadsTildeAsHomeAndStartsWhereTheLastImport
     t->keys("Enter");
     ASSERT_TRUE(t->waitFor({"Import 1 sig from second?"})) << t->screen();
     t->keys("Enter");
-    EXPECT_EQ(wren_e2e::waitForBytes(dir.file("SIGS.DB"), records({"A", "First", "Second"})),
+    EXPECT_EQ(wren_test::waitForBytes(dir.file("SIGS.DB"), records({"A", "First", "Second"})),
               records({"A", "First", "Second"}));
     leave();
 }
@@ -170,13 +171,13 @@ TEST_F(ChangesInTmux, TheNextSigIsTypedStraightAfterAddSigAndATabShowsAsBlanks) 
     ASSERT_TRUE(t->waitFor({"Sig. Window"})) << t->screen();
     t->text("Carpe diem");
     t->keys("Tab Enter");
-    EXPECT_EQ(wren_e2e::waitForBytes(dir.file("SIGS.DB"), records({"a\tb", "Carpe diem"})),
+    EXPECT_EQ(wren_test::waitForBytes(dir.file("SIGS.DB"), records({"a\tb", "Carpe diem"})),
               records({"a\tb", "Carpe diem"}));
     // Straight on: an 'a' or a blank on the button would have pressed it.
     t->text("Hasta la vista");
     t->keys("Tab Enter");
     const std::string saved = records({"a\tb", "Carpe diem", "Hasta la vista"});
-    EXPECT_EQ(escaped(wren_e2e::waitForBytes(dir.file("SIGS.DB"), saved)), escaped(saved));
+    EXPECT_EQ(escaped(wren_test::waitForBytes(dir.file("SIGS.DB"), saved)), escaped(saved));
     // Cancel, then browse: the tab reaches column 8.
     t->keys("Tab Tab Enter");
     ASSERT_TRUE(t->waitForGone({"Sig. Window"})) << t->screen();

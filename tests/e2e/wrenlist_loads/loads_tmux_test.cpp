@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
@@ -17,8 +18,9 @@
 
 namespace {
 
-using wren_e2e::TmuxSession;
+using wren_test::kConfigFileName;
 using wren_test::readBytes;
+using wren_test::TmuxSession;
 using wren_test::writeBytes;
 
 class LoadsInTmux : public ::testing::Test {
@@ -28,7 +30,7 @@ class LoadsInTmux : public ::testing::Test {
     std::string scriptCommand(const std::string& environment, const std::string& status) {
         writeBytes(file("run.sh"), environment + "exec " + WRENLIST_PATH + "\n");
         std::filesystem::permissions(file("run.sh"), std::filesystem::perms::owner_all);
-        return wren_e2e::runNotingStatus(file("run.sh"), status);
+        return wren_test::runNotingStatus(file("run.sh"), status);
     }
     static pid_t programOf(TmuxSession& t) {
         const std::string shell = t.format("#{pane_pid}");
@@ -52,13 +54,13 @@ class LoadsInTmux : public ::testing::Test {
 // program by that signal, the terminal restored.
 TEST_F(LoadsInTmux, ADeviceAsTheDatabaseIsRefusedAndASignalStillEndsTheProgram) {
     wren_test::writeSigFolder(dir.path(), std::string("first\0", 6));
-    writeBytes(file("SIGSDB.CFG"), "/dev/zero\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes(file(kConfigFileName), "/dev/zero\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     TmuxSession t(dir.path(), scriptCommand("", "status.txt"));
     ASSERT_TRUE(t.waitFor({"ERROR:5", "File access denied"}, 5)) << t.screen();
     const pid_t program = programOf(t);
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
-    EXPECT_EQ(wren_e2e::waitForStatus(file("status.txt"), 5), "143\n");
+    EXPECT_EQ(wren_test::waitForStatus(file("status.txt"), 5), "143\n");
     EXPECT_EQ(t.format("#{alternate_on}"), "0");
 }
 
@@ -81,12 +83,12 @@ TEST_F(LoadsInTmux, ASignalDuringALongLoadEndsTheProgramWithinASecond) {
         std::to_string(kReadMs) + " WREN_FAULT_LOG=" + file("slow.log") + "\n";
     TmuxSession t(dir.path(), scriptCommand(environment, "status.txt"));
     // The shim logs when it starts waiting inside the database's first read.
-    ASSERT_TRUE(wren_e2e::poll(10, [&] { return readBytes(file("slow.log")).has_value(); }));
+    ASSERT_TRUE(wren_test::poll(10, [&] { return readBytes(file("slow.log")).has_value(); }));
     const auto signalled = std::chrono::steady_clock::now();
     const pid_t program = programOf(t);
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
-    EXPECT_EQ(wren_e2e::waitForStatus(file("status.txt"), 15), "143\n");
+    EXPECT_EQ(wren_test::waitForStatus(file("status.txt"), 15), "143\n");
     const long ended = msSince(signalled);
     std::cout << "from the signal to the end: " << ended << " ms (one read takes " << kReadMs
               << " ms)\n";

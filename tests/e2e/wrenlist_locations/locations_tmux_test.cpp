@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
 namespace {
 
-using wren_e2e::TmuxSession;
 using wren_test::escaped;
+using wren_test::kConfigFileName;
 using wren_test::readBytes;
+using wren_test::TmuxSession;
 using wren_test::writeBytes;
 
 class LocationsInTmux : public ::testing::Test {
@@ -24,12 +26,12 @@ class LocationsInTmux : public ::testing::Test {
     // wrenlist in the test's directory; its exit status lands in status-N.txt.
     static std::string statusFile(int run) { return "status-" + std::to_string(run) + ".txt"; }
     std::string wrenlist(int run) const {
-        return wren_e2e::runNotingStatus(WRENLIST_PATH, statusFile(run));
+        return wren_test::runNotingStatus(WRENLIST_PATH, statusFile(run));
     }
-    std::string waitForStatus(int run) { return wren_e2e::waitForStatus(file(statusFile(run))); }
+    std::string waitForStatus(int run) { return wren_test::waitForStatus(file(statusFile(run))); }
     // Waits until the file holds the bytes; returns what it holds then.
     std::string waitForBytes(const std::string& name, const std::string& expected) {
-        return wren_e2e::waitForBytes(file(name), expected);
+        return wren_test::waitForBytes(file(name), expected);
     }
 
     // With no SIGSDB.CFG: its warning, then one for each location, each closed by Enter.
@@ -67,7 +69,7 @@ TEST_F(LocationsInTmux, SetUpFromNothingByTypingThenKeptOverARestart) {
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F3", "Select SigsBase File", "SIGS.DB"));
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F4", "Select Active Sig File", "ACTIVE.SIG"));
         ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F5", "Select E-mail Info File", "EMAIL.INF"));
-        EXPECT_EQ(escaped(waitForBytes("SIGSDB.CFG", config)), escaped(config));
+        EXPECT_EQ(escaped(waitForBytes(kConfigFileName, config)), escaped(config));
         EXPECT_EQ(readBytes(file("SIGS.DB")), std::string("Carpe diem") + '\0');
 
         tmux.keys("F9");
@@ -88,13 +90,13 @@ TEST_F(LocationsInTmux, SetUpFromNothingByTypingThenKeptOverARestart) {
             << tmux.screen();
         // Asked again, the same window stays alone.
         tmux.keys("M-v");
-        wren_e2e::poll(0.3, [] { return false; });
+        wren_test::poll(0.3, [] { return false; });
         const std::string screen = tmux.screen();
         EXPECT_EQ(screen.find("View Locations"), screen.rfind("View Locations")) << screen;
         tmux.keys("M-x");
         EXPECT_EQ(waitForStatus(2), "0\n") << tmux.screen();
     }
-    EXPECT_EQ(readBytes(file("SIGSDB.CFG")), config);
+    EXPECT_EQ(readBytes(file(kConfigFileName)), config);
 }
 
 // Started in a folder whose path is too long for a location, wrenlist stores the files below it
@@ -111,13 +113,13 @@ TEST_F(LocationsInTmux, AFolderWithALongPathStoresThePathsOfItsFilesRelativeToIt
     writeBytes(deep + "/info/EMAIL.INF", "A. Writer\r\n");
     const std::string config = "SIGS.DB\r\nACTIVE.SIG\r\ninfo/EMAIL.INF\r\n";
 
-    TmuxSession tmux(deep, wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt"));
+    TmuxSession tmux(deep, wren_test::runNotingStatus(WRENLIST_PATH, "status.txt"));
     ASSERT_NO_FATAL_FAILURE(closeStartUpWarnings(tmux));
     ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F3", "Select SigsBase File", "SIGS.DB"));
     ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F4", "Select Active Sig File", "ACTIVE.SIG"));
     ASSERT_NO_FATAL_FAILURE(
         chooseByTyping(tmux, "F5", "Select E-mail Info File", "info/EMAIL.INF"));
-    EXPECT_EQ(escaped(wren_e2e::waitForBytes(deep + "/SIGSDB.CFG", config)), escaped(config));
+    EXPECT_EQ(escaped(wren_test::waitForBytes(deep + "/SIGSDB.CFG", config)), escaped(config));
 
     tmux.keys("F5");
     ASSERT_TRUE(tmux.waitFor({"Select E-mail Info File", "*.*"})) << tmux.screen();
@@ -138,10 +140,10 @@ TEST_F(LocationsInTmux, AFolderWithALongPathStoresThePathsOfItsFilesRelativeToIt
     ASSERT_TRUE(tmux.waitForGone({"View Locations"})) << tmux.screen();
     tmux.keys("F9");
     const std::string sig = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\n";
-    EXPECT_EQ(escaped(wren_e2e::waitForBytes(deep + "/ACTIVE.SIG", sig)), escaped(sig))
+    EXPECT_EQ(escaped(wren_test::waitForBytes(deep + "/ACTIVE.SIG", sig)), escaped(sig))
         << tmux.screen();
     tmux.keys("M-x");
-    EXPECT_EQ(wren_e2e::waitForStatus(deep + "/status.txt"), "0\n") << tmux.screen();
+    EXPECT_EQ(wren_test::waitForStatus(deep + "/status.txt"), "0\n") << tmux.screen();
 }
 
 }  // namespace

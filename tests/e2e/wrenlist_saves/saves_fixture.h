@@ -10,24 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
 // wrenlist in tmux on a folder of its own with SIGS.DB, SIGSDB.CFG and EMAIL.INF, for the tests of
 // how its saves meet another copy, another program and signals.
 
-namespace wrenlist_saves {
-
-using wren_e2e::TmuxSession;
-using wren_test::escaped;
-using wren_test::readBytes;
-using wren_test::writeBytes;
-
-inline std::string records(const std::vector<std::string>& sigs) {
-    std::string bytes;
-    for (const auto& s : sigs) bytes += s + '\0';
-    return bytes;
-}
+namespace wren_test {
 
 inline const std::vector<std::string> kReloadedBox = {"The sig database was changed by",
                                                       "another program: it was reloaded"};
@@ -37,16 +27,16 @@ class SavesInTmux : public ::testing::Test {
     void SetUp() override { wren_test::writeSigFolder(dir.path(), records({"first"})); }
     std::string file(const std::string& name) const { return dir.file(name); }
     std::string command(const std::string& status) const {
-        return wren_e2e::runNotingStatus(WRENLIST_PATH, status);
+        return wren_test::runNotingStatus(WRENLIST_PATH, status);
     }
     // A script that runs wrenlist with the given environment lines before it.
     std::string scriptCommand(const std::string& environment, const std::string& status) {
         writeBytes(file("run.sh"), environment + "exec " + WRENLIST_PATH + "\n");
         std::filesystem::permissions(file("run.sh"), std::filesystem::perms::owner_all);
-        return wren_e2e::runNotingStatus(file("run.sh"), status);
+        return wren_test::runNotingStatus(file("run.sh"), status);
     }
     bool databaseBecomes(const std::vector<std::string>& sigs) {
-        return wren_e2e::waitForBytes(file("SIGS.DB"), records(sigs)) == records(sigs);
+        return wren_test::waitForBytes(file("SIGS.DB"), records(sigs)) == records(sigs);
     }
     std::string database() const { return escaped(readBytes(file("SIGS.DB")).value_or("")); }
 
@@ -91,4 +81,4 @@ inline std::string shimEnvironment(const std::filesystem::path& root, const std:
            " WREN_FAULT_ROOT=" + root.string() + " " + faults + "\n";
 }
 
-}  // namespace wrenlist_saves
+}  // namespace wren_test

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace wrenlist_saves;
+using namespace wren_test;
 
 // Each copy's add lands in the file, whichever saved last; the copy that finds the file changed
 // says so once and goes on with the list as it now is.
@@ -46,8 +46,8 @@ TEST_F(SavesInTmux, TwoCopiesOnOneDatabaseLoseNoSig) {
     a.keys("Enter");
     a.keys("M-x");
     b.keys("M-x");
-    EXPECT_EQ(wren_e2e::waitForStatus(file("a.txt")), "0\n");
-    EXPECT_EQ(wren_e2e::waitForStatus(file("b.txt")), "0\n");
+    EXPECT_EQ(wren_test::waitForStatus(file("a.txt")), "0\n");
+    EXPECT_EQ(wren_test::waitForStatus(file("b.txt")), "0\n");
 }
 
 // A script that rewrites the file in place between two saves: the second save reloads it and
@@ -67,13 +67,13 @@ TEST_F(SavesInTmux, AProgramRewritingTheFileBetweenTwoSaves) {
     EXPECT_TRUE(databaseBecomes({"first", "one", "two", "from the script"})) << database();
     t.keys("Enter");
     t.keys("M-x");
-    EXPECT_EQ(wren_e2e::waitForStatus(file("status.txt")), "0\n");
+    EXPECT_EQ(wren_test::waitForStatus(file("status.txt")), "0\n");
 }
 
 // SIGTERM while F9's save waits in its e-mail info box: the program ends by the signal, the old
 // active sig file stands, and the temporary file of the save is gone.
 TEST_F(SavesInTmux, ASignalInsideASaveLeavesNoTemporaryFile) {
-    writeBytes(file("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nMISSING.INF\r\n");
+    writeBytes(file(kConfigFileName), "SIGS.DB\r\nACTIVE.SIG\r\nMISSING.INF\r\n");
     writeBytes(file("ACTIVE.SIG"), "old active sig");
     TmuxSession t(dir.path(), command("status.txt"));
     ASSERT_TRUE(t.waitFor({"Alt-X Exit"})) << t.screen();
@@ -85,7 +85,7 @@ TEST_F(SavesInTmux, ASignalInsideASaveLeavesNoTemporaryFile) {
     const pid_t program = programOf(t);
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
-    EXPECT_EQ(wren_e2e::waitForStatus(file("status.txt")), "143\n");
+    EXPECT_EQ(wren_test::waitForStatus(file("status.txt")), "143\n");
     EXPECT_EQ(debris(), std::vector<std::string>{});
     EXPECT_EQ(readBytes(file("ACTIVE.SIG")), "old active sig");
 }
@@ -103,14 +103,14 @@ TEST_F(SavesInTmux, ASignalWhileBusyEndsTheProgramOnceTheWorkIsDone) {
 
     addSig(t, "busy");
     // The shim logs when it starts waiting inside the save's fsync.
-    ASSERT_TRUE(wren_e2e::poll(10, [&] { return readBytes(file("busy.log")).has_value(); }));
+    ASSERT_TRUE(wren_test::poll(10, [&] { return readBytes(file("busy.log")).has_value(); }));
     const auto busySince = std::chrono::steady_clock::now();
     const pid_t program = programOf(t);
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
     t.keys("Space");  // "Add sig" again, typed while the program is busy
 
-    EXPECT_EQ(wren_e2e::waitForStatus(file("status.txt")), "143\n");
+    EXPECT_EQ(wren_test::waitForStatus(file("status.txt")), "143\n");
     const auto ended = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - busySince)
                            .count();

@@ -16,10 +16,11 @@
 
 #include "saves_fixture.h"
 #include "support/child_process.h"
+#include "support/sig_folder.h"
 
 namespace {
 
-using namespace wrenlist_saves;
+using namespace wren_test;
 
 const std::vector<std::string> kSaveFailedBox = {"ERROR:101", "Disk write error"};
 const std::vector<std::string> kUnsavedBox = {"Your changes are not saved.",
@@ -57,7 +58,7 @@ class UnsavedInTmux : public SavesInTmux {
         writeBytes(file("run.sh"),
                    environment + "exec " + WRENLIST_PATH + " 2>" + file("err.txt") + "\n");
         std::filesystem::permissions(file("run.sh"), std::filesystem::perms::owner_all);
-        return wren_e2e::runNotingStatus(file("run.sh"), status);
+        return wren_test::runNotingStatus(file("run.sh"), status);
     }
     // The first rename below the folder fails once with ENOSPC: the first save of the run.
     std::string firstSaveFails(const std::string& status) {
@@ -104,27 +105,30 @@ TEST_F(UnsavedInTmux, TwoCopiesImportingAtTheSameMomentLoseNothing) {
         a.keysTogether(b, "Enter");
         // The copy that saved second says that it reloaded the other's save (one box, answered).
         bool sawReload = false;
-        ASSERT_TRUE(wren_e2e::poll(30, [&] {
-            bool box = false;
-            for (TmuxSession* t : {&a, &b}) {
-                const std::string screen = t->screen();
-                if (screen.find(reloaded) != std::string::npos) {
-                    box = sawReload = true;
-                    t->keys("Enter");
+        ASSERT_TRUE(wren_test::poll(
+            30,
+            [&] {
+                bool box = false;
+                for (TmuxSession* t : {&a, &b}) {
+                    const std::string screen = t->screen();
+                    if (screen.find(reloaded) != std::string::npos) {
+                        box = sawReload = true;
+                        t->keys("Enter");
+                    }
+                    if (screen.find(question) != std::string::npos) box = true;
                 }
-                if (screen.find(question) != std::string::npos) box = true;
-            }
-            return sawReload && !box &&
-                   sigsOf(readBytes(file("SIGS.DB")).value_or("")).size() == 1u + 2 * kSigs;
-        })) << a.screen() << b.screen();
+                return sawReload && !box &&
+                       sigsOf(readBytes(file("SIGS.DB")).value_or("")).size() == 1u + 2 * kSigs;
+            }))
+            << a.screen() << b.screen();
         const std::vector<std::string> sigs = sigsOf(readBytes(file("SIGS.DB")).value_or(""));
         ASSERT_EQ(sigs.size(), 1u + 2 * kSigs) << "a copy's import was lost";
         const std::set<std::string> saved(sigs.begin(), sigs.end());
         for (const auto* from : {&fromA, &fromB})
             for (const std::string& sig : *from) ASSERT_EQ(saved.count(sig), 1u) << sig;
         for (TmuxSession* t : {&a, &b}) t->keys("M-x");
-        EXPECT_EQ(wren_e2e::waitForStatus(file("a.txt")), "0\n");
-        EXPECT_EQ(wren_e2e::waitForStatus(file("b.txt")), "0\n");
+        EXPECT_EQ(wren_test::waitForStatus(file("a.txt")), "0\n");
+        EXPECT_EQ(wren_test::waitForStatus(file("b.txt")), "0\n");
         std::remove(file("a.txt").c_str());
         std::remove(file("b.txt").c_str());
     }
@@ -143,8 +147,8 @@ TEST_F(UnsavedInTmux, TwoCopiesChangingLocationsKeepBothChanges) {
     ASSERT_TRUE(a.waitFor({"Select E-mail Info File"})) << a.screen();
     a.text("OTHER.INF");
     a.keys("Enter");
-    ASSERT_TRUE(wren_e2e::poll(10, [&] {
-        return readBytes(file("SIGSDB.CFG")).value_or("").find("OTHER.INF\r\n") !=
+    ASSERT_TRUE(wren_test::poll(10, [&] {
+        return readBytes(file(kConfigFileName)).value_or("").find("OTHER.INF\r\n") !=
                std::string::npos;
     }));
 
@@ -153,19 +157,19 @@ TEST_F(UnsavedInTmux, TwoCopiesChangingLocationsKeepBothChanges) {
     b.text("OTHER.SIG");
     b.keys("Enter");
     ASSERT_TRUE(b.waitFor({"SIGSDB.CFG was changed by another"})) << b.screen();
-    const std::string config = readBytes(file("SIGSDB.CFG")).value_or("");
+    const std::string config = readBytes(file(kConfigFileName)).value_or("");
     EXPECT_NE(config.find("OTHER.SIG\r\n"), std::string::npos) << escaped(config);
     EXPECT_NE(config.find("OTHER.INF\r\n"), std::string::npos) << escaped(config);
     EXPECT_EQ(config.rfind("SIGS.DB\r\n", 0), 0u) << escaped(config);
     b.keys("Enter");
     // B now writes the e-mail info file that A chose.
     b.keys("F9");
-    EXPECT_EQ(wren_e2e::waitForBytes(file("OTHER.SIG"), "-- \r\nfirst\r\n\r\nOther Writer\r\n"),
+    EXPECT_EQ(wren_test::waitForBytes(file("OTHER.SIG"), "-- \r\nfirst\r\n\r\nOther Writer\r\n"),
               "-- \r\nfirst\r\n\r\nOther Writer\r\n");
     a.keys("M-x");
     b.keys("M-x");
-    EXPECT_EQ(wren_e2e::waitForStatus(file("a.txt")), "0\n");
-    EXPECT_EQ(wren_e2e::waitForStatus(file("b.txt")), "0\n");
+    EXPECT_EQ(wren_test::waitForStatus(file("a.txt")), "0\n");
+    EXPECT_EQ(wren_test::waitForStatus(file("b.txt")), "0\n");
 }
 
 // After a failed save, Alt+X asks: Yes saves again and leaves, No leaves without, Cancel stays.
@@ -195,7 +199,7 @@ TEST_F(UnsavedInTmux, AltXWithAChangeNotSavedAsksFirst) {
             t.keys(answer);
             ASSERT_TRUE(t.waitForGone(kUnsavedBox)) << t.screen();
         }
-        EXPECT_EQ(wren_e2e::waitForStatus(file("status.txt")), "0\n");
+        EXPECT_EQ(wren_test::waitForStatus(file("status.txt")), "0\n");
         EXPECT_EQ(database(), escaped(records(c.database)));
         EXPECT_EQ(debris(), std::vector<std::string>{});
     }
@@ -227,11 +231,11 @@ TEST_F(UnsavedInTmux, ASignalOrAClosedTerminalSavesOnceMoreBeforeTheEnd) {
             ASSERT_GT(program, 0);
             if (c.signal != 0) {
                 ASSERT_EQ(kill(program, c.signal), 0);
-                EXPECT_EQ(wren_e2e::waitForStatus(file("status.txt")), c.status);
+                EXPECT_EQ(wren_test::waitForStatus(file("status.txt")), c.status);
             }
             // Otherwise the session and its server end here: the terminal is gone.
         }
-        EXPECT_TRUE(wren_e2e::poll(10, [&] {
+        EXPECT_TRUE(wren_test::poll(10, [&] {
             return readBytes(file("err.txt")).value_or("").find("\n") != std::string::npos;
         }));
         EXPECT_EQ(database(), escaped(records({"first", "kept"})));
@@ -248,9 +252,9 @@ TEST_F(UnsavedInTmux, ACopyThatFindsAnotherSavingKeepsTheChange) {
     const int lock = ::open(dir.path().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
 
-    wren_fault::RunOptions options;
+    wren_test::RunOptions options;
     options.cwd = dir.path().string();
-    const wren_fault::RunResult pick = wren_fault::runProgram({WRENPICK_PATH}, options);
+    const wren_test::RunResult pick = wren_test::runProgram({WRENPICK_PATH}, options);
     EXPECT_EQ(pick.status, 0) << pick.describe();
     EXPECT_NE(readBytes(file("ACTIVE.SIG")).value_or("").find("first"), std::string::npos);
 
@@ -269,7 +273,7 @@ TEST_F(UnsavedInTmux, ACopyThatFindsAnotherSavingKeepsTheChange) {
     EXPECT_TRUE(databaseBecomes({"first", "waiting", "free"})) << database();
     EXPECT_TRUE(t.waitForGone({"Changes not saved"})) << t.screen();
     t.keys("M-x");
-    EXPECT_EQ(wren_e2e::waitForStatus(file("status.txt")), "0\n");
+    EXPECT_EQ(wren_test::waitForStatus(file("status.txt")), "0\n");
 }
 
 }  // namespace

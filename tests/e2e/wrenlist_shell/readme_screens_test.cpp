@@ -13,7 +13,7 @@
 
 namespace {
 
-using wren_e2e::TmuxSession;
+using wren_test::TmuxSession;
 
 // The text blocks of the README's section, in their order, each line without trailing blanks.
 std::vector<std::string> screenBlocks() {

@@ -9,20 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
 namespace {
 
-using wren_e2e::TmuxSession;
+using wren_test::kConfigFileName;
 using wren_test::readBytes;
+using wren_test::TmuxSession;
 using wren_test::writeBytes;
 
 // Runs wrenlist in dir; afterwards the shell notes its exit status and the terminal's modes,
 // and keeps the pane open so that its state can be read.
 std::string wrenlistThenReport() {
-    return wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt",
-                                     "stty -a > stty.txt; echo AFTER-WRENLIST");
+    return wren_test::runNotingStatus(WRENLIST_PATH, "status.txt",
+                                      "stty -a > stty.txt; echo AFTER-WRENLIST");
 }
 
 class WrenlistInTmux : public ::testing::Test {
@@ -30,12 +32,12 @@ class WrenlistInTmux : public ::testing::Test {
     std::string file(const std::string& name) const { return dir.file(name); }
     // Every location set, a database of one sig.
     void writeLocations(const std::string& activeSig, const std::string& emailInfo) {
-        writeBytes(file("SIGSDB.CFG"), "SIGS.DB\r\n" + activeSig + "\r\nEMAIL.INF\r\n");
+        writeBytes(file(kConfigFileName), "SIGS.DB\r\n" + activeSig + "\r\nEMAIL.INF\r\n");
         writeBytes(file("SIGS.DB"), std::string("Carpe diem\0", 11));
         writeBytes(file("EMAIL.INF"), emailInfo);
     }
     // The exit status, once the shell has written it.
-    std::string waitForStatus() { return wren_e2e::waitForStatus(file("status.txt")); }
+    std::string waitForStatus() { return wren_test::waitForStatus(file("status.txt")); }
 
     // After wrenlist ended: the normal screen, a visible cursor, no mouse reports, a normal
     // keypad, and a line-editing terminal that echoes.
@@ -86,7 +88,7 @@ TEST_F(WrenlistInTmux, F9WritesTheActiveSigFileAndAltXLeavesACleanTerminal) {
     EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
 
     tmux.keys("F9");
-    ASSERT_TRUE(wren_e2e::poll(10, [&] { return std::filesystem::exists(file("ACTIVE.SIG")); }));
+    ASSERT_TRUE(wren_test::poll(10, [&] { return std::filesystem::exists(file("ACTIVE.SIG")); }));
     EXPECT_EQ(readBytes(file("ACTIVE.SIG")), "-- \r\nCarpe diem\r\n\r\nA. Writer\r\nTown\r\n");
     EXPECT_EQ(tmux.screen().find("Warning"), std::string::npos) << tmux.screen();
 
@@ -108,8 +110,8 @@ TEST_F(WrenlistInTmux, ARunTimeStopGivesTheTerminalBackBeforeItsOneLineReport) {
     writeBytes(file("limited.sh"), std::string("ulimit -v 400000\nexec ") + WRENLIST_PATH + "\n");
     std::filesystem::permissions(file("limited.sh"), std::filesystem::perms::owner_all);
     TmuxSession tmux(dir.path(),
-                     wren_e2e::runNotingStatus(file("limited.sh"), "status.txt",
-                                               "stty -a > stty.txt; echo AFTER-WRENLIST"));
+                     wren_test::runNotingStatus(file("limited.sh"), "status.txt",
+                                                "stty -a > stty.txt; echo AFTER-WRENLIST"));
 
     EXPECT_EQ(waitForStatus(), "203\n");
     ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.screen();

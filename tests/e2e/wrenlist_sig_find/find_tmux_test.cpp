@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
@@ -9,9 +10,9 @@
 
 namespace {
 
-using wren_e2e::TmuxSession;
 using wren_test::escaped;
 using wren_test::readBytes;
+using wren_test::TmuxSession;
 using wren_test::writeBytes;
 
 // The sig window at 80x25: the memo's first row at 6, the frame's bottom line at 20.
@@ -26,17 +27,17 @@ class FindInTmux : public ::testing::Test {
     void SetUp() override {
         wren_test::writeSigFolder(dir.path(), kDatabase);
     }
-    std::string command() const { return wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt"); }
+    std::string command() const { return wren_test::runNotingStatus(WRENLIST_PATH, "status.txt"); }
     // The memo's first row and the frame's bottom line show these.
     bool shows(TmuxSession& t, const std::string& memoStart, const std::string& note) {
-        return wren_e2e::poll(10, [&] {
+        return wren_test::poll(10, [&] {
             return t.row(kMemoTop).substr(3).rfind(memoStart, 0) == 0 &&
                    t.row(kFrameBottom).find(" " + note + " ") != std::string::npos;
         });
     }
     void leave(TmuxSession& t) {
         t.keys("M-x");
-        EXPECT_EQ(wren_e2e::waitForStatus(dir.file("status.txt")), "0\n");
+        EXPECT_EQ(wren_test::waitForStatus(dir.file("status.txt")), "0\n");
         EXPECT_EQ(escaped(readBytes(dir.file("SIGS.DB")).value_or("")), escaped(kDatabase))
             << "neither finding nor browsing writes the database";
     }
@@ -95,7 +96,7 @@ TEST_F(FindInTmux, WhereAmIFollowsEveryStep) {
     ASSERT_TRUE(shows(t, "Caf\xC3\xA9", "3 of 4")) << t.screen();
     // Add mode shows no position; browsing again starts on the first sig.
     t.keys("M-s a");
-    ASSERT_TRUE(wren_e2e::poll(10, [&] {
+    ASSERT_TRUE(wren_test::poll(10, [&] {
         return t.row(kFrameBottom).find(" of ") == std::string::npos;
     })) << t.screen();
     t.keys("F8");

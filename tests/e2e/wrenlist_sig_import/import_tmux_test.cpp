@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
@@ -10,9 +11,9 @@
 
 namespace {
 
-using wren_e2e::TmuxSession;
 using wren_test::escaped;
 using wren_test::readBytes;
+using wren_test::TmuxSession;
 using wren_test::writeBytes;
 
 TEST(ImportInTmux, AQuotationFileFromTheSigsMenu) {
@@ -21,7 +22,7 @@ TEST(ImportInTmux, AQuotationFileFromTheSigsMenu) {
     // LF ends, a sig already in the list, an empty one and one too long.
     writeBytes(dir.file("quotes.txt"), "Carpe diem\n%\nFirst line\nsecond line\n%\n\n%\n" +
                                            std::string(1300, 'x') + "\n%\nLast one\n%\n");
-    TmuxSession t(dir.path(), wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt"));
+    TmuxSession t(dir.path(), wren_test::runNotingStatus(WRENLIST_PATH, "status.txt"));
     ASSERT_TRUE(t.waitFor({"Alt-X Exit"})) << t.screen();
 
     t.keys("F8");
@@ -39,7 +40,7 @@ TEST(ImportInTmux, AQuotationFileFromTheSigsMenu) {
     t.keys("Enter");
     const std::string saved = std::string("Carpe diem") + '\0' + "First line\r\nsecond line" +
                               '\0' + "Last one" + '\0';
-    EXPECT_EQ(wren_e2e::waitForBytes(dir.file("SIGS.DB"), saved), saved);
+    EXPECT_EQ(wren_test::waitForBytes(dir.file("SIGS.DB"), saved), saved);
     // The window shows the last sig imported, and where it stands.
     ASSERT_TRUE(t.waitFor({"Last one", "3 of 3"})) << t.screen();
     t.keys("M-b");
@@ -54,7 +55,7 @@ TEST(ImportInTmux, AQuotationFileFromTheSigsMenu) {
     t.keys("Enter");
     ASSERT_TRUE(t.waitForGone({"ERROR:2"})) << t.screen();
     t.keys("M-x");
-    EXPECT_EQ(wren_e2e::waitForStatus(dir.file("status.txt")), "0\n");
+    EXPECT_EQ(wren_test::waitForStatus(dir.file("status.txt")), "0\n");
     EXPECT_EQ(escaped(readBytes(dir.file("SIGS.DB")).value_or("")), escaped(saved));
 }
 

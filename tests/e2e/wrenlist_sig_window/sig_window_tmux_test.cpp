@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
@@ -10,9 +11,9 @@
 
 namespace {
 
-using wren_e2e::TmuxSession;
 using wren_test::escaped;
 using wren_test::readBytes;
+using wren_test::TmuxSession;
 using wren_test::writeBytes;
 
 // Where the window lies at 80x25: centred on the desktop, frame at row 4, memo text from row 6
@@ -31,11 +32,11 @@ class SigWindowInTmux : public ::testing::Test {
         wren_test::writeSigFolder(dir.path(), "");
     }
     std::string file(const std::string& name) const { return dir.file(name); }
-    std::string command() const { return wren_e2e::runNotingStatus(WRENLIST_PATH, "status.txt"); }
+    std::string command() const { return wren_test::runNotingStatus(WRENLIST_PATH, "status.txt"); }
 
     // Waits until the file holds exactly these bytes.
     bool fileBecomes(const std::string& name, const std::string& bytes) {
-        return wren_e2e::waitForBytes(file(name), bytes) == bytes;
+        return wren_test::waitForBytes(file(name), bytes) == bytes;
     }
     std::string bytesOf(const std::string& name) const {
         return escaped(readBytes(file(name)).value_or("(missing)"));
@@ -43,7 +44,7 @@ class SigWindowInTmux : public ::testing::Test {
     // The memo's first rows, without the frame.
     std::string memoRow(TmuxSession& t, int i) { return t.row(kMemoTop + i).substr(3, 20); }
     bool memoShows(TmuxSession& t, const std::string& first, const std::string& second = "") {
-        return wren_e2e::poll(10, [&] {
+        return wren_test::poll(10, [&] {
             return memoRow(t, 0).rfind(first, 0) == 0 && memoRow(t, 1).rfind(second, 0) == 0 &&
                    (!second.empty() || memoRow(t, 1).find_first_not_of(' ') == std::string::npos);
         });

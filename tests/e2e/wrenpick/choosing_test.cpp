@@ -27,8 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using V = std::vector<std::string>;
-using wren_fault::RunResult;
 using wren_test::readBytes;
+using wren_test::RunResult;
 using wren_test::writeBytes;
 
 const std::string kInfo = "A. Writer\r\n";
@@ -83,12 +83,12 @@ class Choosing : public ::testing::Test {
     }
 
     RunResult run(const V& args, const std::string& where = "sigs") {
-        wren_fault::RunOptions options;
+        wren_test::RunOptions options;
         options.cwd = home.file(where);
         options.env = environment();
         V argv = {WRENPICK_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
-        return wren_fault::runProgram(argv, options);
+        return wren_test::runProgram(argv, options);
     }
 
     std::string activeSig(const std::string& where = "sigs") const {

@@ -19,6 +19,7 @@
 
 #include "cmdline/options.h"
 #include "support/child_process.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/test_names.h"
 
@@ -27,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
 using wren_test::escaped;
+using wren_test::kConfigFileName;
 using wren_test::readBytes;
 using wren_test::writeBytes;
 
@@ -58,7 +60,7 @@ struct Folders {
         }
         // The start folder's own sig differs, and its config is missing unless a case sets it.
         writeBytes((start() / "SIGS.DB").string(), std::string("Start folder") + '\0');
-        fs::remove(start() / "SIGSDB.CFG");
+        fs::remove(start() / kConfigFileName);
         writeBytes((start() / "a-file").string(), "not a folder");
     }
 };
@@ -89,10 +91,10 @@ TEST_P(WrenpickOptions, EndWithTheirStatusStreamsAndFiles) {
     Folders f;
     V argv = {WRENPICK_PATH};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    wren_fault::RunOptions options;
+    wren_test::RunOptions options;
     options.cwd = f.start().string();
     options.timeout = std::chrono::seconds(20);
-    const wren_fault::RunResult run = wren_fault::runProgram(argv, options);
+    const wren_test::RunResult run = wren_test::runProgram(argv, options);
 
     ASSERT_TRUE(run.exited()) << run.describe();
     EXPECT_EQ(run.status, c.status) << run.describe();
@@ -105,7 +107,8 @@ TEST_P(WrenpickOptions, EndWithTheirStatusStreamsAndFiles) {
               c.written == Written::Sigs ? kActive : kOld);
     EXPECT_EQ(readText((f.start() / "ACTIVE.SIG").string()),
               c.written == Written::Start ? "-- \r\nStart folder\r\n\r\nA. Writer\r\n" : kOld);
-    EXPECT_EQ(readText((f.sigs() / "SIGSDB.CFG").string()), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    EXPECT_EQ(readText((f.sigs() / kConfigFileName).string()),
+              "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
 }
 
 std::string usageError(const std::string& problem) {
@@ -216,10 +219,10 @@ TEST(WrenlistCommandLine, HelpAndVersionNeedNoScreenAndAnythingElseIsAUsageError
         SCOPED_TRACE(c.args[0]);
         V argv = {WRENLIST_PATH};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        wren_fault::RunOptions options;
+        wren_test::RunOptions options;
         options.cwd = dir.path().string();
         options.env = {"TERM=dumb"};  // a screen could not start: help must not try
-        const wren_fault::RunResult run = wren_fault::runProgram(argv, options);
+        const wren_test::RunResult run = wren_test::runProgram(argv, options);
         ASSERT_TRUE(run.exited()) << run.describe();
         EXPECT_EQ(run.status, c.status) << run.describe();
         EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart);

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
+using wren_test::kConfigFileName;
 using wren_test::readBytes;
 using wren_test::writeBytes;
 
@@ -91,7 +93,7 @@ class WrenpickProcess : public ::testing::Test {
   protected:
     void setUpFiles(const std::optional<std::string>& config, const std::optional<std::string>& db,
                     const std::optional<std::string>& info) {
-        if (config) writeBytes(dir.file("SIGSDB.CFG"), *config);
+        if (config) writeBytes(dir.file(kConfigFileName), *config);
         if (db) writeBytes(dir.file("SIGS.DB"), *db);
         if (info) writeBytes(dir.file("EMAIL.INF"), *info);
     }
@@ -108,9 +110,9 @@ TEST_F(WrenpickProcess, ANormalRunWritesTheActiveSigAndTouchesNothingElse) {
         EXPECT_EQ(r.out, kNormalLines);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(readBytes(dir.file("ACTIVE.SIG")), kActive);
-        EXPECT_EQ(readBytes(dir.file("SIGSDB.CFG")), kConfig);
+        EXPECT_EQ(readBytes(dir.file(kConfigFileName)), kConfig);
         EXPECT_EQ(readBytes(dir.file("SIGS.DB")), kDb);
-        EXPECT_EQ(entries(dir.path()), (V{"ACTIVE.SIG", "EMAIL.INF", "SIGS.DB", "SIGSDB.CFG"}));
+        EXPECT_EQ(entries(dir.path()), (V{"ACTIVE.SIG", "EMAIL.INF", "SIGS.DB", kConfigFileName}));
     }
 }
 
@@ -158,7 +160,7 @@ TEST_F(WrenpickProcess, EarlyEndsWriteNothingAndExitOne) {
     for (const auto& c : cases) {
         for (Stdin input : {Stdin::DevNull, Stdin::Closed}) {
             SCOPED_TRACE(std::string(c.name) + (input == Stdin::Closed ? ", stdin closed" : ""));
-            for (const char* name : {"SIGSDB.CFG", "SIGS.DB", "EMAIL.INF"})
+            for (const char* name : {kConfigFileName, "SIGS.DB", "EMAIL.INF"})
                 fs::remove(dir.file(name));
             setUpFiles(c.config, c.db, kInfo);
             writeBytes(dir.file("ACTIVE.SIG"), "old");
@@ -170,7 +172,7 @@ TEST_F(WrenpickProcess, EarlyEndsWriteNothingAndExitOne) {
                 err.replace(at, dir.path().string().size(), "DIR");
             EXPECT_EQ(err, c.err);
             EXPECT_EQ(readBytes(dir.file("ACTIVE.SIG")), "old");
-            EXPECT_EQ(readBytes(dir.file("SIGSDB.CFG")), c.config);
+            EXPECT_EQ(readBytes(dir.file(kConfigFileName)), c.config);
         }
     }
 }

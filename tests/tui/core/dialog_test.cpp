@@ -11,7 +11,7 @@
 #include "tv/widgets/input_line.h"
 #include "tv/widgets/label.h"
 
-namespace tvtest {
+namespace wren_test {
 namespace {
 
 using namespace tv;
@@ -257,4 +257,4 @@ TEST_F(DialogTest, CloseIconAndAltF3CloseANonModalWindow) {
 }
 
 }  // namespace
-}  // namespace tvtest
+}  // namespace wren_test

@@ -5,7 +5,7 @@
 #include "support/tv_test_app.h"
 #include "tv/widgets/window.h"
 
-namespace tvtest {
+namespace wren_test {
 namespace {
 
 using namespace tv;
@@ -69,4 +69,4 @@ TEST_F(TvTest, AFrameNoteIsRedrawnWhenItChangesAndFollowsTheFrameStyle) {
 }
 
 }  // namespace
-}  // namespace tvtest
+}  // namespace wren_test

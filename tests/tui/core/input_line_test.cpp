@@ -8,7 +8,7 @@
 #include "tv/widgets/dialog.h"
 #include "support/tv_test_app.h"
 
-namespace tvtest {
+namespace wren_test {
 namespace {
 
 using namespace tv;
@@ -163,4 +163,4 @@ TEST_F(InputLineTest, OverwriteModeReplacesTheCharacterAtTheCursor) {
 }
 
 }  // namespace
-}  // namespace tvtest
+}  // namespace wren_test

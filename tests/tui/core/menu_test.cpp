@@ -4,7 +4,7 @@
 #include "support/test_names.h"
 #include "support/tv_test_app.h"
 
-namespace tvtest {
+namespace wren_test {
 namespace {
 
 using namespace tv;
@@ -247,4 +247,4 @@ TEST_F(MenuTest, StdEditMenuItemsAreTheStandardOnes) {
 }
 
 }  // namespace
-}  // namespace tvtest
+}  // namespace wren_test

@@ -5,7 +5,7 @@
 
 #include "support/tv_test_app.h"
 
-namespace tvtest {
+namespace wren_test {
 namespace {
 
 using namespace tv;
@@ -204,4 +204,4 @@ TEST(MessageBoxWithoutDesktop, ReturnsCancel) {
 }
 
 }  // namespace
-}  // namespace tvtest
+}  // namespace wren_test

@@ -12,7 +12,7 @@
 #include "tv/menus/menu_box.h"
 #include "tv/widgets/window.h"
 
-namespace tvtest {
+namespace wren_test {
 namespace {
 
 using namespace tv;
@@ -107,4 +107,4 @@ INSTANTIATE_TEST_SUITE_P(Loops, ModalStop,
                          });
 
 }  // namespace
-}  // namespace tvtest
+}  // namespace wren_test

@@ -8,7 +8,7 @@
 #include "tv/widgets/window.h"
 #include "support/tv_test_app.h"
 
-namespace tvtest {
+namespace wren_test {
 namespace {
 
 using namespace tv;
@@ -215,4 +215,4 @@ TEST_F(RoutingTest, NextAndPrevCycleThroughTheWindows) {
 }
 
 }  // namespace
-}  // namespace tvtest
+}  // namespace wren_test

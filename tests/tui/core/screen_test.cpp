@@ -13,7 +13,7 @@
 #include "tv/widgets/input_line.h"
 #include "tv/widgets/window.h"
 
-namespace tvtest {
+namespace wren_test {
 namespace {
 
 using namespace tv;
@@ -198,4 +198,4 @@ TEST_F(TvTest, ZoomFillsTheDesktopAndComesBack) {
 }
 
 }  // namespace
-}  // namespace tvtest
+}  // namespace wren_test

@@ -7,7 +7,7 @@
 #include "support/tv_test_app.h"
 #include "tv/widgets/window.h"
 
-namespace tvtest {
+namespace wren_test {
 namespace {
 
 using namespace tv;
@@ -63,4 +63,4 @@ INSTANTIATE_TEST_SUITE_P(Grow, WindowSize, ::testing::ValuesIn(kSizeCases),
                          });
 
 }  // namespace
-}  // namespace tvtest
+}  // namespace wren_test

@@ -4,8 +4,10 @@
 #include "tv/menus/menu.h"
 #include "tv/menus/menu_bar.h"
 
-namespace tv::testing {
+namespace wren_test {
 namespace {
+
+using namespace tv;
 
 class ClipboardTest : public MemoTest {
   protected:
@@ -188,4 +190,4 @@ TEST_F(ClipboardTest, ModifiedEditorsNeverStopTheProgramFromQuitting) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace wren_test

@@ -5,8 +5,10 @@
 
 #include "memo_dialog.h"
 
-namespace tv::testing {
+namespace wren_test {
 namespace {
+
+using namespace tv;
 
 class MemoData : public MemoTest {};
 
@@ -124,4 +126,4 @@ TEST_F(MemoData, TheViewScrollsToKeepTheCursorInSight) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace wren_test

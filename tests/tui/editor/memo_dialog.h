@@ -10,7 +10,7 @@
 #include "tv/widgets/button.h"
 #include "tv/widgets/dialog.h"
 
-namespace tv::testing {
+namespace wren_test {
 
 inline constexpr std::size_t kSigBytes = 1200;
 
@@ -23,10 +23,10 @@ class MemoTest : public TuiTest {
         TuiTest::SetUp();
         // As a program does it: the clipboard first, before any other window.
         if (withClipboard) installClipboard();
-        dialog = new TDialog(TRect(0, 0, 60, 16), "Memo test");
-        memo = new TMemo(TRect(2, 2, 42, 7), kSigBytes);
-        other = new TMemo(TRect(2, 9, 42, 12), kSigBytes);
-        button = new TButton(TRect(45, 2, 55, 4), "O~K~", cmOK, bfDefault);
+        dialog = new tv::TDialog(tv::TRect(0, 0, 60, 16), "Memo test");
+        memo = new tv::TMemo(tv::TRect(2, 2, 42, 7), kSigBytes);
+        other = new tv::TMemo(tv::TRect(2, 9, 42, 12), kSigBytes);
+        button = new tv::TButton(tv::TRect(45, 2, 55, 4), "O~K~", tv::cmOK, tv::bfDefault);
         dialog->Insert(memo);
         dialog->Insert(other);
         dialog->Insert(button);
@@ -36,21 +36,21 @@ class MemoTest : public TuiTest {
 
     // The hidden edit window of a program, as its clipboard.
     void installClipboard() {
-        auto* window = new TEditWindow(Desktop->GetExtent(), "", wnNoNumber);
+        auto* window = new tv::TEditWindow(tv::Desktop->GetExtent(), "", tv::wnNoNumber);
         window->Hide();
         app->InsertWindow(window);
-        Clipboard = window->Editor;
-        Clipboard->CanUndo = false;
+        tv::Clipboard = window->Editor;
+        tv::Clipboard->CanUndo = false;
         clipWindow = window;
     }
 
-    void setText(TMemo* target, std::string_view text) {
-        TMemoData data;
+    void setText(tv::TMemo* target, std::string_view text) {
+        tv::TMemoData data;
         data.length = static_cast<std::uint16_t>(text.size());
         text.copy(data.buffer, text.size());
         target->SetData(&data);
     }
-    std::string text(TMemo* target = nullptr) const {
+    std::string text(tv::TMemo* target = nullptr) const {
         return std::string((target ? target : memo)->Text());
     }
     // The first memo's rows on the screen.
@@ -58,11 +58,11 @@ class MemoTest : public TuiTest {
     std::string rowAttrs(int y) const { return screen->attrsAt(2, 3 + y, 40); }
 
     bool withClipboard = false;
-    TDialog* dialog = nullptr;
-    TMemo* memo = nullptr;
-    TMemo* other = nullptr;
-    TButton* button = nullptr;
-    TEditWindow* clipWindow = nullptr;
+    tv::TDialog* dialog = nullptr;
+    tv::TMemo* memo = nullptr;
+    tv::TMemo* other = nullptr;
+    tv::TButton* button = nullptr;
+    tv::TEditWindow* clipWindow = nullptr;
 };
 
-}  // namespace tv::testing
+}  // namespace wren_test

@@ -2,8 +2,10 @@
 
 #include "memo_dialog.h"
 
-namespace tv::testing {
+namespace wren_test {
 namespace {
+
+using namespace tv;
 
 std::string lines(int count) {
     std::string text;
@@ -21,7 +23,7 @@ TEST_F(MemoKeys, EditingSequencesGiveTheseBytes) {
     struct Case {
         const char* what;
         std::string start;
-        std::vector<Step> steps;
+        std::vector<InputStep> steps;
         std::string expected;
     };
     const Case cases[] = {
@@ -109,4 +111,4 @@ TEST_F(MemoKeys, TabMovesTheFocusOn) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace wren_test

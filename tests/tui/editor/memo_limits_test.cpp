@@ -4,8 +4,10 @@
 
 #include "memo_dialog.h"
 
-namespace tv::testing {
+namespace wren_test {
 namespace {
+
+using namespace tv;
 
 class MemoLimits : public MemoTest {};
 
@@ -13,7 +15,7 @@ TEST_F(MemoLimits, TypingStopsAtExactlyTheBufferSize) {
     struct Case {
         const char* what;
         std::size_t startBytes;
-        std::vector<Step> steps;
+        std::vector<InputStep> steps;
         std::size_t expectedBytes;
         std::size_t expectedReports;
     };
@@ -99,4 +101,4 @@ TEST_F(MemoLimits, TheDefaultEditorDialogShowsNothing) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace wren_test

@@ -2,8 +2,10 @@
 
 #include "memo_dialog.h"
 
-namespace tv::testing {
+namespace wren_test {
 namespace {
+
+using namespace tv;
 
 // The first memo's text starts at screen column 2, row 3.
 constexpr int kLeft = 2;
@@ -76,4 +78,4 @@ TEST_F(MemoMouse, TheWheelScrollsTheText) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace wren_test

@@ -12,8 +12,10 @@
 #include "support/temp_dir.h"
 #include "tv/widgets/history_list.h"
 
-namespace tv::testing {
+namespace wren_test {
 namespace {
+
+using namespace tv;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string all;
@@ -58,7 +60,7 @@ class FileDialogTest : public TuiTest {
         screen->setIdleHook(nullptr);
         return result;
     }
-    std::uint16_t runDialog(const std::vector<Step>& steps, std::string& name) {
+    std::uint16_t runDialog(const std::vector<InputStep>& steps, std::string& name) {
         push(steps);
         return runDialog(name);
     }
@@ -109,7 +111,7 @@ TEST_F(FileDialogTest, ListsTheCurrentDirectoryDirectoriesFirst) {
 TEST_F(FileDialogTest, WhatTheDialogReturns) {
     struct Case {
         const char* what;
-        std::vector<Step> steps;
+        std::vector<InputStep> steps;
         std::uint16_t result;
         std::string path;  // relative to the tree; "" for unchanged
     };
@@ -282,4 +284,4 @@ TEST_F(FileDialogTest, AnUnreadableDirectoryShowsAnEmptyList) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace wren_test

@@ -10,8 +10,10 @@
 #include "tv/widgets/history_list.h"
 #include "tv/widgets/input_line.h"
 
-namespace tv::testing {
+namespace wren_test {
 namespace {
+
+using namespace tv;
 
 constexpr int kLineMax = 40;
 
@@ -98,4 +100,4 @@ TEST_F(HistoryTest, AnEmptyListOpensAndChangesNothing) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace wren_test

@@ -8,8 +8,10 @@
 #include "support/headless_test.h"
 #include "tv/widgets/dialog.h"
 
-namespace tv::testing {
+namespace wren_test {
 namespace {
+
+using namespace tv;
 
 class WordList : public TListViewer {
   public:
@@ -63,7 +65,7 @@ class ListViewerTest : public TuiTest {
 
 TEST_F(ListViewerTest, KeysMoveTheFocusAndScroll) {
     struct Case {
-        std::vector<Step> steps;
+        std::vector<InputStep> steps;
         int focused;
         int top;
     };
@@ -135,4 +137,4 @@ TEST_F(ListViewerTest, EnterChoosesTheFocusedItem) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace wren_test

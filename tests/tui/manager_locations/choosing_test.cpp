@@ -7,7 +7,7 @@
 
 #include "locations_fixture.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -180,14 +180,14 @@ class Choosing : public LocationsTest, public ::testing::WithParamInterface<Choi
 TEST_P(Choosing, StoresSavesAndEnablesAsTheLocationsAllow) {
     const ChoiceCase& c = GetParam();
     const std::string& home = this->home();
-    if (c.config) write("SIGSDB.CFG", expand(*c.config, home));
+    if (c.config) write(kConfigFileName, expand(*c.config, home));
     for (const auto& [name, content] : c.files) write(name, content);
     choose(c.key, c.typed);
 
     run();
 
     EXPECT_TRUE(harness.boxes.empty()) << harness.boxes.front().text;
-    EXPECT_EQ(wren_test::escaped(bytes("SIGSDB.CFG").value_or("<none>")),
+    EXPECT_EQ(wren_test::escaped(bytes(kConfigFileName).value_or("<none>")),
               wren_test::escaped(expand(c.configAfter, home)));
     EXPECT_EQ(commandStates(), c.states);
     EXPECT_EQ(sigTexts(), c.sigs);
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Choosing, ::testing::ValuesIn(kChoiceCases),
 using ChoosingInTurn = LocationsTest;
 
 TEST_F(ChoosingInTurn, TheDatabaseInUseIsReadAgainFromItsFile) {
-    write("SIGSDB.CFG", configBytes("SIGS.DB", "ACTIVE.SIG", ""));
+    write(kConfigFileName, configBytes("SIGS.DB", "ACTIVE.SIG", ""));
     write("SIGS.DB", kTwoSigs);
     start();
     ASSERT_EQ(sigTexts(), (std::vector<std::string>{"first sig", "second sig"}));
@@ -234,7 +234,7 @@ TEST_F(ChoosingInTurn, ADatabaseAfterTheActiveSigFileEnablesChoosing) {
 
     EXPECT_EQ(between, kNone);
     EXPECT_EQ(commandStates(), kAll);
-    EXPECT_EQ(*bytes("SIGSDB.CFG"), configBytes(path("SIGS.DB"), path("ACTIVE.SIG"), ""));
+    EXPECT_EQ(*bytes(kConfigFileName), configBytes(path("SIGS.DB"), path("ACTIVE.SIG"), ""));
 }
 
 TEST_F(ChoosingInTurn, KeyboardSetUpFromNothingThenF9WritesTheActiveSig) {
@@ -250,7 +250,7 @@ TEST_F(ChoosingInTurn, KeyboardSetUpFromNothingThenF9WritesTheActiveSig) {
     EXPECT_EQ(startUpBoxes, 4u);
     EXPECT_TRUE(harness.boxes.empty()) << harness.boxes.front().text;
     EXPECT_EQ(
-        wren_test::escaped(*bytes("SIGSDB.CFG")),
+        wren_test::escaped(*bytes(kConfigFileName)),
         wren_test::escaped(configBytes(path("SIGS.DB"), path("ACTIVE.SIG"), path("EMAIL.INF"))));
     EXPECT_EQ(wren_test::escaped(bytes("ACTIVE.SIG").value_or("<none>")),
               "-- \\r\\nCarpe diem\\r\\n\\r\\nA. Writer\\r\\nTown\\r\\n");
@@ -263,9 +263,9 @@ TEST_F(ChoosingInTurn, ANameTypedWithADirectoryIsStoredAsTheFullPath) {
 
     run();
 
-    EXPECT_EQ(*bytes("SIGSDB.CFG"), configBytes(path("sub/SIGS.DB"), "", ""));
+    EXPECT_EQ(*bytes(kConfigFileName), configBytes(path("sub/SIGS.DB"), "", ""));
     EXPECT_EQ(bytes("sub/SIGS.DB"), "");
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -9,9 +9,10 @@
 #include "locations_fixture.h"
 #include "manager/location_choice.h"
 #include "manager/messages.h"
+#include "support/sig_folder.h"
 #include "support/test_names.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -106,7 +107,7 @@ TEST_P(Cancelling, ChangesNothing) {
     sigdata::SigState& state = sigdata::sigState();
     const CancelCase& c = GetParam();
     const std::string config = configBytes("SIGS.DB", "", "EMAIL.INF");
-    if (c.withConfig) write("SIGSDB.CFG", config);
+    if (c.withConfig) write(kConfigFileName, config);
     write("SIGS.DB", records({"one", "two"}));
     start();
     const std::vector<bool> states = commandStates();
@@ -134,7 +135,7 @@ TEST_P(Cancelling, ChangesNothing) {
     });
     run();
 
-    EXPECT_EQ(bytes("SIGSDB.CFG"), c.withConfig ? std::optional(config) : std::nullopt);
+    EXPECT_EQ(bytes(kConfigFileName), c.withConfig ? std::optional(config) : std::nullopt);
     EXPECT_EQ(commandStates(), states);
     EXPECT_EQ(state.SigCurrent, current);  // not even loaded again
     EXPECT_EQ(namesIn(dir.path()), files);
@@ -250,7 +251,7 @@ TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
     const std::string inWork = elsewhere ? work : "";
     if (c.stored != Stored::Refused) {
         EXPECT_TRUE(harness.boxes.empty());
-        EXPECT_TRUE(bytes(inWork + "SIGSDB.CFG").has_value());
+        EXPECT_TRUE(bytes(inWork + kConfigFileName).has_value());
         const std::string& stored = c.key == tv::kbF3   ? state.SigsDbPath
                                     : c.key == tv::kbF4 ? state.ActiveSigPath
                                                         : state.EmailInfoPath;
@@ -264,7 +265,7 @@ TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
     ASSERT_FALSE(harness.boxes[0].lines().empty());
     EXPECT_EQ(harness.boxes[0].lines().front(), "Corvanel");
     EXPECT_EQ(harness.boxes[0].lines().back(), "location not changed.  Vorbo");
-    EXPECT_FALSE(bytes(inWork + "SIGSDB.CFG").has_value());
+    EXPECT_FALSE(bytes(inWork + kConfigFileName).has_value());
     EXPECT_FALSE(bytes(name).has_value());
     EXPECT_EQ(state.SigsDbPath + state.ActiveSigPath +
                   state.EmailInfoPath,
@@ -290,7 +291,7 @@ TEST_P(UnstorablePath, IsRefusedWithAWarning) {
     ASSERT_EQ(harness.boxes.size(), 1u);
     EXPECT_EQ(harness.boxes[0].title, "Warning");
     EXPECT_EQ(harness.boxes[0].text, kPathUnstorableWarning);
-    EXPECT_FALSE(bytes("SIGSDB.CFG").has_value());
+    EXPECT_FALSE(bytes(kConfigFileName).has_value());
     EXPECT_EQ(state.SigsDbPath, "");
     EXPECT_EQ(state.SigHead, nullptr);
     EXPECT_EQ(commandStates(), std::vector<bool>(5, false));
@@ -303,4 +304,4 @@ INSTANTIATE_TEST_SUITE_P(Names, UnstorablePath,
                          });
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

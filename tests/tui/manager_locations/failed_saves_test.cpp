@@ -12,7 +12,7 @@
 #include "manager/commands.h"
 #include "platform/files/sys_calls.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -122,7 +122,7 @@ const FailedSave kFailedSaves[] = {
          const tv::TPoint choose = buttonAt(cmSigChoose);
          t.h().then([choose](tv::HeadlessBackend& b) { b.pushClick(choose.x, choose.y); });
      }},
-    {"SIGSDB.CFG, F5", ".SIGSDB.CFG.wren-tmp-", EACCES, 5, "SIGSDB.CFG",
+    {"SIGSDB.CFG, F5", ".SIGSDB.CFG.wren-tmp-", EACCES, 5, kConfigFileName,
      configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"), "",
      [](FailedSave& c, FailedSaves& t, int) {
          t.choose(tv::kbF5, "OTHER.INF");
@@ -202,9 +202,9 @@ TEST_F(UnreadDatabase, IsReportedAndNotReplaced) {
     EXPECT_EQ(bytes("LOCKED.DB"), content);
     EXPECT_EQ(state.SigHead, nullptr);
     EXPECT_EQ(state.SigCount, 0u);
-    EXPECT_EQ(bytes("SIGSDB.CFG"), configBytes(path("LOCKED.DB"), "", ""));
+    EXPECT_EQ(bytes(kConfigFileName), configBytes(path("LOCKED.DB"), "", ""));
     EXPECT_EQ(commandStates(), (std::vector<bool>{true, true, true, false, false}));
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

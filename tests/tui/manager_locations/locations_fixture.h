@@ -10,8 +10,8 @@
 
 #include "manager/commands.h"
 #include "manager/sig_app.h"
+#include "manager_harness/sig_app_harness.h"
 #include "sigdata/sigdata.h"
-#include "support/sig_app_harness.h"
 #include "tv/backend/headless_backend.h"
 #include "tv/core/key_codes.h"
 #include "tv/file_dialog/file_dialog.h"
@@ -21,7 +21,7 @@
 #include "tv/widgets/input_line.h"
 #include "tv/widgets/static_text.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 
 // The centre of a view on the screen.
 inline tv::TPoint centreOf(const tv::TView& view) {
@@ -160,4 +160,4 @@ class LocationsTest : public SigAppTest {
     std::string home_;
 };
 
-}  // namespace wrenlist_test
+}  // namespace wren_test

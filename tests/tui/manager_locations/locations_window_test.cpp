@@ -13,7 +13,7 @@
 #include "tv/widgets/label.h"
 #include "tv/widgets/window.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -116,7 +116,7 @@ TEST_F(LocationsWindow, ShowsTheWarningsWhereNoLocationIsSet) {
 }
 
 TEST_F(LocationsWindow, ShowsThePathsAndWarnsOnlyWhereOneIsMissing) {
-    write("SIGSDB.CFG", configBytes("SIGS.DB", "", "mail/EMAIL.INF"));
+    write(kConfigFileName, configBytes("SIGS.DB", "", "mail/EMAIL.INF"));
     write("SIGS.DB", "");
     std::vector<std::string> texts;
     harness.then(pressAltV);
@@ -130,7 +130,7 @@ TEST_F(LocationsWindow, ShowsThePathsAndWarnsOnlyWhereOneIsMissing) {
 }
 
 TEST_F(LocationsWindow, OpensOnceAndComesToTheFrontWhenAskedAgain) {
-    write("SIGSDB.CFG", configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
+    write(kConfigFileName, configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
     write("SIGS.DB", records({"a sig"}));
     TLocationsWindow* first = nullptr;
     tv::TWindow* other = nullptr;
@@ -160,7 +160,7 @@ TEST_F(LocationsWindow, OpensOnceAndComesToTheFrontWhenAskedAgain) {
 }
 
 TEST_F(LocationsWindow, ComesToTheFrontFromBehindTheSigWindow) {
-    write("SIGSDB.CFG", configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
+    write(kConfigFileName, configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
     write("SIGS.DB", records({"a sig"}));
     TLocationsWindow* locations = nullptr;
     harness.thenKey(tv::kbF8);  // the sig window
@@ -216,7 +216,7 @@ TEST_F(LocationsWindow, TakesItsTextsWhenBuiltAndNewOnesAfterReopening) {
 
 TEST_F(LocationsWindow, EditingALineChangesNoLocation) {
     sigdata::SigState& state = sigdata::sigState();
-    write("SIGSDB.CFG", configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
+    write(kConfigFileName, configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
     write("SIGS.DB", "");
     std::vector<std::string> texts;
     harness.then(pressAltV);
@@ -233,13 +233,13 @@ TEST_F(LocationsWindow, EditingALineChangesNoLocation) {
     EXPECT_EQ(texts, (std::vector<std::string>{"OTHER.DB", "X", "EMAIL.INF"}));
     EXPECT_EQ(state.SigsDbPath, "SIGS.DB");
     EXPECT_EQ(state.ActiveSigPath, "ACTIVE.SIG");
-    EXPECT_EQ(*bytes("SIGSDB.CFG"), configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
+    EXPECT_EQ(*bytes(kConfigFileName), configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
 }
 
 TEST_F(LocationsWindow, ALongPathScrollsWithinItsLine) {
     const std::string longName = std::string(40, 'a') + "/" + std::string(34, 'b') + ".DB";
     ASSERT_EQ(longName.size(), 78u);
-    write("SIGSDB.CFG", configBytes(longName, "ACTIVE.SIG", "EMAIL.INF"));
+    write(kConfigFileName, configBytes(longName, "ACTIVE.SIG", "EMAIL.INF"));
     std::string text;
     std::string atStart;
     std::string atEnd;
@@ -270,7 +270,7 @@ TEST_F(LocationsWindow, ALongPathScrollsWithinItsLine) {
 // An open sig window follows a change of database (its buttons, and the memo when there is a sig
 // to show), and nothing follows a missing current sig.
 TEST_F(LocationsWindow, AnOpenSigWindowFollowsAnotherDatabase) {
-    write("SIGSDB.CFG", configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
+    write(kConfigFileName, configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
     write("SIGS.DB", records({"one", "two"}));
     bool forwardOnEmpty = true;
     bool deleteOnEmpty = true;
@@ -299,4 +299,4 @@ TEST_F(LocationsWindow, AnOpenSigWindowFollowsAnotherDatabase) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -8,7 +8,7 @@
 #include "tv/app/desktop.h"
 #include "tv/widgets/input_line.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -93,7 +93,7 @@ TEST_F(MouseSetUp, TheMouseAloneSetsTheLocationsWritesASigAndShowsThem) {
     EXPECT_EQ(startUpBoxes, 4u);
     EXPECT_TRUE(harness.boxes.empty()) << harness.boxes.front().text;
     EXPECT_EQ(
-        wren_test::escaped(bytes("SIGSDB.CFG").value_or("<none>")),
+        wren_test::escaped(bytes(kConfigFileName).value_or("<none>")),
         wren_test::escaped(configBytes(path("SIGS.DB"), path("ACTIVE.SIG"), path("EMAIL.INF"))));
     EXPECT_EQ(wren_test::escaped(*bytes("ACTIVE.SIG")),
               "-- \\r\\nCarpe diem\\r\\n\\r\\nA. Writer\\r\\nTown\\r\\n");
@@ -104,4 +104,4 @@ TEST_F(MouseSetUp, TheMouseAloneSetsTheLocationsWritesASigAndShowsThem) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

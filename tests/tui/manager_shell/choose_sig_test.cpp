@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "manager/commands.h"
-#include "support/sig_app_harness.h"
+#include "manager_harness/sig_app_harness.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -84,4 +84,4 @@ TEST_F(ChooseSig, F9DoesNothingWithoutAnActiveSigLocation) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

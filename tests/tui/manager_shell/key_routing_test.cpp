@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "manager/commands.h"
+#include "manager_harness/sig_app_harness.h"
 #include "recording_sig_app.h"
-#include "support/sig_app_harness.h"
 #include "tv/app/desktop.h"
 #include "tv/widgets/window.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -138,4 +138,4 @@ TEST_F(Routing, ClickingChooseSigOnTheBarIssuesItAtOnce) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

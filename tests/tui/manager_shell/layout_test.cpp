@@ -8,10 +8,10 @@
 
 #include "manager/about_box.h"
 #include "manager/reports.h"
+#include "manager_harness/sig_app_harness.h"
 #include "sigdata/version.h"
-#include "support/sig_app_harness.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 constexpr int kTextWidth = 35;  // a message box's text area is 35 columns by 4 rows
@@ -134,4 +134,4 @@ TEST_F(AboutBox, ShowsTitleVersionWithNoticeAndTheLineAboutTheProgram) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -8,10 +8,10 @@
 
 #include "manager/commands.h"
 #include "manager/sig_menu.h"
-#include "support/sig_app_harness.h"
+#include "manager_harness/sig_app_harness.h"
 #include "tv/menus/menu_bar.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -228,4 +228,4 @@ TEST_F(MenuBar, DisabledSigCommandsShowDimmed) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

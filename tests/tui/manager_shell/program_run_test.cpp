@@ -12,11 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "manager_harness/sig_app_harness.h"
 #include "platform/files/sys_calls.h"
-#include "support/sig_app_harness.h"
 #include "tv/app/program.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 struct EndingCase {
@@ -125,4 +125,4 @@ TEST_F(ProgramRun, ARunTimeStopEndsTheRunWithItsCodeAndOneLine) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -5,7 +5,7 @@
 
 #include "manager/sig_app.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 
 // TSigApp that notes every command event that reaches its handler, before handling it.
 class RecordingSigApp : public wrenlist::TSigApp {
@@ -18,4 +18,4 @@ class RecordingSigApp : public wrenlist::TSigApp {
     std::vector<std::uint16_t> commands;
 };
 
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "manager/commands.h"
-#include "support/sig_app_harness.h"
+#include "manager_harness/sig_app_harness.h"
+#include "support/sig_folder.h"
 #include "tv/app/desktop.h"
 #include "tv/editor/clipboard.h"
 #include "tv/editor/edit_window.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -96,7 +97,7 @@ TEST_P(StartUp, ShowsTheBoxesInOrderAndSetsTheCommands) {
     const StartUpCase& c = GetParam();
     writeSigs("SIGS.DB", {"first sig", "second sig"});
     write("EMAIL.INF", "A. Writer\r\n");
-    if (c.config) write("SIGSDB.CFG", *c.config);
+    if (c.config) write(kConfigFileName, *c.config);
 
     start();
 
@@ -172,4 +173,4 @@ TEST_F(StartUpScreen, TheClipboardIsGoneWithTheApplication) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

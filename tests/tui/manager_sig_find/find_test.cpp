@@ -11,7 +11,7 @@
 // Find Sig (Ctrl+F) and Find Next (Ctrl+G) as the user meets them: the dialog, where the search
 // lands, what the sig window shows then, and the box when nothing holds the text.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -214,4 +214,4 @@ TEST_F(Find, AcrossAMillionSigsTheLastOneIsFoundAndCounted) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -8,7 +8,7 @@
 // Sigs > Export Sigs as the user meets it: the file written and the box that says so, a file
 // that exists, the files of the locations, and the way back in through Import Sigs.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -43,7 +43,7 @@ TEST_F(Import, AnExistingFileIsReplacedOnlyAfterYes) {
 
 TEST_F(Import, TheFileOfALocationIsRefused) {
     startWith({"one"});
-    for (const char* name : {"SIGS.DB", "EMAIL.INF", "SIGSDB.CFG"}) thenExport(name);
+    for (const char* name : {"SIGS.DB", "EMAIL.INF", kConfigFileName}) thenExport(name);
     app->Run();
     ASSERT_EQ(harness.boxes.size(), 3u);
     const char* roles[] = {"the sig database -", "the e-mail info file -", "SIGSDB.CFG -"};
@@ -72,4 +72,4 @@ TEST_F(Import, ExportedAndImportedIntoANewDatabaseGivesTheSameSigs) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -11,7 +11,7 @@
 // What an import refuses before it asks (files that hold no sigs), the question itself with its
 // Cancel, and where the file dialog of the next import starts.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -155,4 +155,4 @@ TEST_F(Import, ALeadingTildeIsTheHomeFolder) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

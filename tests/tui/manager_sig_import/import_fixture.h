@@ -5,7 +5,7 @@
 #include "manager/messages.h"
 #include "sig_window_fixture.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 
 // wrenlist on the sig window's fixture, with Import Sigs and Export Sigs as the menu gives them.
 class Import : public SigWindowTest {
@@ -36,4 +36,4 @@ class Import : public SigWindowTest {
     }
 };
 
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -10,7 +10,7 @@
 // Sigs > Import Sigs as the user meets it: the file dialog, the question before anything is
 // saved, the list and the database afterwards, and the sig window.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -197,4 +197,4 @@ TEST_F(Import, IsEnabledOnceThereIsADatabaseLocation) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

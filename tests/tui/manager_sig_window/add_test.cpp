@@ -5,7 +5,7 @@
 
 #include "sig_window_fixture.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using Sigs = std::vector<std::string>;
@@ -13,7 +13,7 @@ using Sigs = std::vector<std::string>;
 struct AddCase {
     const char* name;
     Sigs sigs;
-    std::vector<Step> steps;
+    std::vector<WindowStep> steps;
     Expected expected;
 };
 void PrintTo(const AddCase& c, std::ostream* os) {
@@ -156,4 +156,4 @@ TEST_F(AddSigEdges, DeleteSigAndDisplaySigsOpenTheSameWindowInTheSameState) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

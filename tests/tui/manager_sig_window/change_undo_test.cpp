@@ -11,7 +11,7 @@
 // frame note while the memo differs, the saves, and where the window stands afterwards. Also what
 // the window does after "Add sig" (the focus goes back to the memo) and how it shows a tab.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -317,4 +317,4 @@ TEST_F(ChangeAndUndo, TheCursorStepsOverATabAndTypingAfterItKeepsTheStops) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -10,7 +10,7 @@
 // was open. The next add or delete loads it again, makes its one change on that list, saves, says
 // so in one box, and the window shows the list as it now is.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using Sigs = std::vector<std::string>;
@@ -40,7 +40,7 @@ TEST_F(ChangedDatabase, AnAddGoesAfterTheSameSigInTheReloadedList) {
     setMemo("mine");
     otherProgramSaves({"x", "a", "b", "c", "y"});
 
-    perform(Step{Act::Add});
+    perform(WindowStep{Act::Add});
 
     ASSERT_EQ(boxTitles(), Sigs{"Warning"});
     EXPECT_EQ(harness.boxes[0].lines(), kReloadedBox);
@@ -50,10 +50,10 @@ TEST_F(ChangedDatabase, AnAddGoesAfterTheSameSigInTheReloadedList) {
 TEST_F(ChangedDatabase, ADeleteRemovesTheSameSigAndTheWindowShowsTheReloadedList) {
     startWith({"a", "b", "c"});
     openToBrowse();
-    perform(Step{Act::Forward});  // current: b
+    perform(WindowStep{Act::Forward});  // current: b
     otherProgramSaves({"x", "a", "b", "c"});
 
-    perform(Step{Act::Delete});
+    perform(WindowStep{Act::Delete});
 
     EXPECT_EQ(boxTitles(), (Sigs{"Confirm", "Warning"}));
     EXPECT_EQ(harness.boxes.back().lines(), kReloadedBox);
@@ -63,10 +63,10 @@ TEST_F(ChangedDatabase, ADeleteRemovesTheSameSigAndTheWindowShowsTheReloadedList
 TEST_F(ChangedDatabase, ASigDeletedByTheOtherProgramIsNotDeletedTwice) {
     startWith({"a", "b", "c"});
     openToBrowse();
-    perform(Step{Act::Forward});
+    perform(WindowStep{Act::Forward});
     otherProgramSaves({"c", "a"});
 
-    perform(Step{Act::Delete});
+    perform(WindowStep{Act::Delete});
 
     EXPECT_EQ(boxTitles(), (Sigs{"Confirm", "Warning"}));
     // The list as the other program left it, on its last sig.
@@ -85,4 +85,4 @@ TEST_F(ChangedDatabase, OwnSavesShowNoBox) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -9,7 +9,7 @@
 // the buttons and the database file. States read "ABFDHL": Add, Back, Forward, Delete, cHoose,
 // Last, '-' where disabled.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using Sigs = std::vector<std::string>;
@@ -18,7 +18,7 @@ struct StateCase {
     const char* name;
     Sigs sigs;
     bool withActiveSig;
-    std::vector<Step> steps;
+    std::vector<WindowStep> steps;
     Expected expected;
 };
 void PrintTo(const StateCase& c, std::ostream* os) {
@@ -149,4 +149,4 @@ TEST_F(CommandStatesAfterCancel, AreLeftUntilTheNextOpening) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

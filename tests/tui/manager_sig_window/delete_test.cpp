@@ -5,7 +5,7 @@
 
 #include "sig_window_fixture.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -94,4 +94,4 @@ TEST_F(DeleteAll, ThenAddModeKeepsLastDisabledAndAddsToTheEmptyList) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -9,7 +9,7 @@
 // The window worked through the event loop, with the mouse and with the keyboard, as a user
 // works it.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -174,4 +174,4 @@ TEST_F(SigWindowInput, TheMenusOpenTheWindowInEitherMode) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -11,7 +11,7 @@
 // database and new locations. The window follows them, so that in browse mode Back is enabled
 // exactly when SigCurrent has a Prev, Forward when it has a Next, and the memo shows SigCurrent.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -177,4 +177,4 @@ TEST_F(OutsideChanges, OperationsWithNothingToActOnDoNothing) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

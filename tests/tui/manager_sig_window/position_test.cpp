@@ -8,7 +8,7 @@
 // Where am I: in browse mode the sig window's bottom frame line shows the current sig's position
 // and the count, after every step, delete, random choice and change of database.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -19,7 +19,7 @@ using Position = SigWindowTest;
 struct PositionCase {
     const char* name;
     Sigs sigs;
-    std::vector<Step> steps;
+    std::vector<WindowStep> steps;
     std::string note;
 };
 void PrintTo(const PositionCase& c, std::ostream* os) {
@@ -64,9 +64,9 @@ TEST_F(Position, ThousandsAreSeparatedAndTheEndsCountRight) {
     startWith(many);
     openToBrowse();
     EXPECT_EQ(shownNote(), "1 of 5,000");
-    perform(Step{Act::Last});
+    perform(WindowStep{Act::Last});
     EXPECT_EQ(shownNote(), "5,000 of 5,000");
-    perform(Step{Act::Back});
+    perform(WindowStep{Act::Back});
     EXPECT_EQ(shownNote(), "4,999 of 5,000");
 }
 
@@ -108,4 +108,4 @@ TEST_F(Position, KeysAsTheUserPressesThem) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

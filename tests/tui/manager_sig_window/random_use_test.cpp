@@ -12,7 +12,7 @@
 // list; in browse mode Back is enabled exactly when SigCurrent has a Prev, Forward exactly when it
 // has a Next, and the memo shows SigCurrent; no button is enabled without a node to act on.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -264,4 +264,4 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomUse, ::testing::Range(1u, 21u), [](const a
 });
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

@@ -10,13 +10,13 @@
 #include "manager/commands.h"
 #include "manager/sig_window.h"
 #include "manager/sig_window_openings.h"
+#include "manager_harness/sig_app_harness.h"
 #include "sigdata/sigdata.h"
-#include "support/sig_app_harness.h"
 #include "tv/app/desktop.h"
 #include "tv/editor/memo.h"
 #include "tv/widgets/button.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 
 // The sig window's buttons in the order of their state letters: Add, Back, Forward, Delete,
 // cHoose, Last. A state string shows the letter of an enabled command and '-' for a disabled one.
@@ -45,7 +45,7 @@ struct Expected {
 
 // One action of a scripted use of the window.
 enum class Act { OpenAdd, OpenBrowse, Back, Forward, Last, Add, Delete, Choose, Cancel, Type };
-struct Step {
+struct WindowStep {
     Act act;
     std::string text = {};  // for Type: inserted at the memo's cursor
 };
@@ -56,9 +56,8 @@ struct Step {
 class SigWindowTest : public SigAppTest {
   protected:
     void startWith(const std::vector<std::string>& sigs, bool withActiveSig = true) {
-        writeSigs("SIGS.DB", sigs);
-        write("EMAIL.INF", "A. Writer\r\n");
-        writeConfig("SIGS.DB", withActiveSig ? "ACTIVE.SIG" : "", "EMAIL.INF");
+        writeSigFolder(dir.path(), records(sigs), kEmailInfoLine,
+                       withActiveSig ? "ACTIVE.SIG" : "");
         start();
         harness.boxes.clear();
     }
@@ -67,10 +66,10 @@ class SigWindowTest : public SigAppTest {
     void openToBrowse() { wrenlist::OpenSigWindowToBrowse(*app); }
 
     // Runs each step as its button (or the shell's menu command) would.
-    void perform(const std::vector<Step>& steps) {
-        for (const Step& step : steps) perform(step);
+    void perform(const std::vector<WindowStep>& steps) {
+        for (const WindowStep& step : steps) perform(step);
     }
-    void perform(const Step& step) {
+    void perform(const WindowStep& step) {
         switch (step.act) {
             case Act::OpenAdd:
                 openToAdd();
@@ -245,4 +244,4 @@ class SigWindowTest : public SigAppTest {
     }
 };
 
-}  // namespace wrenlist_test
+}  // namespace wren_test

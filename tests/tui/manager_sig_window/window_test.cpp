@@ -10,7 +10,7 @@
 
 // The window as it is built, found, focused, closed, and refused.
 
-namespace wrenlist_test {
+namespace wren_test {
 namespace {
 
 using namespace wrenlist;
@@ -236,4 +236,4 @@ TEST_F(SigWindowRefused, AWindowTheDesktopDiscardsEndsTheOpeningQuietly) {
 }
 
 }  // namespace
-}  // namespace wrenlist_test
+}  // namespace wren_test

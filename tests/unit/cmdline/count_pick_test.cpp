@@ -11,6 +11,7 @@
 #include "cmdline/run.h"
 #include "sig_images.h"
 #include "sigdata/record_count.h"
+#include "sigdata/state.h"
 #include "support/temp_dir.h"
 
 // wrenpick counts its database and reads only the chosen record; the whole list is the reference.
@@ -41,7 +42,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 class CountAndPick : public ::testing::Test {
   protected:
     CountAndPick() : inDir_(dir.path()) {
-        writeBytes("SIGSDB.CFG", "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+        writeBytes(sigdata::kConfigFileName, "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
         writeBytes("EMAIL.INF", "A. Writer\r\nTown\r\n");
     }
     ~CountAndPick() override { sigdata::detail::setCountTuning({}); }
@@ -138,7 +139,7 @@ TEST_F(CountAndPick, EarlyEndsAfterTheCountPrintTheSameLines) {
     writeBytes("SIGS.DB", std::string("one\0two\0three\0", 14));
     for (const char* config : {"SIGS.DB\r\n", "SIGS.DB\r\nACTIVE.SIG\r\n"}) {
         SCOPED_TRACE(config);
-        writeBytes("SIGSDB.CFG", config);
+        writeBytes(sigdata::kConfigFileName, config);
         expectSameRuns({1, 2, 3});
     }
 }

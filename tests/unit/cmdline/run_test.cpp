@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sigdata/state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -136,8 +137,9 @@ TEST_F(WrenpickRun, EveryConsoleCaseShowsItsLinesAndWaits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* name : {"SIGSDB.CFG", "SIGS.DB", "EMAIL.INF"}) std::remove(name);
-        if (c.config) writeBytes("SIGSDB.CFG", *c.config);
+        for (const char* name : {sigdata::kConfigFileName, "SIGS.DB", "EMAIL.INF"})
+            std::remove(name);
+        if (c.config) writeBytes(sigdata::kConfigFileName, *c.config);
         if (c.db) writeBytes("SIGS.DB", *c.db);
         if (c.info) writeBytes("EMAIL.INF", *c.info);
         writeBytes("ACTIVE.SIG", kOld);
@@ -154,13 +156,13 @@ TEST_F(WrenpickRun, EveryConsoleCaseShowsItsLinesAndWaits) {
         }
         EXPECT_EQ(waits, c.waits);
         EXPECT_EQ(readBytes("ACTIVE.SIG"), c.active);
-        EXPECT_EQ(readBytes("SIGSDB.CFG"), c.config);
+        EXPECT_EQ(readBytes(sigdata::kConfigFileName), c.config);
         EXPECT_EQ(readBytes("SIGS.DB"), c.db);
     }
 }
 
 TEST_F(WrenpickRun, ARunTimeStopEndsTheRunWithItsCode) {
-    writeBytes("SIGSDB.CFG", "SIGS.DB\r\nno-dir/ACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes(sigdata::kConfigFileName, "SIGS.DB\r\nno-dir/ACTIVE.SIG\r\nEMAIL.INF\r\n");
     writeBytes("SIGS.DB", kSig);
     std::string out, err;
     int waits = 0;
@@ -239,7 +241,7 @@ TEST_F(WrenpickRun, TheOptionsSettingsChangeOnlyWhatTheySay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* name : {"SIGS.DB", "EMAIL.INF", "ACTIVE.SIG"}) std::remove(name);
-        writeBytes("SIGSDB.CFG", kConfig);
+        writeBytes(sigdata::kConfigFileName, kConfig);
         if (c.db) writeBytes("SIGS.DB", *c.db);
         if (c.info) writeBytes("EMAIL.INF", *c.info);
         std::ostringstream console, err, printed;
@@ -260,7 +262,7 @@ TEST_F(WrenpickRun, TheOptionsSettingsChangeOnlyWhatTheySay) {
 
 // The sig is printed after the file is in place: a print that fails is a stop, the file written.
 TEST_F(WrenpickRun, AFailedPrintIsARunTimeStopAfterTheFileIsWritten) {
-    writeBytes("SIGSDB.CFG", kConfig);
+    writeBytes(sigdata::kConfigFileName, kConfig);
     writeBytes("SIGS.DB", kSig);
     writeBytes("EMAIL.INF", kInfo);
     BrokenBuf broken;

@@ -49,8 +49,8 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes ? escaped(*c.bytes) : "no file");
-        std::remove("SIGSDB.CFG");
-        if (c.bytes) writeBytes("SIGSDB.CFG", *c.bytes);
+        std::remove(sigdata::kConfigFileName);
+        if (c.bytes) writeBytes(sigdata::kConfigFileName, *c.bytes);
         state.SigsDbPath = state.ActiveSigPath =
             state.EmailInfoPath = "stale";
         state.ConfigFound = !c.found;
@@ -88,7 +88,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(escaped(c.bytes.substr(0, 120)));
-        writeBytes("SIGSDB.CFG", c.bytes);
+        writeBytes(sigdata::kConfigFileName, c.bytes);
         static_cast<void>(sigdata::ReadConfig());
         EXPECT_EQ(state.SigsDbPath, c.db);
         EXPECT_EQ(state.ActiveSigPath, c.active);
@@ -97,7 +97,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
         EXPECT_EQ(state.ConfigTooLong.activeSig, c.activeLong);
         EXPECT_EQ(state.ConfigTooLong.emailInfo, c.infoLong);
     }
-    std::remove("SIGSDB.CFG");
+    std::remove(sigdata::kConfigFileName);
     static_cast<void>(sigdata::ReadConfig());
     EXPECT_FALSE(state.ConfigTooLong.sigsDb ||
                  state.ConfigTooLong.activeSig ||
@@ -107,7 +107,7 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
 TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
     sigdata::SigState& state = sigdata::sigState();
     sigdata::WriteConfig();
-    EXPECT_EQ(readBytes("SIGSDB.CFG"), "\r\n\r\n\r\n");
+    EXPECT_EQ(readBytes(sigdata::kConfigFileName), "\r\n\r\n\r\n");
     static_cast<void>(sigdata::ReadConfig());
     EXPECT_TRUE(state.ConfigFound);
     EXPECT_EQ(state.SigsDbPath + state.ActiveSigPath +
@@ -118,7 +118,7 @@ TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
     state.ActiveSigPath = "../ACTIVE.SIG";
     state.EmailInfoPath = std::string(79, 'e');
     sigdata::WriteConfig();
-    EXPECT_EQ(readBytes("SIGSDB.CFG"),
+    EXPECT_EQ(readBytes(sigdata::kConfigFileName),
               "/home/u/SIGS.DB\r\n../ACTIVE.SIG\r\n" + std::string(79, 'e') + "\r\n");
     static_cast<void>(sigdata::ReadConfig());
     EXPECT_EQ(state.SigsDbPath, "/home/u/SIGS.DB");
@@ -142,7 +142,7 @@ TEST_F(ConfigFile, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeBytes("SIGSDB.CFG", "old\r\n");
+        writeBytes(sigdata::kConfigFileName, "old\r\n");
         state.SigsDbPath = "new";
         events.clear();
         bool written = true;
@@ -153,14 +153,14 @@ TEST_F(ConfigFile, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(events, std::vector<std::string>{"io " + std::to_string(c.code)});
-        EXPECT_EQ(readBytes("SIGSDB.CFG"), "old\r\n");
+        EXPECT_EQ(readBytes(sigdata::kConfigFileName), "old\r\n");
         EXPECT_EQ(state.SigsDbPath, "new");
         EXPECT_EQ(debris(), std::vector<std::string>{});
     }
 }
 
 TEST_F(ConfigFile, AReadErrorAfterTheOpenIsARunTimeStop) {
-    writeBytes("SIGSDB.CFG", "a\r\nb\r\nc\r\n");
+    writeBytes(sigdata::kConfigFileName, "a\r\nb\r\nc\r\n");
     wren_test::SysCallFaults faults;
     faults.readFailsAt = 1;
     EXPECT_THROW(static_cast<void>(sigdata::ReadConfig()), files::RunTimeStop);

@@ -20,10 +20,10 @@ class FileRoles : public wren_test::SigDataTest {
     FileRoles() {
         writeBytes("SIGS.DB", std::string("a sig\0", 6));
         writeBytes("EMAIL.INF", "A. Writer\r\n");
-        writeBytes("SIGSDB.CFG", "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+        writeBytes(sigdata::kConfigFileName, "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
         fs::create_symlink("SIGS.DB", "db-link");
         fs::create_hard_link("EMAIL.INF", "info-hard-link");
-        fs::create_symlink("SIGSDB.CFG", "cfg-link");
+        fs::create_symlink(sigdata::kConfigFileName, "cfg-link");
         fs::create_directory("sub");
         sigdata::sigState().SigsDbPath = "SIGS.DB";
         sigdata::sigState().ActiveSigPath = "ACTIVE.SIG";
@@ -48,11 +48,11 @@ TEST_F(FileRoles, AFileThatAnotherLocationHoldsIsFoundAfterLinks) {
         {FileRole::ActiveSig, "OTHER.SIG", std::nullopt},
         {FileRole::SigsDb, "./EMAIL.INF", FileRole::EmailInfo},
         {FileRole::SigsDb, cwd + "/ACTIVE.SIG", FileRole::ActiveSig},  // not there yet, same name
-        {FileRole::SigsDb, "SIGSDB.CFG", std::nullopt},
+        {FileRole::SigsDb, sigdata::kConfigFileName, std::nullopt},
         {FileRole::SigsDb, "db-link", std::nullopt},  // the database under another name
         {FileRole::EmailInfo, "db-link", FileRole::SigsDb},
         {FileRole::EmailInfo, "ACTIVE.SIG", FileRole::ActiveSig},
-        {FileRole::EmailInfo, "SIGSDB.CFG", std::nullopt},
+        {FileRole::EmailInfo, sigdata::kConfigFileName, std::nullopt},
         {FileRole::EmailInfo, "sub/ACTIVE.SIG", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -75,7 +75,7 @@ TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
         }
     } shared;
     state.setReports(&shared);
-    for (const char* path : {"db-link", "EMAIL.INF", "SIGSDB.CFG"}) {
+    for (const char* path : {"db-link", "EMAIL.INF", sigdata::kConfigFileName}) {
         SCOPED_TRACE(path);
         state.ActiveSigPath = path;
         EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::NotBegun);
@@ -85,7 +85,7 @@ TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
               (std::vector<std::string>{"the sig database", "the e-mail info file", "SIGSDB.CFG"}));
     EXPECT_EQ(wren_test::readBytes("SIGS.DB"), std::string("a sig\0", 6));
     EXPECT_EQ(wren_test::readBytes("EMAIL.INF"), "A. Writer\r\n");
-    EXPECT_EQ(wren_test::readBytes("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    EXPECT_EQ(wren_test::readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     state.ActiveSigPath = "ACTIVE.SIG";
     EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::Written);
     EXPECT_TRUE(fs::exists("ACTIVE.SIG"));

@@ -88,14 +88,14 @@ TEST_F(SigExport, NeverWritesOverTheFileOfALocation) {
     writeBytes("SIGS.DB", std::string("a") + '\0');
     writeBytes("EMAIL.INF", "me\r\n");
     writeBytes("ACTIVE.SIG", "-- \r\nold\r\n");
-    writeBytes("SIGSDB.CFG", "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes(sigdata::kConfigFileName, "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     ASSERT_EQ(::symlink("EMAIL.INF", "link-to-info"), 0);
     state.SigsDbPath = "SIGS.DB";
     state.ActiveSigPath = "ACTIVE.SIG";
     state.EmailInfoPath = "EMAIL.INF";
     ASSERT_TRUE(sigdata::LoadSigs());
-    for (const char* path : {"SIGS.DB", "ACTIVE.SIG", "EMAIL.INF", "SIGSDB.CFG", "./SIGS.DB",
-                             "link-to-info"}) {
+    for (const char* path : {"SIGS.DB", "ACTIVE.SIG", "EMAIL.INF", sigdata::kConfigFileName,
+                             "./SIGS.DB", "link-to-info"}) {
         SCOPED_TRACE(path);
         events.clear();
         const std::string before = readBytes(path).value_or("?");

@@ -200,7 +200,7 @@ TEST_F(OtherCopySaving, TheChangeIsKeptUnsavedAndWrittenOnceTheLockIsFree) {
 }
 
 TEST_F(OtherCopySaving, SigsdbCfgIsNotWrittenEither) {
-    writeBytes("SIGSDB.CFG", "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes(sigdata::kConfigFileName, "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     static_cast<void>(sigdata::ReadConfig());
     hold();
     const sigdata::LocationResult busy =
@@ -208,12 +208,12 @@ TEST_F(OtherCopySaving, SigsdbCfgIsNotWrittenEither) {
     EXPECT_TRUE(busy.busy);
     EXPECT_FALSE(busy.saved);
     EXPECT_EQ(sigdata::sigState().EmailInfoPath, "OTHER.INF");
-    EXPECT_EQ(readBytes("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    EXPECT_EQ(readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     EXPECT_EQ(events, Texts{"busy SIGSDB.CFG"});
     EXPECT_TRUE(sigdata::LocationsHaveUnsavedChanges());
     release();
     EXPECT_TRUE(sigdata::SaveUnsavedLocations());
-    EXPECT_EQ(readBytes("SIGSDB.CFG"), "SIGS.DB\r\nACTIVE.SIG\r\nOTHER.INF\r\n");
+    EXPECT_EQ(readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nACTIVE.SIG\r\nOTHER.INF\r\n");
 }
 
 // A SIGSDB.CFG that another program wrote since it was read here is read again, and only this
@@ -248,7 +248,7 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sigdata::ScopedSigState caseState;
-        writeBytes("SIGSDB.CFG", original);
+        writeBytes(sigdata::kConfigFileName, original);
         static_cast<void>(sigdata::ReadConfig());
         events.clear();
         if (c.firstFails) {
@@ -258,12 +258,12 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
         }
         if (!c.outside.empty()) {
             writeBytes("SIGSDB.CFG.other", c.outside);
-            std::rename("SIGSDB.CFG.other", "SIGSDB.CFG");
+            std::rename("SIGSDB.CFG.other", sigdata::kConfigFileName);
         }
         const sigdata::LocationResult result =
             sigdata::SetLocation(sigdata::FileRole::EmailInfo, "NEW.INF");
         EXPECT_TRUE(result.saved);
-        EXPECT_EQ(readBytes("SIGSDB.CFG"), c.expected);
+        EXPECT_EQ(readBytes(sigdata::kConfigFileName), c.expected);
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(sigdata::sigState().SigsDbPath + "|" + sigdata::sigState().ActiveSigPath + "|" +
                       sigdata::sigState().EmailInfoPath + "|",
@@ -280,17 +280,17 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
 // While the list holds unsaved changes, the database location is kept: they belong to the
 // database open here.
 TEST_F(UnsavedChanges, AnUnsavedListKeepsItsDatabaseLocation) {
-    writeBytes("SIGSDB.CFG", "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    writeBytes(sigdata::kConfigFileName, "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     static_cast<void>(sigdata::ReadConfig());
     writeBytes("SIGS.DB", records({"a"}));
     ASSERT_TRUE(sigdata::LoadSigs());
     run({Step::Add, {"x"}, true});
     writeBytes("SIGSDB.CFG.other", "OTHER.DB\r\nOTHER.SIG\r\nEMAIL.INF\r\n");
-    std::rename("SIGSDB.CFG.other", "SIGSDB.CFG");
+    std::rename("SIGSDB.CFG.other", sigdata::kConfigFileName);
     const sigdata::LocationResult result =
         sigdata::SetLocation(sigdata::FileRole::EmailInfo, "NEW.INF");
     EXPECT_TRUE(result.otherLocations);
-    EXPECT_EQ(readBytes("SIGSDB.CFG"), "SIGS.DB\r\nOTHER.SIG\r\nNEW.INF\r\n");
+    EXPECT_EQ(readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nOTHER.SIG\r\nNEW.INF\r\n");
     EXPECT_EQ(sigdata::sigState().SigsDbPath, "SIGS.DB");
 }
 

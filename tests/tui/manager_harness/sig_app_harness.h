@@ -13,6 +13,7 @@
 
 #include "manager/sig_app.h"
 #include "sigdata/sigdata.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "tv/app/message_box.h"
 #include "tv/backend/headless_backend.h"
@@ -21,7 +22,7 @@
 #include "tv/widgets/history_list.h"
 #include "tv/widgets/static_text.h"
 
-namespace wrenlist_test {
+namespace wren_test {
 
 // A message box as it was shown: its title, its text as given, and its text area row by row.
 struct ShownBox {
@@ -135,19 +136,6 @@ inline std::string testNameOf(std::string description) {
     return description;
 }
 
-// The bytes of SIGSDB.CFG with the three locations.
-inline std::string configBytes(const std::string& sigsDb, const std::string& activeSig,
-                               const std::string& emailInfo) {
-    return sigsDb + "\r\n" + activeSig + "\r\n" + emailInfo + "\r\n";
-}
-
-// The bytes of a database file of these sigs: each record the text and a NUL.
-inline std::string records(const std::vector<std::string>& sigs) {
-    std::string bytes;
-    for (const auto& s : sigs) bytes += s + '\0';
-    return bytes;
-}
-
 // A test of wrenlist in a fresh directory that is the current one (SIGSDB.CFG is looked for
 // there), with a sig state of its own and empty history lists before and after.
 class SigAppTest : public ::testing::Test {
@@ -161,7 +149,7 @@ class SigAppTest : public ::testing::Test {
     // SIGSDB.CFG with the three locations (relative names lie in the test's directory).
     void writeConfig(const std::string& sigsDb, const std::string& activeSig,
                      const std::string& emailInfo) {
-        write("SIGSDB.CFG", configBytes(sigsDb, activeSig, emailInfo));
+        write(kConfigFileName, configBytes(sigsDb, activeSig, emailInfo));
     }
     // A database file of the given sigs.
     void writeSigs(const std::string& name, const std::vector<std::string>& sigs) {
@@ -169,9 +157,7 @@ class SigAppTest : public ::testing::Test {
     }
     // Every location set: SIGS.DB of the sigs, EMAIL.INF, and ACTIVE.SIG, which is not made.
     void writeLocations(const std::vector<std::string>& sigs, const std::string& emailInfo = "") {
-        writeSigs("SIGS.DB", sigs);
-        write("EMAIL.INF", emailInfo);
-        writeConfig("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
+        writeSigFolder(dir.path(), records(sigs), emailInfo);
     }
     void write(const std::string& name, const std::string& content) {
         wren_test::writeBytes(dir.file(name), content);
@@ -199,4 +185,4 @@ class SigAppTest : public ::testing::Test {
     sigdata::ScopedSigState state_;  // the test's own sig state
 };
 
-}  // namespace wrenlist_test
+}  // namespace wren_test

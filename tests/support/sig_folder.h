@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sigdata/state.h"
+#include "support/sig_folder.h"
+#include "support/temp_dir.h"
+
+// The files of a working folder of both programs, written as a user's tools would leave them.
+
+namespace wren_test {
+
+// The name both programs look for in the current folder, as the code spells it.
+using sigdata::kConfigFileName;
+
+inline const std::string kEmailInfoLine = "A. Writer\r\n";
+
+// The bytes of SIGSDB.CFG with the three locations.
+inline std::string configBytes(const std::string& sigsDb, const std::string& activeSig,
+                               const std::string& emailInfo) {
+    return sigsDb + "\r\n" + activeSig + "\r\n" + emailInfo + "\r\n";
+}
+
+// The bytes of a database file of these sigs: each record the text and a NUL.
+inline std::string records(const std::vector<std::string>& sigs) {
+    std::string bytes;
+    for (const auto& s : sigs) bytes += s + '\0';
+    return bytes;
+}
+
+// SIGSDB.CFG naming SIGS.DB, the active sig file and EMAIL.INF beside it, SIGS.DB holding
+// `database` and EMAIL.INF `emailInfo`. The active sig file is not made; an empty name leaves its
+// location unset.
+inline void writeSigFolder(const std::filesystem::path& dir, const std::string& database,
+                           const std::string& emailInfo = kEmailInfoLine,
+                           const std::string& activeSig = "ACTIVE.SIG") {
+    writeBytes((dir / kConfigFileName).string(), configBytes("SIGS.DB", activeSig, "EMAIL.INF"));
+    writeBytes((dir / "SIGS.DB").string(), database);
+    writeBytes((dir / "EMAIL.INF").string(), emailInfo);
+}
+
+}  // namespace wren_test
