@@ -28,9 +28,7 @@ constexpr sigdata::SigLimits kShortSig{4, 80};
 
 void useCommandLine(std::size_t count) {
     bench::useBenchFolder(BenchDirs::instance().withSigs(count));
-    sigdata::Hooks h = sigdata::hooks();
-    h.loadVariant = sigdata::LoadSigsVariant::CommandLine;
-    sigdata::setHooks(std::move(h));
+    sigdata::sigState().options.loadVariant = sigdata::LoadSigsVariant::CommandLine;
 }
 
 // The generated sigs' texts, for the benchmarks that need no file.
@@ -79,9 +77,7 @@ void BM_Choose(benchmark::State& state) {
     const sigdata::SigLimits limits =
         state.range(1) == 1 ? kShortSig : sigdata::SigLimits{1, 1};
     std::uint64_t seed = 1;
-    sigdata::Hooks h = sigdata::hooks();
-    h.randomSeed = [&seed] { return seed; };
-    sigdata::setHooks(std::move(h));
+    sigdata::sigState().options.randomSeed = [&seed] { return seed; };
     for (auto _ : state) {
         ++seed;
         sigdata::CountSigs();

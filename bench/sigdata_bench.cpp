@@ -24,9 +24,7 @@ namespace {
 using bench::BenchDirs;
 
 void setVariant(sigdata::LoadSigsVariant variant) {
-    sigdata::Hooks h = sigdata::hooks();
-    h.loadVariant = variant;
-    sigdata::setHooks(std::move(h));
+    sigdata::sigState().options.loadVariant = variant;
 }
 
 // Loads the generated database of `count` sigs, then points SigsDbPath at a scratch folder so

@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "sigdata/active_sig.h"
-#include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "sigdata/round_memory_file.h"
 #include "sigdata/rule_pick.h"
 #include "sigdata/sig_pick.h"
+#include "sigdata/sig_reports.h"
 #include "sigdata/state.h"
 
 namespace wrenpick {
@@ -128,7 +128,7 @@ sigdata::ActiveSigWrite writeSigByRules(const PickingRules& rules, Console& cons
         console.waitForEnter();
         return sigdata::ActiveSigWrite::NotBegun;
     }
-    if (sigdata::hooks().progress) sigdata::hooks().progress("Writing random chosen sig...");
+    sigdata::sigState().reports().progress("Writing random chosen sig...");
     if (!memory) return sigdata::WriteActiveSig();
     // The two saves run at once, so that their fsyncs share the file system's journal commits: one
     // after the other they cost twice the wait on a busy disk. A run-time stop of the active sig's

@@ -53,44 +53,64 @@ void ReportIoError(Console& console, std::ostream& err, const RunRecord& record,
     console.waitForEnter();
 }
 
-Hooks consoleHooks(Console& console, std::ostream& err, const RunOptions& options,
-                   RunRecord& record) {
-    Hooks h;
-    h.randomSeed = options.randomSeed;
-    h.loadVariant = LoadSigsVariant::CommandLine;
-    h.reportIoError = [&console, &err, &record](int code) {
-        ReportIoError(console, err, record, code);
-    };
-    h.reportEmailInfoNotOpened = [&console, &err] {
-        console.line("Wrenpick:- error opening e-mail info file, no e-mail info added.");
-        console.line("Sig will be usable, but have no extra information specified by you.");
-        if (!sigState().EmailInfoPath.empty()) {
-            nameUnopenedFile(err, "the e-mail info file " + inQuotes(sigState().EmailInfoPath) +
-                                      ": the sig is written without it");
+// The sig data code's reports on this run's console; they must not outlive it. Made, they are
+// the reports of the sig state in use; dropped, the ones before are back.
+class ConsoleReports : public Reports {
+  public:
+    ConsoleReports(Console& console, std::ostream& err, const RunOptions& options,
+                   RunRecord& record)
+        : console_(console), err_(err), record_(record), quiet_(options.quiet),
+          state_(sigState()), before_(state_.reports()), optionsBefore_(state_.options) {
+        state_.setReports(this);
+        state_.options = {};
+        state_.options.randomSeed = options.randomSeed;
+        state_.options.loadVariant = LoadSigsVariant::CommandLine;
+        state_.options.activeSigWritten = [&record](std::string_view written) {
+            record.written = written;
+        };
+    }
+    ~ConsoleReports() override {
+        state_.setReports(&before_);
+        state_.options = optionsBefore_;
+    }
+    ConsoleReports(const ConsoleReports&) = delete;
+    ConsoleReports& operator=(const ConsoleReports&) = delete;
+
+    void reportIoError(int code) override { ReportIoError(console_, err_, record_, code); }
+    void reportEmailInfoNotOpened() override {
+        console_.line("Wrenpick:- error opening e-mail info file, no e-mail info added.");
+        console_.line("Sig will be usable, but have no extra information specified by you.");
+        const std::string& path = sigState().EmailInfoPath;
+        if (!path.empty()) {
+            nameUnopenedFile(err_, "the e-mail info file " + inQuotes(path) +
+                                       ": the sig is written without it");
         }
-        console.line("Press return");
-        console.waitForEnter();
-    };
-    if (!options.quiet) h.progress = [&console](std::string_view line) { console.line(line); };
-    h.reportNoSigs = [&console] {
-        console.line("Wrenpick:- the sig database holds no sigs, no sig written.");
-        console.line("Press return");
-        console.waitForEnter();
-    };
-    h.reportActiveSigShared = [](FileRole other) {
+        console_.line("Press return");
+        console_.waitForEnter();
+    }
+    void progress(std::string_view line) override {
+        if (!quiet_) console_.line(line);
+    }
+    void reportNoSigs() override {
+        console_.line("Wrenpick:- the sig database holds no sigs, no sig written.");
+        console_.line("Press return");
+        console_.waitForEnter();
+    }
+    void reportActiveSigShared(FileRole other) override {
         std::string what =
             "creating the active sig file \"" + sigState().ActiveSigPath + "\": the same file as ";
         what += fileRoleName(other);
         files::runTimeStop(files::kAccessDenied, std::move(what));
-    };
-    h.activeSigWritten = [&record](std::string_view written) { record.written = written; };
-    return h;
-}
+    }
 
-// The hooks refer to this run's console; they must not outlive it.
-struct HooksForRun {
-    explicit HooksForRun(Hooks hooks) { setHooks(std::move(hooks)); }
-    ~HooksForRun() { setHooks(Hooks{}); }
+  private:
+    Console& console_;
+    std::ostream& err_;
+    RunRecord& record_;
+    const bool quiet_;
+    SigState& state_;
+    Reports& before_;
+    const SigOptions optionsBefore_;
 };
 
 std::string configFileShown() {
@@ -164,7 +184,7 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
 int run(std::ostream& console, std::ostream& err, std::istream& in, const RunOptions& options) {
     Console lines(console, in, options.waitForEnter);
     RunRecord record;
-    HooksForRun hooksForRun(consoleHooks(lines, err, options, record));
+    ConsoleReports reports(lines, err, options, record);
     int status = kSigWritten;
     try {
         status = runSteps(lines, err, options, record);

@@ -41,11 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view info = rest.substr(sigLength);
 
     sigdata::ScopedSigState fresh;
-    int infoReports = 0;
-    sigdata::Hooks h;
-    h.reportIoError = [](int) { FUZZ_CHECK(false, "no I/O error on a scratch file"); };
-    h.reportEmailInfoNotOpened = [&infoReports] { ++infoReports; };
-    sigdata::setHooks(std::move(h));
+    struct CountingReports : sigdata::Reports {
+        int infoReports = 0;
+        void reportIoError(int) override { FUZZ_CHECK(false, "no I/O error on a scratch file"); }
+        void reportEmailInfoNotOpened() override { ++infoReports; }
+    } reports;
+    sigdata::sigState().setReports(&reports);
+    sigdata::sigState().options = {};
+    const int& infoReports = reports.infoReports;
 
     ::unlink("EMAIL.INF");
     if (!missing) wren_fuzz::writeFile("EMAIL.INF", info);
@@ -63,6 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(wren_fuzz::readFile("ACTIVE.SIG") == modelActiveSig(sig, withInfo, info),
                "the active sig file");
 
-    sigdata::setHooks({});
     return 0;
 }

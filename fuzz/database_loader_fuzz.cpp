@@ -41,11 +41,15 @@ std::vector<std::string> listTexts() {
     return texts;
 }
 
-void installHooks(sigdata::LoadSigsVariant variant) {
-    sigdata::Hooks h;
-    h.loadVariant = variant;
-    h.reportIoError = [](int) { FUZZ_CHECK(false, "no I/O error on a readable file"); };
-    sigdata::setHooks(std::move(h));
+class NoErrorReports : public sigdata::Reports {
+    void reportIoError(int) override { FUZZ_CHECK(false, "no I/O error on a readable file"); }
+};
+
+void useReports(sigdata::LoadSigsVariant variant) {
+    static NoErrorReports reports;
+    sigdata::sigState().setReports(&reports);
+    sigdata::sigState().options = {};
+    sigdata::sigState().options.loadVariant = variant;
 }
 
 // The records counted in pieces of a size taken from the input, each read back by its index.
@@ -83,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto variant :
          {sigdata::LoadSigsVariant::Manager, sigdata::LoadSigsVariant::CommandLine}) {
         fresh.emplace();
-        installHooks(variant);
+        useReports(variant);
         sigdata::sigState().SigsDbPath = "SIGS.DB";
         FUZZ_CHECK(sigdata::LoadSigs(), "a readable file loads");
         FUZZ_CHECK(listTexts() == expected, "the list the byte-at-a-time load gives");
@@ -94,6 +98,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(sigdata::SaveSigs(), "the save succeeds");
     FUZZ_CHECK(wren_fuzz::readFile("SAVED.DB") == modelSave(expected), "the records of the list");
 
-    sigdata::setHooks({});
     return 0;
 }

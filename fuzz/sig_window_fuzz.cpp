@@ -192,7 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wren_fuzz::scratchDir();
     if (size == 0) return 0;
     sigdata::ScopedSigState fresh;
-    sigdata::setHooks({});
+    sigdata::sigState().setReports(nullptr);
+    sigdata::sigState().options = {};
     wren_fuzz::writeFile("SIGS.DB", records(startingSigs(data[0])));
     wren_fuzz::writeFile("EMAIL.INF", "A. Writer\r\n");
     // Every sixth start has no active sig location, so its commands start disabled.

@@ -7,7 +7,7 @@
 
 namespace wrenlist {
 
-// Reports of the sig data (the program's hooks).
+// Reports of the sig data (the program's reports).
 inline constexpr std::string_view kIoErrorReport =
     "\x03"
     "Corvanel\n\x03"

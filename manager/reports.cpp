@@ -6,9 +6,9 @@
 #include "manager/location_roles.h"
 #include "manager/messages.h"
 #include "manager/position_note.h"
-#include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "sigdata/sig_import.h"
+#include "sigdata/state.h"
 #include "tv/app/message_box.h"
 #include "tv/core/screen.h"
 
@@ -49,24 +49,22 @@ void ReportImportTooBig(std::uint64_t size) {
                     WithThousands(static_cast<std::size_t>(sigdata::kMaxImportBytes / kMB))});
 }
 
-void InstallManagerHooks() {
-    sigdata::Hooks hooks;
-    hooks.loadVariant = sigdata::LoadSigsVariant::Manager;
-    hooks.reportIoError = [](int code) { ReportIoError(code); };
-    hooks.reportEmailInfoNotOpened = [] { ReportEmailInfoNotOpened(); };
-    hooks.reportNoSigs = [] { ReportNoSigs(); };
-    hooks.reportDatabaseReloaded = [] { ReportDatabaseReloaded(); };
-    hooks.reportConfigReloaded = [] { ReportConfigReloaded(); };
-    hooks.reportSaveBusy = [](sigdata::FileRole role) { ReportSaveBusy(role); };
-    hooks.reportImportTooBig = [](std::uint64_t size) { ReportImportTooBig(size); };
+void ManagerReports::reportActiveSigShared(sigdata::FileRole other) {
+    ReportActiveSigShared(other);
+}
+
+void UseManagerReports() {
+    // Stateless, so one serves every start of the manager.
+    static ManagerReports reports;
+    sigdata::SigState& state = sigdata::sigState();
+    state.setReports(&reports);
+    state.options = {};
+    state.options.loadVariant = sigdata::LoadSigsVariant::Manager;
     // A failed save is a box: the program goes on with the change in memory.
-    hooks.activeSigFailures = sigdata::ActiveSigFailures::Report;
-    hooks.reportActiveSigShared = [](sigdata::FileRole other) { ReportActiveSigShared(other); };
+    state.options.activeSigFailures = sigdata::ActiveSigFailures::Report;
     // A big database takes a while to load, with no input read meanwhile: Ctrl+C or kill still
     // ends the program at once.
-    hooks.checkForStop = [] { tv::StopIfSignalled(); };
-    // The manager prints no progress lines.
-    sigdata::setHooks(std::move(hooks));
+    state.options.checkForStop = [] { tv::StopIfSignalled(); };
 }
 
 }  // namespace wrenlist

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sigdata/file_roles.h"
+#include "sigdata/sig_reports.h"
 
 namespace wrenlist {
 
@@ -32,7 +33,21 @@ void ReportSaveBusy(sigdata::FileRole role);
 // The warning that a file to import is bigger than an import reads; nothing was read.
 void ReportImportTooBig(std::uint64_t size);
 
-// Points the sig data code's reports at the boxes above.
-void InstallManagerHooks();
+// The sig data code's reports as the boxes above.
+class ManagerReports : public sigdata::Reports {
+  public:
+    void reportIoError(int code) override { ReportIoError(code); }
+    void reportEmailInfoNotOpened() override { ReportEmailInfoNotOpened(); }
+    void reportNoSigs() override { ReportNoSigs(); }
+    void reportActiveSigShared(sigdata::FileRole other) override;
+    void reportDatabaseReloaded() override { ReportDatabaseReloaded(); }
+    void reportConfigReloaded() override { ReportConfigReloaded(); }
+    void reportSaveBusy(sigdata::FileRole role) override { ReportSaveBusy(role); }
+    void reportImportTooBig(std::uint64_t size) override { ReportImportTooBig(size); }
+    // The manager prints no progress lines.
+};
+
+// Gives the sig state in use the manager's reports and options.
+void UseManagerReports();
 
 }  // namespace wrenlist

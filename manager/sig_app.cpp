@@ -31,7 +31,7 @@ using namespace tv;
 TSigApp::TSigApp() {
     // No heap cap to set: views and sigs come from the process's own heap.
     EditorDialog = StdEditorDialog;
-    InstallManagerHooks();
+    UseManagerReports();
     // Before the screen starts, so that a read error in SIGSDB.CFG stops on a plain terminal.
     // ConfigFound says whether it was read; warnAboutLocations tells the user.
     static_cast<void>(sigdata::ReadConfig());

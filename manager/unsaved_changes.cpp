@@ -1,14 +1,16 @@
 #include "manager/unsaved_changes.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "manager/messages.h"
 #include "manager/program_run.h"
-#include "sigdata/hooks.h"
 #include "sigdata/io_error_text.h"
 #include "sigdata/list_commit.h"
 #include "sigdata/location_commit.h"
+#include "sigdata/sig_reports.h"
+#include "sigdata/state.h"
 #include "tv/app/message_box.h"
 #include "tv/core/commands.h"
 
@@ -36,21 +38,42 @@ bool SaveOrDropUnsaved() {
     }
 }
 
-void SaveUnsavedBeforeTheEnd(std::ostream& err) {
-    if (!AnyUnsavedChanges()) return;
-    // No screen is left for a box: what goes wrong is kept for the one line.
+namespace {
+
+// No screen is left for a box: what goes wrong is kept for the one line.
+class QuietReports : public sigdata::Reports {
+  public:
+    QuietReports() : state_(sigdata::sigState()), program_(state_.reports()) {
+        state_.setReports(this);
+    }
+    ~QuietReports() override { state_.setReports(&program_); }
+    QuietReports(const QuietReports&) = delete;
+    QuietReports& operator=(const QuietReports&) = delete;
+
+    void reportIoError(int code) override {
+        if (!failure) failure = code;
+    }
+    void reportSaveBusy(sigdata::FileRole) override { busy = true; }
+    void reportActiveSigShared(sigdata::FileRole other) override {
+        program_.reportActiveSigShared(other);
+    }
+    void reportImportTooBig(std::uint64_t size) override { program_.reportImportTooBig(size); }
+
     std::optional<int> failure;
     bool busy = false;
-    sigdata::Hooks quiet = sigdata::hooks();
-    quiet.reportIoError = [&failure](int code) {
-        if (!failure) failure = code;
-    };
-    quiet.reportSaveBusy = [&busy](sigdata::FileRole) { busy = true; };
-    quiet.reportDatabaseReloaded = {};
-    quiet.reportConfigReloaded = {};
-    quiet.reportEmailInfoNotOpened = {};
-    quiet.reportNoSigs = {};
-    sigdata::setHooks(std::move(quiet));
+
+  private:
+    sigdata::SigState& state_;
+    sigdata::Reports& program_;
+};
+
+}  // namespace
+
+void SaveUnsavedBeforeTheEnd(std::ostream& err) {
+    if (!AnyUnsavedChanges()) return;
+    QuietReports quiet;
+    std::optional<int>& failure = quiet.failure;
+    const bool& busy = quiet.busy;
     bool saved = false;
     try {
         const bool list = sigdata::SaveUnsavedList();

@@ -7,9 +7,9 @@
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
 #include "sigdata/file_roles.h"
-#include "sigdata/hooks.h"
 #include "sigdata/random_draw.h"
 #include "sigdata/sig_position.h"
+#include "sigdata/sig_reports.h"
 #include "sigdata/state.h"
 
 namespace sigdata {
@@ -21,14 +21,14 @@ constexpr std::string_view kWritingSig = "writing the active sig file";
 constexpr std::string_view kReadingInfo = "reading the e-mail info file";
 
 void reportNoSigs() {
-    if (hooks().reportNoSigs) hooks().reportNoSigs();
+    sigState().reports().reportNoSigs();
 }
 
 // The first failure of one write of the active sig file. The command line stops at it (except for
 // the sig's own text); the manager keeps it for one report and the write goes no further.
 class WriteFailure {
   public:
-    WriteFailure() : stops_(hooks().activeSigFailures == ActiveSigFailures::Stop) {}
+    WriteFailure() : stops_(sigState().options.activeSigFailures == ActiveSigFailures::Stop) {}
 
     // True while the write may go on.
     bool ok(int code, std::string_view action, const std::string& path) {
@@ -46,7 +46,7 @@ class WriteFailure {
     // The old file stays as it was; the temporary file is gone before the report shows.
     void abandonAndReport(files::TextFile& sig) const {
         sig.abandon();
-        if (hooks().reportIoError) hooks().reportIoError(code_);
+        sigState().reports().reportIoError(code_);
     }
 
   private:
@@ -54,11 +54,11 @@ class WriteFailure {
     int code_ = files::kOk;
 };
 
-// The writes of the active sig file, with a copy of the bytes for the activeSigWritten hook.
+// The writes of the active sig file, with a copy of the bytes for the activeSigWritten option.
 class SigOutput {
   public:
     explicit SigOutput(files::TextFile& file)
-        : file_(file), keepCopy_(static_cast<bool>(hooks().activeSigWritten)) {}
+        : file_(file), keepCopy_(static_cast<bool>(sigState().options.activeSigWritten)) {}
 
     files::ResultCode write(std::string_view bytes) {
         const files::ResultCode code = file_.write(bytes);
@@ -68,7 +68,7 @@ class SigOutput {
     files::ResultCode writeLineEnd() { return write("\r\n"); }
     // After the file is in place.
     void announce() const {
-        if (keepCopy_) hooks().activeSigWritten(copy_);
+        if (keepCopy_) sigState().options.activeSigWritten(copy_);
     }
 
   private:
@@ -114,7 +114,7 @@ ActiveSigWrite ChooseRandomSig() {
     }
     state.SigCurrent = node;
     notePosition(node, index);
-    if (hooks().progress) hooks().progress("Writing random chosen sig...");
+    sigState().reports().progress("Writing random chosen sig...");
     return WriteActiveSig();
 }
 
@@ -126,7 +126,7 @@ ActiveSigWrite WriteActiveSig() {
     }
     // Writing it would replace the database, the config or the e-mail info with one sig.
     if (auto other = sharedFileRole(FileRole::ActiveSig, state.ActiveSigPath)) {
-        if (hooks().reportActiveSigShared) hooks().reportActiveSigShared(*other);
+        sigState().reports().reportActiveSigShared(*other);
         return ActiveSigWrite::NotBegun;
     }
     WriteFailure failure;
@@ -164,8 +164,8 @@ ActiveSigWrite WriteActiveSig() {
             failure.abandonAndReport(sig);
             return ActiveSigWrite::Failed;
         }
-    } else if (hooks().reportEmailInfoNotOpened) {
-        hooks().reportEmailInfoNotOpened();
+    } else {
+        state.reports().reportEmailInfoNotOpened();
     }
 
     if (!failure.ok(sig.close(), kWritingSig, state.ActiveSigPath)) {

@@ -4,7 +4,7 @@
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
 #include "sigdata/config_stamp.h"
-#include "sigdata/hooks.h"
+#include "sigdata/sig_reports.h"
 #include "sigdata/state.h"
 
 namespace sigdata {
@@ -64,7 +64,7 @@ bool WriteConfig() {
     if (code == files::kOk) code = config.close();
     if (code != files::kOk) {
         config.abandon();
-        if (hooks().reportIoError) hooks().reportIoError(code);
+        sigState().reports().reportIoError(code);
     }
     // A failure after the rename (the folder's fsync) still left the locations in the file.
     if (files::FileStamp written; config.writtenStamp(written)) {

@@ -4,7 +4,6 @@
 
 #include "platform/files/file_stamp.h"
 #include "platform/files/result_code.h"
-#include "sigdata/sig_caches.h"
 #include "sigdata/state.h"
 
 namespace sigdata::detail {

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "platform/files/result_code.h"
-#include "sigdata/sig_caches.h"
 #include "sigdata/state.h"
 
 namespace sigdata::detail {

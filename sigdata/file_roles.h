@@ -4,12 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace sigdata {
+#include "sigdata/file_role.h"
 
-// The files the programs know by their locations. One file may not take two roles where a write
-// of one would destroy the other: the active sig file is none of the others, and the database is
-// not the e-mail info file.
-enum class FileRole { SigsDb, ActiveSig, EmailInfo, Config };
+namespace sigdata {
 
 // The role, held now by another location, of the file that `path` names, when that file may not
 // also take `role`; nothing when it may. Empty locations hold no file.

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "sigdata/db_stamp.h"
-#include "sigdata/hooks.h"
 #include "sigdata/locked_save.h"
-#include "sigdata/sig_caches.h"
 #include "sigdata/sig_database.h"
+#include "sigdata/sig_reports.h"
+#include "sigdata/state.h"
 
 namespace sigdata {
 namespace {
@@ -35,10 +35,6 @@ bool reloadKeepingUnsaved() {
     TSigNode* same = anchor ? findSigText(*anchor) : nullptr;
     sigState().SigCurrent = same ? same : lastNode();
     return true;
-}
-
-void report(const std::function<void()>& hook) {
-    if (hook) hook();
 }
 
 }  // namespace
@@ -83,10 +79,8 @@ CommitResult CommitListChange(const ListChange& change, const ListChanged& chang
     if (!result.busy && !unsavedChanges().empty() && SaveSigs()) unsavedChanges().clear();
     result.saved = !result.busy && unsavedChanges().empty();
     step.finish();
-    if (result.reloaded) report(hooks().reportDatabaseReloaded);
-    if (result.busy) {
-        if (hooks().reportSaveBusy) hooks().reportSaveBusy(FileRole::SigsDb);
-    }
+    if (result.reloaded) sigState().reports().reportDatabaseReloaded();
+    if (result.busy) sigState().reports().reportSaveBusy(FileRole::SigsDb);
     return result;
 }
 

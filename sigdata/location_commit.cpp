@@ -6,10 +6,9 @@
 
 #include "sigdata/config_file.h"
 #include "sigdata/config_stamp.h"
-#include "sigdata/hooks.h"
 #include "sigdata/list_commit.h"
 #include "sigdata/locked_save.h"
-#include "sigdata/sig_caches.h"
+#include "sigdata/sig_reports.h"
 #include "sigdata/state.h"
 
 namespace sigdata {
@@ -86,8 +85,8 @@ LocationResult commit(std::optional<std::pair<FileRole, std::string>> change) {
     if (!result.busy && anyUnsaved() && WriteConfig()) unsaved() = {};
     result.saved = !result.busy && !anyUnsaved();
     step.finish();
-    if (result.reloaded && hooks().reportConfigReloaded) hooks().reportConfigReloaded();
-    if (result.busy && hooks().reportSaveBusy) hooks().reportSaveBusy(FileRole::Config);
+    if (result.reloaded) sigState().reports().reportConfigReloaded();
+    if (result.busy) sigState().reports().reportSaveBusy(FileRole::Config);
     return result;
 }
 

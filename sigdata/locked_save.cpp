@@ -17,10 +17,9 @@ void setSaveLockWait(std::chrono::milliseconds wait) {
     lockWait = wait;
 }
 
-LockedSave::LockedSave(const std::string& path) : saved_(hooks()) {
-    Hooks holding = saved_;
-    holding.reportIoError = [this](int code) { codes_.push_back(code); };
-    setHooks(std::move(holding));
+LockedSave::LockedSave(const std::string& path)
+    : state_(sigState()), program_(state_.reports()) {
+    state_.setReports(this);
     lock_.emplace(path, lockWait);
     mayWrite_ = lock_->mayWrite();
 }
@@ -33,13 +32,13 @@ void LockedSave::release() {
     if (released_) return;
     released_ = true;
     lock_.reset();
-    setHooks(saved_);
+    state_.setReports(&program_);
 }
 
 void LockedSave::finish() {
     release();
     for (int code : codes_)
-        if (hooks().reportIoError) hooks().reportIoError(code);
+        program_.reportIoError(code);
     codes_.clear();
 }
 

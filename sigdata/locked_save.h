@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/files/folder_lock.h"
-#include "sigdata/hooks.h"
+#include "sigdata/sig_reports.h"
+#include "sigdata/state.h"
 
 namespace sigdata::detail {
 
@@ -19,7 +20,7 @@ void setSaveLockWait(std::chrono::milliseconds wait);  // for tests
 // since a box open under the lock would keep the other copy waiting for this user. finish() lets
 // go of the lock, then makes the reports in order. Ended without finish() (a run-time stop), the
 // reports are dropped.
-class LockedSave {
+class LockedSave : Reports {
   public:
     explicit LockedSave(const std::string& path);
     ~LockedSave();
@@ -33,7 +34,19 @@ class LockedSave {
   private:
     void release();
 
-    Hooks saved_;
+    // Every report but an I/O error's goes to the program's reports at once.
+    void reportIoError(int code) override { codes_.push_back(code); }
+    void reportEmailInfoNotOpened() override { program_.reportEmailInfoNotOpened(); }
+    void progress(std::string_view line) override { program_.progress(line); }
+    void reportNoSigs() override { program_.reportNoSigs(); }
+    void reportActiveSigShared(FileRole other) override { program_.reportActiveSigShared(other); }
+    void reportDatabaseReloaded() override { program_.reportDatabaseReloaded(); }
+    void reportConfigReloaded() override { program_.reportConfigReloaded(); }
+    void reportSaveBusy(FileRole role) override { program_.reportSaveBusy(role); }
+    void reportImportTooBig(std::uint64_t size) override { program_.reportImportTooBig(size); }
+
+    SigState& state_;
+    Reports& program_;
     std::vector<int> codes_;
     std::optional<files::FolderLock> lock_;
     bool mayWrite_ = true;

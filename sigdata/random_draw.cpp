@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <random>
 
-#include "sigdata/hooks.h"
+#include "sigdata/state.h"
 
 namespace sigdata {
 namespace {
@@ -16,7 +17,8 @@ std::uint64_t timeOfDaySeed() {
 }  // namespace
 
 std::mt19937_64 seededDrawEngine() {
-    return std::mt19937_64(hooks().randomSeed ? hooks().randomSeed() : timeOfDaySeed());
+    const std::function<std::uint64_t()>& seed = sigState().options.randomSeed;
+    return std::mt19937_64(seed ? seed() : timeOfDaySeed());
 }
 
 std::size_t drawBelow(std::mt19937_64& engine, std::size_t count) {

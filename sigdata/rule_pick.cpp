@@ -8,7 +8,6 @@
 
 #include "sigdata/random_draw.h"
 #include "sigdata/record_count.h"
-#include "sigdata/sig_caches.h"
 #include "sigdata/sig_hash.h"
 #include "sigdata/sig_pick.h"
 #include "sigdata/state.h"

@@ -8,13 +8,11 @@
 #include "platform/files/run_time_stop.h"
 #include "platform/files/text_file.h"
 #include "sigdata/db_stamp.h"
-#include "sigdata/hooks.h"
 #include "sigdata/parallel_read.h"
 #include "sigdata/record_reader.h"
-#include "sigdata/sig_caches.h"
 #include "sigdata/sig_loader.h"
-#include "sigdata/sig_pick.h"
 #include "sigdata/sig_position.h"
+#include "sigdata/sig_reports.h"
 #include "sigdata/sig_store.h"
 #include "sigdata/state.h"
 
@@ -89,25 +87,25 @@ bool detail::openDatabase(files::FileImage& image) {
         openCode != files::kFileNotAssigned) {
         caches().unreadDb = {state.SigsDbPath, openCode};
     }
-    if (hooks().reportIoError) hooks().reportIoError(openCode);
+    sigState().reports().reportIoError(openCode);
     return false;
 }
 
 void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigned threads) {
     SigState& state = sigState();
-    const Hooks& h = hooks();
-    const bool commandLine = h.loadVariant == LoadSigsVariant::CommandLine;
+    const bool commandLine = state.options.loadVariant == LoadSigsVariant::CommandLine;
+    const std::function<void()>& checkForStop = state.options.checkForStop;
     std::size_t firstCut = kNoCut;
     detail::readInParts(*image, threads ? threads : detail::loadThreads(image->sizeWhenOpened()),
-                        h.checkForStop);
-    int code = image->readRest(h.checkForStop);
+                        checkForStop);
+    int code = image->readRest(checkForStop);
     if (code != files::kOk && databaseEndsBefore(image->data(), image->size(), firstCut))
         code = files::kOk;
     if (code != files::kOk && !commandLine && inFirstRecord(image->data(), image->size())) {
         // The manager reports an error in the first record, ends that record there and reads on.
-        if (h.reportIoError) h.reportIoError(code);
+        state.reports().reportIoError(code);
         firstCut = image->size();
-        code = image->readRest(h.checkForStop);
+        code = image->readRest(checkForStop);
         if (code != files::kOk && databaseEndsBefore(image->data(), image->size(), firstCut))
             code = files::kOk;
     }
@@ -122,9 +120,10 @@ void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigne
 }
 
 bool LoadSigs() {
-    const Hooks& h = hooks();
-    sigState().SigCount = 0;
-    if (h.loadVariant == LoadSigsVariant::CommandLine && h.progress) h.progress("Reading sigs...");
+    SigState& state = sigState();
+    state.SigCount = 0;
+    if (state.options.loadVariant == LoadSigsVariant::CommandLine)
+        state.reports().progress("Reading sigs...");
     auto image = std::make_unique<files::FileImage>();
     if (!detail::openDatabase(*image)) return false;
     detail::loadOpenedDatabase(std::move(image), 0);
@@ -136,7 +135,7 @@ bool SaveSigs() {
     const detail::UnreadDatabase& unread = detail::caches().unreadDb;
     if (!unread.path.empty() && unread.path == state.SigsDbPath) {
         // Reported again, and the file keeps every sig it holds.
-        if (hooks().reportIoError) hooks().reportIoError(unread.code);
+        sigState().reports().reportIoError(unread.code);
         return false;
     }
     files::TextFile db;
@@ -154,7 +153,7 @@ bool SaveSigs() {
         db.abandon();
     // The file this save put in place is ours, also when syncing the folder after it failed: a
     // later save must not take it for another program's, and the list it holds is saved.
-    if (code != files::kOk && hooks().reportIoError) hooks().reportIoError(code);
+    if (code != files::kOk) state.reports().reportIoError(code);
     if (files::FileStamp written; db.writtenStamp(written)) {
         detail::rememberDbStamp(written);
         return true;

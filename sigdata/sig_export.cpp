@@ -3,8 +3,8 @@
 #include "platform/files/result_code.h"
 #include "platform/files/text_file.h"
 #include "sigdata/file_roles.h"
-#include "sigdata/hooks.h"
 #include "sigdata/sig_list.h"
+#include "sigdata/sig_reports.h"
 #include "sigdata/state.h"
 
 namespace sigdata {
@@ -33,7 +33,7 @@ void appendQuotation(std::string_view sig, std::string& out) {
 
 std::optional<std::size_t> ExportSigs(const std::string& path) {
     const auto report = [](int code) {
-        if (hooks().reportIoError) hooks().reportIoError(code);
+        sigState().reports().reportIoError(code);
         return std::nullopt;
     };
     // One file, one role: an export over a location's file would destroy it.

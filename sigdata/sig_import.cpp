@@ -8,13 +8,13 @@
 #include "platform/files/file_image.h"
 #include "platform/files/result_code.h"
 #include "platform/files/text_file.h"
-#include "sigdata/hooks.h"
 #include "sigdata/import_check.h"
 #include "sigdata/list_commit.h"
 #include "sigdata/record_scan.h"
 #include "sigdata/sig_database.h"
 #include "sigdata/sig_list.h"
 #include "sigdata/sig_position.h"
+#include "sigdata/sig_reports.h"
 #include "sigdata/state.h"
 #include "sigdata/undo_history.h"
 
@@ -181,13 +181,13 @@ std::optional<ImportFile> ReadImportFile(const std::string& path) {
     // The file is only read, so the code of its close is not wanted: what was read is all there is.
     if (code == files::kOk && image.sizeWhenOpened() > kMaxImportBytes) {
         static_cast<void>(image.close());
-        if (hooks().reportImportTooBig) hooks().reportImportTooBig(image.sizeWhenOpened());
+        sigState().reports().reportImportTooBig(image.sizeWhenOpened());
         return std::nullopt;
     }
-    if (code == files::kOk) code = image.readRest(hooks().checkForStop);
+    if (code == files::kOk) code = image.readRest(sigState().options.checkForStop);
     if (code != files::kOk) {
         static_cast<void>(image.close());
-        if (hooks().reportIoError) hooks().reportIoError(code);
+        sigState().reports().reportIoError(code);
         return std::nullopt;
     }
     static_cast<void>(image.close());

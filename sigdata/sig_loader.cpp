@@ -10,9 +10,9 @@
 
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
-#include "sigdata/hooks.h"
 #include "sigdata/loader_thread.h"
 #include "sigdata/record_scan.h"
+#include "sigdata/sig_reports.h"
 #include "sigdata/sig_store.h"
 #include "sigdata/state.h"
 
@@ -134,7 +134,7 @@ bool appendInParts(const char* data, std::size_t size, std::size_t start, unsign
     const std::size_t partCount = bounds.size() - 1;
     std::vector<ScannedRecords> parts(partCount);
     std::vector<std::exception_ptr> errors(partCount);
-    const std::function<void()>& checkForStop = hooks().checkForStop;
+    const std::function<void()>& checkForStop = sigState().options.checkForStop;
     const std::function<void(std::size_t)> scan = [&](std::size_t i) noexcept {
         try {
             scanRecords(data, size, bounds[i], bounds[i + 1], parts[i]);

@@ -8,13 +8,11 @@
 #include "platform/files/file_image.h"
 #include "platform/files/result_code.h"
 #include "platform/files/run_time_stop.h"
-#include "platform/files/sys_calls.h"
 #include "sigdata/active_sig.h"
-#include "sigdata/hooks.h"
 #include "sigdata/random_draw.h"
 #include "sigdata/record_count.h"
-#include "sigdata/sig_caches.h"
 #include "sigdata/sig_database.h"
+#include "sigdata/sig_reports.h"
 #include "sigdata/state.h"
 
 namespace sigdata {
@@ -44,16 +42,6 @@ bool countRecords(const files::FileImage& image) {
 
 }  // namespace
 
-void detail::CountedChoice::release() noexcept {
-    count.reset();
-    if (fd >= 0) files::sysCalls().close(fd);
-    fd = -1;
-}
-
-void detail::releaseCount() noexcept {
-    caches().counted.release();
-}
-
 detail::RecordCount* detail::countedRecords() {
     return sigState().SigHead ? nullptr : caches().counted.count.get();
 }
@@ -71,10 +59,9 @@ void detail::loadCountedDatabase(unsigned threads) {
 
 bool CountSigs() {
     SigState& state = sigState();
-    const Hooks& h = hooks();
     detail::releaseCount();
     state.SigCount = 0;
-    if (h.progress) h.progress("Reading sigs...");
+    state.reports().progress("Reading sigs...");
     auto image = std::make_unique<files::FileImage>();
     if (!detail::openDatabase(*image)) return false;
     if (image->regularFile() && image->sizeWhenOpened() > 0 && countRecords(*image)) {
@@ -98,7 +85,7 @@ ActiveSigWrite ChooseCountedSig() {
     detail::releaseCount();
     counted.chosenNode = {counted.chosenText, nullptr, nullptr};
     state.SigCurrent = &counted.chosenNode;
-    if (hooks().progress) hooks().progress("Writing random chosen sig...");
+    sigState().reports().progress("Writing random chosen sig...");
     return WriteActiveSig();
 }
 

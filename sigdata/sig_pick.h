@@ -20,9 +20,6 @@ ActiveSigWrite ChooseCountedSig();
 
 namespace sigdata::detail {
 
-// Drops what CountSigs kept (for FreeSigs).
-void releaseCount() noexcept;
-
 class RecordCount;
 // What CountSigs counted, while no list was built and no choice has used it up; else null.
 RecordCount* countedRecords();

@@ -1,6 +1,6 @@
 #include "sigdata/sig_position.h"
 
-#include "sigdata/sig_caches.h"
+#include "sigdata/state.h"
 
 namespace sigdata {
 std::size_t currentIndex() {

@@ -8,7 +8,6 @@
 
 #include "platform/files/file_image.h"
 #include "platform/files/run_time_stop.h"
-#include "sigdata/sig_caches.h"
 
 namespace sigdata::detail {
 namespace {
@@ -112,10 +111,6 @@ void SigStore::releaseAll() {
     freeList_ = nullptr;
     ownTexts_ = 0;
     images_.clear();
-}
-
-SigStore& store() {
-    return caches().store;
 }
 
 }  // namespace sigdata::detail

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/files/file_image.h"
-#include "sigdata/state.h"
+#include "sigdata/sig_node.h"
 
 namespace sigdata::detail {
 
@@ -93,7 +93,5 @@ class SigStore {
     std::size_t ownTexts_ = 0;
     std::vector<std::unique_ptr<files::FileImage>> images_;
 };
-
-SigStore& store();
 
 }  // namespace sigdata::detail

@@ -1,6 +1,6 @@
 #include "sigdata/state.h"
 
-#include "sigdata/sig_caches.h"
+#include "platform/files/sys_calls.h"
 
 namespace sigdata {
 namespace {
@@ -16,10 +16,25 @@ SigState* inUse = nullptr;
 
 }  // namespace
 
-SigState::SigState() : caches_(std::make_unique<detail::SigCaches>()) {}
+SigState::SigState() = default;
+
+namespace {
+
+void release(detail::CountedChoice& counted) noexcept {
+    counted.count.reset();
+    if (counted.fd >= 0) files::sysCalls().close(counted.fd);
+    counted.fd = -1;
+}
+
+}  // namespace
+
+void detail::releaseCount() noexcept {
+    release(caches().counted);
+}
 
 SigState::~SigState() {
-    detail::SigStore& store = caches_->store;
+    release(caches_.counted);
+    detail::SigStore& store = caches_.store;
     // Texts of their own are freed one by one; the rest go with the store's chunks and images.
     for (TSigNode* node = SigHead; node && store.ownTextCount() > 0;) {
         TSigNode* next = node->Next;
@@ -28,11 +43,20 @@ SigState::~SigState() {
     }
 }
 
+Reports& SigState::reports() const {
+    // Stateless: one silent instance serves every state without reports of its own.
+    static Reports silent;
+    return reports_ ? *reports_ : silent;
+}
+
 SigState& sigState() {
     return inUse ? *inUse : programState();
 }
 
 ScopedSigState::ScopedSigState() : previous_(inUse) {
+    const SigState& before = sigState();
+    state_.setReports(&before.reports());
+    state_.options = before.options;
     inUse = &state_;
 }
 

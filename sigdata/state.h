@@ -1,26 +1,20 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/files/file_stamp.h"
+#include "sigdata/sig_node.h"
+#include "sigdata/sig_reports.h"
+#include "sigdata/sig_store.h"
+#include "sigdata/undo_step.h"
 
 namespace sigdata {
-
-inline constexpr std::size_t kMaxPathChars = 79;
-inline constexpr std::size_t kMaxSigChars = 1200;     // what the manager lets the user enter
-inline constexpr std::size_t kMaxRecordChars = 1201;  // a database record without its NUL
-inline constexpr std::size_t kMaxEmailInfoLineChars = 160;
-inline constexpr const char* kConfigFileName = "SIGSDB.CFG";
-
-// One sig in memory. Text is the sig's characters followed by a NUL (0 to 1201 characters). Loaded
-// texts may live inside the loaded database image; texts added later have blocks of their own.
-// Either way the node owns its text: releaseSig and FreeSigs know which is which. Never write
-// through Text.
-struct TSigNode {
-    const char* Text;
-    TSigNode* Next;
-    TSigNode* Prev;
-};
 
 // Which lines of SIGSDB.CFG the last ReadConfig found longer than a location holds. Such a line is
 // no location (its path stays empty): cut to kMaxPathChars it would name another file.
@@ -31,14 +25,62 @@ struct ConfigLinesTooLong {
 };
 
 namespace detail {
-struct SigCaches;
-}
+
+class RecordCount;
+
+// What the data layer remembers of a SigState between calls; each part is read and written by
+// the file named beside it.
+
+// sig_position.cpp: where one node of the list stands. The node is compared, never followed: it
+// may have been released since (the position is forgotten when that happens, but a stale pointer
+// is still never read).
+struct NotedPosition {
+    const TSigNode* node = nullptr;
+    std::size_t index = 0;
+    std::size_t walks = 0;  // how often the position had to be found by a walk
+};
+
+// sig_database.cpp: a database that could not be opened, reported once the user first needs it.
+struct UnreadDatabase {
+    std::string path;
+    int code = 0;
+};
+
+// sig_pick.cpp: what CountSigs keeps for the choice (the count, and a descriptor of its own on
+// the database), and the one record read for it.
+struct CountedChoice {
+    std::shared_ptr<RecordCount> count;
+    int fd = -1;
+    char chosenText[kMaxRecordChars + 1] = {};
+    TSigNode chosenNode = {};
+};
+
+// rule_pick.cpp: the one record a sampled choice read.
+struct SampledSig {
+    char text[kMaxRecordChars + 1] = {};
+    TSigNode node = {};
+};
+
+struct SigCaches {
+    SigStore store;                                     // sig_store.cpp, sig_list.cpp
+    NotedPosition position;                             // sig_position.cpp
+    std::optional<files::FileStamp> dbStamp;            // db_stamp.cpp
+    std::optional<files::FileStamp> configStamp;        // config_stamp.cpp
+    UnreadDatabase unreadDb;                            // sig_database.cpp
+    std::vector<UndoStep> undoSteps;                    // undo_history.cpp, newest last
+    std::vector<std::function<void()>> unsavedChanges;  // list_commit.cpp, oldest first
+    std::array<bool, 3> unsavedLocations{};             // location_commit.cpp
+    CountedChoice counted;                              // sig_pick.cpp
+    SampledSig sampled;                                 // rule_pick.cpp
+};
+
+}  // namespace detail
 
 // The sig state of a program: the three locations, what SIGSDB.CFG held, the list and its count,
-// and what the data layer remembers between calls (the store of the list's memory, the noted
-// position, the stamps of the last load and save, the counted choice, the unsaved changes, the
-// undo history: see sig_caches.h). A fresh SigState is the state of a program that has just
-// started; dropping it gives back everything it holds.
+// the program's reports and options, and what the data layer remembers between calls (the store of
+// the list's memory, the noted position, the stamps of the last load and save, the counted choice,
+// the unsaved changes, the undo history: see detail::SigCaches). A fresh SigState is the state of a
+// program that has just started; dropping it gives back everything it holds.
 struct SigState {
     SigState();
     ~SigState();
@@ -55,10 +97,17 @@ struct SigState {
     // A wide count: a 16-bit one would wrap above 65,535 sigs.
     std::size_t SigCount = 0;
 
-    detail::SigCaches& caches() { return *caches_; }
+    // How the program tells its user what happened (a Reports of the program's own, which must
+    // outlive its use here), and how it differs from the other program.
+    Reports& reports() const;
+    void setReports(Reports* reports) { reports_ = reports; }
+    SigOptions options;
+
+    detail::SigCaches& caches() { return caches_; }
 
   private:
-    std::unique_ptr<detail::SigCaches> caches_;
+    detail::SigCaches caches_;
+    Reports* reports_ = nullptr;  // none: nothing is reported
 };
 
 // The state the data layer works on: the program's own, or the one a ScopedSigState has put in
@@ -66,7 +115,8 @@ struct SigState {
 SigState& sigState();
 
 // A SigState of its own for as long as this lives (a test, a benchmark round, a fuzz input): put
-// in place of the one in use when made, the one before put back when dropped.
+// in place of the one in use when made, the one before put back when dropped. It starts with the
+// reports and options of the state it stands in for: the same program, started afresh.
 class ScopedSigState {
   public:
     ScopedSigState();
@@ -80,5 +130,21 @@ class ScopedSigState {
     SigState state_;
     SigState* previous_;
 };
+
+namespace detail {
+
+inline SigCaches& caches() {
+    return sigState().caches();
+}
+
+// The store of the list's memory in the state in use.
+inline SigStore& store() {
+    return caches().store;
+}
+
+// Drops what CountSigs kept (for FreeSigs and a choice that used it up).
+void releaseCount() noexcept;
+
+}  // namespace detail
 
 }  // namespace sigdata

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "sigdata/sig_caches.h"
+#include "sigdata/state.h"
 
 namespace sigdata {
 namespace {

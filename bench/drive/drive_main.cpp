@@ -15,7 +15,8 @@
 //            (and the menu bar that F10 right after it opens)
 //   find     Find Sig of a text no sig holds            grep     grep -z -c -i TEXT SIGS.DB
 //   import   Import Sigs of `fortunes`, into an empty   sort     sort -zu -o SORTED.DB QUOTES.DB
-//            database, to its report
+//            database: to its question, and from
+//            Import to the saved list
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -63,6 +64,7 @@ struct Figure {
 };
 
 std::vector<long> peaks;  // wrenlist's peak resident set of every session at the big database
+std::vector<long> listKib;  // its list and texts at the first complete screen of each start-up
 
 double sinceKey(PtySession& s, Clock::time_point key) {
     return msBetween(key, s.waitQuietAfter(key));
@@ -72,6 +74,7 @@ double startup(const Options& o) {
     PtySession s(o.db, o.wrenlist);
     s.waitFor("Exit");
     const double ms = msBetween(s.started(), s.waitQuiet());
+    listKib.push_back(s.largeBlocksKib());
     peaks.push_back(s.endWithAltX());
     return ms;
 }
@@ -165,12 +168,17 @@ double import(const Options& o) {
     s.send("fortunes");
     s.waitQuiet();
     s.forget();
+    // Two spans of the program's work: from Enter on the name to the question that names the
+    // count (the file read and counted), and from Import to the saved list on the screen. The
+    // time the question waits for its answer is the user's.
+    const auto named = Clock::now();
+    s.send("\r");
+    s.waitFor(" sigs from fortunes?");
+    const double asking = sinceKey(s, named);
     const auto key = Clock::now();
     s.send("\r");
-    s.waitFor("imported:");
-    const double ms = sinceKey(s, key);
-    s.send("\r");
-    s.waitQuiet();
+    s.waitForReplaced("SIGS.DB");
+    const double ms = asking + sinceKey(s, key);
     s.endWithAltX();
     return ms;
 }
@@ -256,6 +264,7 @@ int main(int argc, char** argv) {
     // One round not counted: the page cache is warm after it.
     for (Figure& f : figures) f.run();
     peaks.clear();
+    listKib.clear();
     std::mt19937 rng(o.seed);
     std::vector<std::size_t> order(figures.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -265,6 +274,9 @@ int main(int argc, char** argv) {
     }
     std::printf("{\n  \"rounds\": %u,\n  \"wrenlist_peak_kib\": [", o.rounds);
     for (std::size_t i = 0; i < peaks.size(); ++i) std::printf("%s%ld", i ? ", " : "", peaks[i]);
+    std::printf("],\n  \"wrenlist_list_kib\": [");
+    for (std::size_t i = 0; i < listKib.size(); ++i)
+        std::printf("%s%ld", i ? ", " : "", listKib[i]);
     std::printf("],\n  \"results\": [\n");
     for (std::size_t i = 0; i < figures.size(); ++i) {
         std::printf("    {\"name\": \"%s\", \"ms\": [", figures[i].name.c_str());

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace bench {
 namespace {
@@ -113,6 +115,32 @@ Clock::time_point PtySession::waitQuietAfter(Clock::time_point since, int quietM
     while (lastByte_ <= since)
         if (!readSome(kTimeoutMs)) fail("no output after the key");
     return waitQuiet(quietMs);
+}
+
+long PtySession::largeBlocksKib() const {
+    std::ifstream smaps("/proc/" + std::to_string(pid_) + "/smaps");
+    if (!smaps) fail("cannot read the program's memory map");
+    long total = 0;
+    bool counted = false;  // the mapping whose lines follow is anonymous and large
+    for (std::string line; std::getline(smaps, line);) {
+        std::istringstream in(line);
+        std::string first;
+        in >> first;
+        if (!first.empty() && first.back() != ':') {
+            // A mapping's first line: begin-end perms offset dev inode [path].
+            std::string perms, offset, device, inode, path;
+            in >> perms >> offset >> device >> inode >> path;
+            const std::size_t dash = first.find('-');
+            const unsigned long begin = std::stoul(first.substr(0, dash), nullptr, 16);
+            const unsigned long end = std::stoul(first.substr(dash + 1), nullptr, 16);
+            counted = path.empty() && end - begin >= (2ul << 20);
+        } else if (counted && first == "Rss:") {
+            long kib = 0;
+            in >> kib;
+            total += kib;
+        }
+    }
+    return total;
 }
 
 long PtySession::endWithAltX() {

@@ -39,6 +39,11 @@ class PtySession {
     // Alt+X, then waits for the program to end; its peak resident set in KiB.
     long endWithAltX();
 
+    // What the running program holds resident in anonymous blocks of at least 2 MiB, in KiB:
+    // wrenlist's image of the database and the chunks of its list, without the code, the
+    // libraries, the heap and the screen.
+    long largeBlocksKib() const;
+
     static constexpr int kQuietMs = 100;
 
   private:

@@ -53,6 +53,12 @@ namespace {
     std::exit(1);
 }
 
+class BenchReports : public sigdata::Reports {
+    void reportIoError(int code) override { failed("I/O error " + std::to_string(code)); }
+    void reportEmailInfoNotOpened() override { failed("e-mail info file not opened"); }
+    void reportNoSigs() override { failed("no sigs"); }
+};
+
 }  // namespace
 
 void useBenchFolder(const std::filesystem::path& dir) {
@@ -60,11 +66,10 @@ void useBenchFolder(const std::filesystem::path& dir) {
     sigdata::sigState().ActiveSigPath = (dir / kActiveSigName).string();
     sigdata::sigState().EmailInfoPath = (dir / kEmailInfoName).string();
     sigdata::sigState().ConfigFound = true;
-    sigdata::Hooks h;
-    h.reportIoError = [](int code) { failed("I/O error " + std::to_string(code)); };
-    h.reportEmailInfoNotOpened = [] { failed("e-mail info file not opened"); };
-    h.reportNoSigs = [] { failed("no sigs"); };
-    sigdata::setHooks(std::move(h));
+    // Stateless, so one serves every benchmark.
+    static BenchReports reports;
+    sigdata::sigState().setReports(&reports);
+    sigdata::sigState().options = {};
 }
 
 }  // namespace bench

@@ -29,7 +29,7 @@ class BenchDirs {
     std::map<std::size_t, std::filesystem::path> databases_;
 };
 
-// Sets the paths of the sig state in use to the files of a generated folder and installs hooks that
+// Sets the paths of the sig state in use to the files of a generated folder and gives it reports that
 // end the program on any report: a benchmark that fails must not go on timing nothing.
 void useBenchFolder(const std::filesystem::path& dir);
 

@@ -64,7 +64,7 @@ const LimitCase kFullDisk[] = {
     {"ConfigOnAFullDisk",
      [](LimitsTest& t) {
          t.mountTmpfs("full", "size=64k");
-         t.keep("full/SIGSDB.CFG", kOldConfig);
+         t.keep(std::string("full/") + kConfigFileName, kOldConfig);
          t.fill("full/filler");
          t.runIn = "full";
      },
@@ -125,7 +125,7 @@ const LimitCase kReadOnlyMount[] = {
     {"Config",
      [](LimitsTest& t) {
          t.mountTmpfs("ro", "size=1m");
-         t.keep("ro/SIGSDB.CFG", kOldConfig);
+         t.keep(std::string("ro/") + kConfigFileName, kOldConfig);
          t.remountReadOnly("ro");
          t.runIn = "ro";
      },
@@ -136,7 +136,7 @@ const LimitCase kReadOnlyMount[] = {
     {"ReadingFromItWorks",
      [](LimitsTest& t) {
          t.mountTmpfs("ro", "size=1m");
-         t.keep("ro/SIGSDB.CFG", "SIGS.DB\r\n../ACTIVE.SIG\r\nEMAIL.INF\r\n");
+         t.keep(std::string("ro/") + kConfigFileName, "SIGS.DB\r\n../ACTIVE.SIG\r\nEMAIL.INF\r\n");
          t.keep("ro/SIGS.DB", std::string("Carpe diem\0", 11));
          t.keep("ro/EMAIL.INF", "A. Writer\r\n");
          t.remountReadOnly("ro");

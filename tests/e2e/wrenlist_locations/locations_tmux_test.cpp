@@ -119,7 +119,8 @@ TEST_F(LocationsInTmux, AFolderWithALongPathStoresThePathsOfItsFilesRelativeToIt
     ASSERT_NO_FATAL_FAILURE(chooseByTyping(tmux, "F4", "Select Active Sig File", "ACTIVE.SIG"));
     ASSERT_NO_FATAL_FAILURE(
         chooseByTyping(tmux, "F5", "Select E-mail Info File", "info/EMAIL.INF"));
-    EXPECT_EQ(escaped(wren_test::waitForBytes(deep + "/SIGSDB.CFG", config)), escaped(config));
+    EXPECT_EQ(escaped(wren_test::waitForBytes(deep + "/" + kConfigFileName, config)),
+              escaped(config));
 
     tmux.keys("F5");
     ASSERT_TRUE(tmux.waitFor({"Select E-mail Info File", "*.*"})) << tmux.screen();
@@ -130,7 +131,7 @@ TEST_F(LocationsInTmux, AFolderWithALongPathStoresThePathsOfItsFilesRelativeToIt
         << tmux.screen();
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.waitForGone({"Path too long"})) << tmux.screen();
-    EXPECT_EQ(escaped(readBytes(deep + "/SIGSDB.CFG").value_or("")), escaped(config));
+    EXPECT_EQ(escaped(readBytes(deep + "/" + kConfigFileName).value_or("")), escaped(config));
 
     // The relative paths are what the locations window shows and what the choice writes by.
     tmux.keys("M-v");

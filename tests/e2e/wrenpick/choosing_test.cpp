@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 // wrenpick's filters and its memory of a round, as a user meets them: the real program, run
@@ -27,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using V = std::vector<std::string>;
+using wren_test::kConfigFileName;
 using wren_test::readBytes;
 using wren_test::RunResult;
 using wren_test::writeBytes;
@@ -66,7 +68,7 @@ class Choosing : public ::testing::Test {
     // A working folder whose SIGSDB.CFG names the one database and an active sig file of its own.
     std::string folder(const std::string& name) {
         home.makeDirs(name);
-        writeBytes(home.file(name + "/SIGSDB.CFG"),
+        writeBytes(home.file(name + "/" + kConfigFileName),
                    "../SIGS.DB\r\nACTIVE.SIG\r\n../EMAIL.INF\r\n");
         writeBytes(home.file("EMAIL.INF"), kInfo);
         return home.file(name);

@@ -26,12 +26,10 @@ using namespace sigdata;
 constexpr std::string_view kProgram = "fault_save_driver";
 constexpr std::string_view kAddedSig = "New sig, added by the driver\r\n";
 
-void installHooks() {
-    Hooks h;
-    h.loadVariant = LoadSigsVariant::Manager;
-    h.reportIoError = [](int code) { std::cout << "ERROR:" << code << std::endl; };
-    setHooks(std::move(h));
-}
+// Each I/O error box as one line on standard output.
+class PrintedReports : public Reports {
+    void reportIoError(int code) override { std::cout << "ERROR:" << code << std::endl; }
+};
 
 // Without the old list there is nothing to save from; the manager would start empty, which is not
 // what these runs test.
@@ -105,7 +103,9 @@ int runMode(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    installHooks();
+    PrintedReports reports;
+    sigState().setReports(&reports);
+    sigState().options.loadVariant = LoadSigsVariant::Manager;
     int status = 0;
     try {
         status = runMode(argc, argv);
@@ -115,6 +115,6 @@ int main(int argc, char** argv) {
         status = sigdata::reportRunTimeStop(std::cerr, kProgram, files::outOfMemoryStop());
     }
     FreeSigs();
-    setHooks({});
+    sigState().setReports(nullptr);
     return status;
 }

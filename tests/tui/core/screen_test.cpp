@@ -1,16 +1,17 @@
 // The screen as a whole: resizing (larger, smaller than 80x24, tiny), what a keystroke
 // changes, ownership of windows and the closing of views from their own handlers.
 
+#include "tv/core/screen.h"
+
 #include <stdexcept>
 
+#include "support/tv_test_app.h"
 #include "tv/app/application.h"
 #include "tv/app/message_box.h"
-#include "tv/core/screen.h"
 #include "tv/widgets/button.h"
 #include "tv/widgets/dialog.h"
 #include "tv/widgets/input_line.h"
 #include "tv/widgets/window.h"
-#include "support/tv_test_app.h"
 
 namespace wren_test {
 namespace {

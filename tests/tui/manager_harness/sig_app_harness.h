@@ -143,7 +143,6 @@ class SigAppTest : public ::testing::Test {
     SigAppTest() : inDir_(dir.path()) { tv::historyClearAll(); }
     ~SigAppTest() override {
         app.reset();
-        sigdata::setHooks({});
         tv::historyClearAll();
     }
 

@@ -20,9 +20,7 @@ using Sigs = std::vector<std::string>;
 class OutsideChanges : public SigWindowTest {
   protected:
     void seedRandomChoice(std::uint64_t seed) {
-        sigdata::Hooks h = sigdata::hooks();
-        h.randomSeed = [seed]() mutable { return seed++; };
-        sigdata::setHooks(h);
+        sigdata::sigState().options.randomSeed = [seed]() mutable { return seed++; };
     }
 };
 

@@ -113,9 +113,7 @@ TEST_F(ActiveSig, FailuresKeepTheOldFileAndAreOneReportOrOneStop) {
         {"device full", "/dev/full", [](wren_test::SysCallFaults&) {}, 101},
     };
     for (auto mode : {sigdata::ActiveSigFailures::Report, sigdata::ActiveSigFailures::Stop}) {
-        sigdata::Hooks h = sigdata::hooks();
-        h.activeSigFailures = mode;
-        sigdata::setHooks(h);
+        sigdata::sigState().options.activeSigFailures = mode;
         const bool reports = mode == sigdata::ActiveSigFailures::Report;
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (reports ? " (manager)" : " (command line)"));

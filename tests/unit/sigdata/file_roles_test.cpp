@@ -68,18 +68,20 @@ TEST_F(FileRoles, AFileThatAnotherLocationHoldsIsFoundAfterLinks) {
 TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
     sigdata::SigState& state = sigdata::sigState();
     setTexts({"the only sig"});
-    std::vector<std::string> reported;
-    sigdata::Hooks h = sigdata::hooks();
-    h.reportActiveSigShared = [&](FileRole other) {
-        reported.emplace_back(sigdata::fileRoleName(other));
-    };
-    sigdata::setHooks(h);
+    struct SharedRoles : sigdata::Reports {
+        std::vector<std::string> reported;
+        void reportActiveSigShared(FileRole other) override {
+            reported.emplace_back(sigdata::fileRoleName(other));
+        }
+    } shared;
+    state.setReports(&shared);
     for (const char* path : {"db-link", "EMAIL.INF", sigdata::kConfigFileName}) {
         SCOPED_TRACE(path);
         state.ActiveSigPath = path;
         EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::NotBegun);
     }
-    EXPECT_EQ(reported,
+    state.setReports(this);
+    EXPECT_EQ(shared.reported,
               (std::vector<std::string>{"the sig database", "the e-mail info file", "SIGSDB.CFG"}));
     EXPECT_EQ(wren_test::readBytes("SIGS.DB"), std::string("a sig\0", 6));
     EXPECT_EQ(wren_test::readBytes("EMAIL.INF"), "A. Writer\r\n");

@@ -81,7 +81,7 @@ TEST_F(ParallelLoad, LargeDatabasesLoadAsAByteAtATimeReaderReadsThem) {
                          std::to_string(static_cast<int>(image.shape)) +
                          (variant == LoadSigsVariant::Manager ? ", manager" : ", command line"));
             sigdata::FreeSigs();
-            installHooks(variant);
+            useTestReports(variant);
             ASSERT_TRUE(sigdata::LoadSigs());
             ASSERT_EQ(list(), expected);
         }
@@ -129,7 +129,7 @@ TEST_F(ParallelLoad, ReadsInPartsThatFailFallBackToOneRead) {
         preadCalls = 0;
         files::sysCalls().pread = faultyPread;
         sigdata::FreeSigs();
-        installHooks(LoadSigsVariant::Manager);
+        useTestReports(LoadSigsVariant::Manager);
         ASSERT_TRUE(sigdata::LoadSigs());
         files::resetSysCalls();
         EXPECT_GT(preadCalls.load(), 0) << "read in parts";

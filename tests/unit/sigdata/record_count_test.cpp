@@ -214,7 +214,7 @@ namespace {
 class CountedChoice : public wren_test::SigDataTest {
   protected:
     CountedChoice() {
-        installHooks(sigdata::LoadSigsVariant::CommandLine);
+        useTestReports(sigdata::LoadSigsVariant::CommandLine);
         sigdata::sigState().SigsDbPath = "SIGS.DB";
         sigdata::sigState().ActiveSigPath = "ACTIVE.SIG";
     }

@@ -29,7 +29,7 @@ std::string database(const std::vector<std::string>& sigs) {
 
 class RulePickTest : public wren_test::SigDataTest {
   protected:
-    RulePickTest() { installHooks(sigdata::LoadSigsVariant::CommandLine); }
+    RulePickTest() { useTestReports(sigdata::LoadSigsVariant::CommandLine); }
 
     void writeDatabase(const std::vector<std::string>& sigs) {
         wren_test::writeBytes("SIGS.DB", database(sigs));

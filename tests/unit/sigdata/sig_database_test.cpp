@@ -20,7 +20,7 @@ class SigDatabase : public wren_test::SigDataTest {
   protected:
     std::vector<std::string> load(const std::string& bytes, LoadSigsVariant variant) {
         sigdata::FreeSigs();
-        installHooks(variant);
+        useTestReports(variant);
         writeBytes("SIGS.DB", bytes);
         sigdata::sigState().SigsDbPath = "SIGS.DB";
         EXPECT_TRUE(sigdata::LoadSigs());
@@ -141,7 +141,7 @@ TEST_F(SigDatabase, ReadErrorsEndTheFirstRecordInTheManagerAndStopOtherwise) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sigdata::FreeSigs();
-        installHooks(c.variant);
+        useTestReports(c.variant);
         events.clear();
         writeBytes("SIGS.DB", c.bytes);
         sigdata::sigState().SigsDbPath = "SIGS.DB";
@@ -170,7 +170,7 @@ TEST_F(SigDatabase, BothLoadsReadTheFileInAFewReadsAndNeverMapIt) {
     sigdata::sigState().SigsDbPath = "SIGS.DB";
     for (auto variant : {LoadSigsVariant::Manager, LoadSigsVariant::CommandLine}) {
         sigdata::FreeSigs();
-        installHooks(variant);
+        useTestReports(variant);
         wren_test::SysCallFaults faults;
         ASSERT_TRUE(sigdata::LoadSigs());
         EXPECT_EQ(faults.mmaps, 0);
@@ -224,7 +224,7 @@ TEST_F(SigDatabase, SaveAndLoadGiveTheSameTextsBack) {
     ASSERT_TRUE(sigdata::SaveSigs());
     for (auto variant : {LoadSigsVariant::Manager, LoadSigsVariant::CommandLine}) {
         sigdata::FreeSigs();
-        installHooks(variant);
+        useTestReports(variant);
         ASSERT_TRUE(sigdata::LoadSigs());
         EXPECT_EQ(texts(), list);
         ASSERT_NE(state.SigCurrent, nullptr);

@@ -14,30 +14,34 @@
 namespace wren_test {
 
 // A test of the sig data layer in a fresh directory (the current one while the test runs), with
-// hooks that record what the layer reported.
-class SigDataTest : public ::testing::Test {
+// a sig state of its own whose reports the test records.
+class SigDataTest : public ::testing::Test, public sigdata::Reports {
   protected:
-    SigDataTest() : inDir_(dir.path()) { installHooks(sigdata::LoadSigsVariant::Manager); }
-    ~SigDataTest() override { sigdata::setHooks({}); }
+    SigDataTest() : inDir_(dir.path()) { useTestReports(sigdata::LoadSigsVariant::Manager); }
 
-    void installHooks(sigdata::LoadSigsVariant variant) {
-        sigdata::Hooks h;
-        h.loadVariant = variant;
-        h.reportIoError = [this](int code) { events.push_back("io " + std::to_string(code)); };
-        h.reportEmailInfoNotOpened = [this] { events.push_back("no e-mail info"); };
-        h.progress = [this](std::string_view line) { events.push_back(std::string(line)); };
-        h.reportNoSigs = [this] { events.push_back("no sigs"); };
-        h.reportDatabaseReloaded = [this] { events.push_back("reloaded"); };
-        h.reportConfigReloaded = [this] { events.push_back("config reloaded"); };
-        h.reportSaveBusy = [this](sigdata::FileRole role) {
-            events.push_back("busy " + std::string(sigdata::fileRoleName(role)));
+    // The test's reports and options, with the load of the given program, for the state in use.
+    void useTestReports(sigdata::LoadSigsVariant variant) {
+        sigdata::SigState& state = sigdata::sigState();
+        state.setReports(this);
+        state.options = {};
+        state.options.loadVariant = variant;
+        state.options.activeSigWritten = [this](std::string_view bytes) {
+            announcedSig = std::string(bytes);
         };
-        h.activeSigWritten = [this](std::string_view bytes) { announcedSig = std::string(bytes); };
-        h.reportImportTooBig = [this](std::uint64_t size) {
-            events.push_back("too big " + std::to_string(size));
-        };
-        h.randomSeed = [this] { return drawSeed; };
-        sigdata::setHooks(std::move(h));
+        state.options.randomSeed = [this] { return drawSeed; };
+    }
+
+    void reportIoError(int code) override { events.push_back("io " + std::to_string(code)); }
+    void reportEmailInfoNotOpened() override { events.push_back("no e-mail info"); }
+    void progress(std::string_view line) override { events.push_back(std::string(line)); }
+    void reportNoSigs() override { events.push_back("no sigs"); }
+    void reportDatabaseReloaded() override { events.push_back("reloaded"); }
+    void reportConfigReloaded() override { events.push_back("config reloaded"); }
+    void reportSaveBusy(sigdata::FileRole role) override {
+        events.push_back("busy " + std::string(sigdata::fileRoleName(role)));
+    }
+    void reportImportTooBig(std::uint64_t size) override {
+        events.push_back("too big " + std::to_string(size));
     }
 
     // The list's texts in order, after checking its links, its count and that SigCurrent is a node
