@@ -53,8 +53,8 @@ offers() {
         COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
         COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}; COMPREPLY=()
         _completion_loader "$1"
-        spec=$(complete -p "$1" 2>/dev/null) || { echo "no completion for $1" >&2; exit 1; }
-        function=${spec#*-F }; function=${function%% *}
+        registered=$(complete -p "$1" 2>/dev/null) || { echo "no completion for $1" >&2; exit 1; }
+        function=${registered#*-F }; function=${function%% *}
         "$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
         printf "%s\n" "${COMPREPLY[@]}"
     ' offers "$@" 2>"$scratch/printed" | sed '/^$/d' | sort

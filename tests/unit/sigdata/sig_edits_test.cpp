@@ -8,19 +8,15 @@
 #include <vector>
 
 #include "sigdata_fixture.h"
+#include "support/sig_folder.h"
 #include "support/sys_call_faults.h"
 
 namespace {
 
 using wren_test::readBytes;
+using wren_test::records;
 using wren_test::writeBytes;
 using Texts = std::vector<std::string>;
-
-std::string records(const Texts& texts) {
-    std::string bytes;
-    for (const auto& t : texts) bytes += t + '\0';
-    return bytes;
-}
 
 // How another program rewrote the database between this program's load and its save.
 enum class Outside { Nothing, Renamed, InPlace, InPlaceSameSize, Removed };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sigdata_fixture.h"
+#include "support/sig_folder.h"
 
 // Changing a sig in place and taking changes back: every kind of change in sequences, undone one
 // at a time back to the start; after another program rewrote the database; and a change whose sig
@@ -14,14 +15,9 @@ namespace {
 
 using sigdata::UndoResult;
 using wren_test::readBytes;
+using wren_test::records;
 using wren_test::writeBytes;
 using Texts = std::vector<std::string>;
-
-std::string records(const Texts& texts) {
-    std::string bytes;
-    for (const auto& t : texts) bytes += t + '\0';
-    return bytes;
-}
 
 // One change, as the manager makes it: at the sig at index (made current first).
 struct Op {

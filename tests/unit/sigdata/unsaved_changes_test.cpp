@@ -14,19 +14,15 @@
 
 #include "sigdata/locked_save.h"
 #include "sigdata_fixture.h"
+#include "support/sig_folder.h"
 #include "support/sys_call_faults.h"
 
 namespace {
 
 using wren_test::readBytes;
+using wren_test::records;
 using wren_test::writeBytes;
 using Texts = std::vector<std::string>;
-
-std::string records(const Texts& texts) {
-    std::string bytes;
-    for (const auto& t : texts) bytes += t + '\0';
-    return bytes;
-}
 
 // One thing the user or another program does.
 struct Step {
