@@ -50,12 +50,12 @@ class HeadlessWrenlist {
         : folder_(BenchDirs::instance().withSigs(sigs)),
           screen_(tv::HeadlessBackend::Install(80, 25)) {
         app_ = std::make_unique<wrenlist::TSigApp>();
-        if (sigdata::sigState().SigCount != sigs) fail("the database did not load");
+        if (sigs.SigCount != sigs) fail("the database did not load");
         app_->Refresh();
     }
     ~HeadlessWrenlist() {
         app_.reset();
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(sigs);
     }
 
     // One event as the event loop handles it: the status line sees keys first, then the
@@ -93,13 +93,13 @@ void BM_WrenlistStartUp(benchmark::State& state) {
     for (auto _ : state) {
         InFolder in(dir);
         auto screen = tv::HeadlessBackend::Install(80, 25);
-        sigdata::ScopedSigState fresh;
+        sigdata::SigState sigs;
         {
             wrenlist::TSigApp app;
             app.Refresh();
             state.PauseTiming();
         }
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(sigs);
         state.ResumeTiming();
     }
 }

@@ -83,7 +83,7 @@ std::string records(const std::vector<std::string>& sigs) {
 }
 
 void checkInvariants() {
-    sigdata::SigState& state = sigdata::sigState();
+    sigdata::SigState& state = state;
     std::vector<std::string> texts;
     const sigdata::TSigNode* prev = nullptr;
     bool currentSeen = state.SigCurrent == nullptr;
@@ -191,9 +191,9 @@ class Script {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     wren_fuzz::scratchDir();
     if (size == 0) return 0;
-    sigdata::ScopedSigState fresh;
-    sigdata::sigState().setReports(nullptr);
-    sigdata::sigState().options = {};
+    sigdata::SigState state;
+    state.setReports(nullptr);
+    state.options = {};
     wren_fuzz::writeFile("SIGS.DB", records(startingSigs(data[0])));
     wren_fuzz::writeFile("EMAIL.INF", "A. Writer\r\n");
     // Every sixth start has no active sig location, so its commands start disabled.
@@ -220,6 +220,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkInvariants();
     }
     backend->setIdleHook({});
-    sigdata::FreeSigs();
+    sigdata::FreeSigs(state);
     return 0;
 }
