@@ -94,13 +94,13 @@ void BM_WrenlistStartUp(benchmark::State& state) {
     for (auto _ : state) {
         InFolder in(dir);
         auto screen = tv::HeadlessBackend::Install(80, 25);
-        sigdata::SigState sigState;
+        sigdata::SigState fresh;
         {
-            wrenlist::TSigApp app(sigState);
+            wrenlist::TSigApp app(fresh);
             app.Refresh();
             state.PauseTiming();
         }
-        sigdata::FreeSigs(sigState);
+        sigdata::FreeSigs(fresh);
         state.ResumeTiming();
     }
 }
