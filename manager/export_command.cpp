@@ -38,7 +38,8 @@ bool exists(const std::string& path) {
 void ExportSigs(const CommandContext& context) {
     const std::optional<std::string> path = chooseExportFile(context);
     if (!path) return;
-    if (const std::optional<sigdata::FileRole> role = sigdata::heldFileRole(context.state(), *path)) {
+    if (const std::optional<sigdata::FileRole> role =
+            sigdata::heldFileRole(context.state(), *path)) {
         context.messageBoxRect(kBoxBounds, kExportSharedWarning, mfWarning | mfOKButton,
                                {std::string(sigdata::fileRoleName(*role))});
         return;

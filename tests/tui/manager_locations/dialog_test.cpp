@@ -264,9 +264,7 @@ TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
     EXPECT_EQ(harness.boxes[0].lines().back(), "location not changed.  Vorbo");
     EXPECT_FALSE(bytes(inWork + kConfigFileName).has_value());
     EXPECT_FALSE(bytes(name).has_value());
-    EXPECT_EQ(state().SigsDbPath + state().ActiveSigPath +
-                  state().EmailInfoPath,
-              "");
+    EXPECT_EQ(state().SigsDbPath + state().ActiveSigPath + state().EmailInfoPath, "");
     EXPECT_EQ(commandStates(), std::vector<bool>(5, false));
 }
 

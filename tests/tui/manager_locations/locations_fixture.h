@@ -159,8 +159,7 @@ class LocationsTest : public SigAppTest {
     }
     std::vector<std::string> sigTexts() {
         std::vector<std::string> out;
-        for (sigdata::TSigNode* n = state().SigHead; n; n = n->Next)
-            out.push_back(n->Text);
+        for (sigdata::TSigNode* n = state().SigHead; n; n = n->Next) out.push_back(n->Text);
         return out;
     }
     std::optional<std::string> currentText() {

@@ -169,8 +169,7 @@ class SigWindowTest : public SigAppTest {
         return texts;
     }
     std::string current() {
-        return state().SigCurrent ? std::string(state().SigCurrent->Text)
-                                              : "(none)";
+        return state().SigCurrent ? std::string(state().SigCurrent->Text) : "(none)";
     }
     static std::string memo() {
         return wrenlist::SigMemo ? std::string(wrenlist::SigMemo->Text()) : "(no memo)";
@@ -222,9 +221,7 @@ class SigWindowTest : public SigAppTest {
     }
 
     // The database that SigsDbPath names (relative names lie in the test's directory).
-    std::string db() {
-        return wren_test::readBytes(state().SigsDbPath).value_or("(missing)");
-    }
+    std::string db() { return wren_test::readBytes(state().SigsDbPath).value_or("(missing)"); }
     // Changes with every rewrite, since a save replaces the file.
     ino_t dbInode() const {
         struct stat st {};
