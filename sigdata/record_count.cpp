@@ -250,7 +250,7 @@ bool RecordCount::merge(const std::vector<PieceResult>& results) {
     for (std::size_t i = 0; i < results.size(); ++i) {
         const PieceResult& r = results[i];
         if (r.failed) return false;
-        Piece piece{i * pieceBytes_, std::min((i + 1) * pieceBytes_, size_), {}};
+        Piece piece{i * pieceBytes_, std::min((i + 1) * pieceBytes_, size_), 0, {}};
         if (i == 0 || (r.hasNul && pos == r.firstNul + 1)) {
             piece.scan = r.scan;
         } else if (pos >= piece.end) {
@@ -272,6 +272,7 @@ bool RecordCount::merge(const std::vector<PieceResult>& results) {
             bufferLength_ = length;
             piece.scan = countPiece({buffer_.data(), piece.begin, length, size_}, pos, piece.end);
         }
+        piece.firstIndex = total_;
         total_ += piece.scan.count;
         pos = piece.scan.next;
         pieces_.push_back(piece);
@@ -281,12 +282,16 @@ bool RecordCount::merge(const std::vector<PieceResult>& results) {
 }
 
 bool RecordCount::readRecord(std::size_t index, char* text) {
-    std::size_t first = 0;  // the index of the piece's first record
-    std::size_t p = 0;
-    while (p < pieces_.size() && index - first >= pieces_[p].scan.count)
-        first += pieces_[p++].scan.count;
-    if (p == pieces_.size()) return false;
+    // The last piece whose first record comes at or before index: of pieces in which no record
+    // begins, the one after them holds the records of that first index.
+    const auto after = std::upper_bound(
+        pieces_.begin(), pieces_.end(), index,
+        [](std::size_t wanted, const Piece& piece) { return wanted < piece.firstIndex; });
+    if (after == pieces_.begin()) return false;
+    const std::size_t p = static_cast<std::size_t>(after - pieces_.begin()) - 1;
     const Piece& piece = pieces_[p];
+    if (index - piece.firstIndex >= piece.scan.count) return false;
+    const std::size_t first = piece.firstIndex;
     if (bufferPiece_ != p) {
         bufferPiece_ = static_cast<std::size_t>(-1);
         if (!readPiece(p, buffer_, bufferLength_)) return false;

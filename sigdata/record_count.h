@@ -59,7 +59,8 @@ class RecordCount {
     struct Piece {
         std::size_t begin = 0;
         std::size_t end = 0;
-        PieceScan scan;  // the records that begin in it
+        std::size_t firstIndex = 0;  // the index of the first record that begins in it
+        PieceScan scan;              // the records that begin in it
     };
 
     bool readPiece(std::size_t index, PageBuffer& into, std::size_t& length) const;
