@@ -49,7 +49,7 @@ class HeadlessWrenlist {
     explicit HeadlessWrenlist(std::size_t sigs)
         : folder_(BenchDirs::instance().withSigs(sigs)),
           screen_(tv::HeadlessBackend::Install(80, 25)) {
-        app_ = std::make_unique<wrenlist::TSigApp>();
+        app_ = std::make_unique<wrenlist::TSigApp>(sigdata::sigState());
         if (sigdata::sigState().SigCount != sigs) fail("the database did not load");
         app_->Refresh();
     }
@@ -95,7 +95,7 @@ void BM_WrenlistStartUp(benchmark::State& state) {
         auto screen = tv::HeadlessBackend::Install(80, 25);
         sigdata::ScopedSigState fresh;
         {
-            wrenlist::TSigApp app;
+            wrenlist::TSigApp app(fresh.state());
             app.Refresh();
             state.PauseTiming();
         }

@@ -33,6 +33,7 @@ using namespace tv;
 // wrenlist with the location commands taken away.
 class FuzzSigApp : public wrenlist::TSigApp {
   public:
+    using TSigApp::TSigApp;
     void HandleEvent(TEvent& event) override {
         if (event.what == evCommand && isLocationCommand(event.message.command)) {
             ClearEvent(event);
@@ -211,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         script.next(b);
     });
     {
-        FuzzSigApp app;
+        FuzzSigApp app(fresh.state());
         TView::DisableCommands(
             {wrenlist::cmSetSigbase, wrenlist::cmActiveSig, wrenlist::cmEmailInfo});
         started = true;

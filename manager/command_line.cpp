@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "manager/program_run.h"
+#include "manager/messages.h"
 #include "sigdata/version.h"
 
 namespace wrenlist {

@@ -5,12 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "manager/command_context.h"
 #include "manager/messages.h"
 #include "manager/position_note.h"
-#include "manager/sig_app.h"
 #include "sigdata/file_roles.h"
 #include "sigdata/sig_export.h"
-#include "tv/app/message_box.h"
 #include "tv/file_dialog/file_dialog.h"
 
 namespace wrenlist {
@@ -21,11 +20,11 @@ namespace {
 
 const TRect kBoxBounds(0, 0, 60, 10);
 
-std::optional<std::string> chooseExportFile(TSigApp& app) {
+std::optional<std::string> chooseExportFile(const CommandContext& context) {
     std::string name = "*.*";
     auto* dialog = new TFileDialog("*.*", kExportDialogTitle, kFileNameLabel,
                                    fdOKButton | fdHomeTilde, kExportHistoryId);
-    if (app.ExecuteDialog(dialog, &name) == cmCancel) return std::nullopt;
+    if (context.executeDialog(dialog, &name) == cmCancel) return std::nullopt;
     return name;
 }
 
@@ -36,23 +35,23 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-void ExportSigs(TSigApp& app) {
-    const std::optional<std::string> path = chooseExportFile(app);
+void ExportSigs(const CommandContext& context) {
+    const std::optional<std::string> path = chooseExportFile(context);
     if (!path) return;
     if (const std::optional<sigdata::FileRole> role = sigdata::heldFileRole(*path)) {
-        MessageBoxRect(kBoxBounds, kExportSharedWarning, mfWarning | mfOKButton,
-                       {std::string(sigdata::fileRoleName(*role))});
+        context.messageBoxRect(kBoxBounds, kExportSharedWarning, mfWarning | mfOKButton,
+                               {std::string(sigdata::fileRoleName(*role))});
         return;
     }
     if (exists(*path) &&
-        MessageBoxRect(kBoxBounds, kExportReplaceQuestion, mfConfirmation | mfYesButton | mfNoButton,
-                       {*path}) != cmYes)
+        context.messageBoxRect(kBoxBounds, kExportReplaceQuestion,
+                               mfConfirmation | mfYesButton | mfNoButton, {*path}) != cmYes)
         return;
     // A failure has had its error box, and the file is as it was.
     const std::optional<std::size_t> written = sigdata::ExportSigs(*path);
     if (!written) return;
-    MessageBoxRect(kBoxBounds, kExportReport, mfInformation | mfOKButton,
-                   {WithThousands(*written) + (*written == 1 ? " sig" : " sigs"), *path});
+    context.messageBoxRect(kBoxBounds, kExportReport, mfInformation | mfOKButton,
+                           {WithThousands(*written) + (*written == 1 ? " sig" : " sigs"), *path});
 }
 
 }  // namespace wrenlist

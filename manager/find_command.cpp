@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "manager/command_context.h"
 #include "manager/find_dialog.h"
-#include "manager/sig_app.h"
 #include "manager/sig_window_openings.h"
 #include "sigdata/sig_search.h"
 #include "sigdata/state.h"
@@ -19,33 +19,33 @@ std::string lastSearch() {
     return tv::historyStr(kFindHistoryId, 0);
 }
 
-void findAndShow(TSigApp& app, const std::string& text) {
-    if (text.empty() || !sigdata::sigState().SigHead) return;
+void findAndShow(const CommandContext& context, const std::string& text) {
+    if (text.empty() || !context.state().SigHead) return;
     if (!sigdata::findAfterCurrent(text)) {
         // The windowing layer's own report, as its editors give it.
         tv::EditorDialog(tv::edSearchFailed, nullptr);
         return;
     }
-    ShowCurrentSigInWindow(app);
+    ShowCurrentSigInWindow(context);
 }
 
 }  // namespace
 
-void FindSig(TSigApp& app) {
-    if (!sigdata::sigState().SigHead) return;
-    std::optional<std::string> text = AskFindText(app, lastSearch());
+void FindSig(const CommandContext& context) {
+    if (!context.state().SigHead) return;
+    std::optional<std::string> text = AskFindText(context, lastSearch());
     if (!text || text->empty()) return;
     // The dialog's OK has put the text first in its history.
-    findAndShow(app, *text);
+    findAndShow(context, *text);
 }
 
-void FindNextSig(TSigApp& app) {
+void FindNextSig(const CommandContext& context) {
     const std::string text = lastSearch();
     if (text.empty()) {
-        FindSig(app);
+        FindSig(context);
         return;
     }
-    findAndShow(app, text);
+    findAndShow(context, text);
 }
 
 }  // namespace wrenlist

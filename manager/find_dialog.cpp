@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "manager/command_context.h"
 #include "manager/messages.h"
-#include "manager/sig_app.h"
 #include "tv/widgets/button.h"
 #include "tv/widgets/dialog.h"
 #include "tv/widgets/history.h"
@@ -36,12 +36,12 @@ TDialog* newFindDialog() {
 
 }  // namespace
 
-std::optional<std::string> AskFindText(TSigApp& app, std::string_view initial) {
+std::optional<std::string> AskFindText(const CommandContext& context, std::string_view initial) {
     // The input line's data record: the text, NUL-terminated.
     std::vector<char> record(kFindTextMaxLen + 1, '\0');
     std::memcpy(record.data(), initial.data(),
                 std::min<std::size_t>(initial.size(), kFindTextMaxLen));
-    if (app.ExecuteDialog(newFindDialog(), record.data()) == cmCancel) return std::nullopt;
+    if (context.executeDialog(newFindDialog(), record.data()) == cmCancel) return std::nullopt;
     return std::string(record.data());
 }
 

@@ -6,7 +6,7 @@
 
 namespace wrenlist {
 
-class TSigApp;
+class CommandContext;
 
 // Texts searched for before, a list of their own (the file dialogs share number 1).
 inline constexpr int kFindHistoryId = 2;
@@ -15,6 +15,6 @@ inline constexpr int kFindTextMaxLen = 255;
 // The Find Sig dialog: one input line, starting with `initial` (selected, so typing replaces
 // it), with its history list. The text when the user pressed OK or Enter; nothing on Cancel or
 // Esc.
-std::optional<std::string> AskFindText(TSigApp& app, std::string_view initial);
+std::optional<std::string> AskFindText(const CommandContext& context, std::string_view initial);
 
 }  // namespace wrenlist

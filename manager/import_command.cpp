@@ -3,13 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "manager/command_context.h"
 #include "manager/messages.h"
 #include "manager/position_note.h"
-#include "manager/sig_app.h"
 #include "manager/sig_window_openings.h"
 #include "sigdata/sig_import.h"
-#include "sigdata/state.h"
-#include "tv/app/message_box.h"
 #include "tv/file_dialog/file_dialog.h"
 
 namespace wrenlist {
@@ -35,12 +33,12 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> chooseImportFile(TSigApp& app) {
+std::optional<std::string> chooseImportFile(const CommandContext& context) {
     std::string name = "*.*";
     if (!lastImportFolder.empty()) name = lastImportFolder + "/*.*";
     auto* dialog = new TFileDialog("*.*", kImportDialogTitle, kFileNameLabel,
                                    fdOKButton | fdOpenButton | fdHomeTilde, kImportHistoryId);
-    if (app.ExecuteDialog(dialog, &name) == cmCancel) return std::nullopt;
+    if (context.executeDialog(dialog, &name) == cmCancel) return std::nullopt;
     lastImportFolder = folderOf(name);
     return name;
 }
@@ -66,33 +64,34 @@ std::string leftOut(const sigdata::ImportCounts& counts) {
 }
 
 // The question before anything is saved; true for Import.
-bool confirmImport(const std::string& name, const sigdata::ImportCounts& counts) {
+bool confirmImport(const CommandContext& context, const std::string& name,
+                   const sigdata::ImportCounts& counts) {
     if (counts.imported == 0) {
         const std::string why = leftOut(counts);
-        MessageBoxRect(kQuestionBounds, kImportNothingNew, mfInformation | mfOKButton,
-                       {name, why.empty() ? std::string("the file is empty") : why});
+        context.messageBoxRect(kQuestionBounds, kImportNothingNew, mfInformation | mfOKButton,
+                               {name, why.empty() ? std::string("the file is empty") : why});
         return false;
     }
-    return MessageBoxButtons(kQuestionBounds, kImportQuestion, mfConfirmation,
-                             {{kImportButton, cmOK}, {"Cancel", cmCancel}},
-                             {sigCount(counts.imported), name, leftOut(counts)}) == cmOK;
+    return context.messageBoxButtons(kQuestionBounds, kImportQuestion, mfConfirmation,
+                                     {{kImportButton, cmOK}, {"Cancel", cmCancel}},
+                                     {sigCount(counts.imported), name, leftOut(counts)}) == cmOK;
 }
 
 }  // namespace
 
-void runImportCommand(TSigApp& app) {
+void runImportCommand(const CommandContext& context) {
     // The path is only read, never stored, so it may be as long as the dialog gives it.
-    const std::optional<std::string> path = chooseImportFile(app);
+    const std::optional<std::string> path = chooseImportFile(context);
     if (!path) return;
     // A file that cannot be read has had its error box; nothing changed.
     const std::optional<sigdata::ImportFile> file = sigdata::ReadImportFile(*path);
     if (!file) return;
     const std::string name = nameOf(*path);
     if (!file->text) {
-        MessageBoxRect(kQuestionBounds, kImportNotText, mfWarning | mfOKButton, {name});
+        context.messageBoxRect(kQuestionBounds, kImportNotText, mfWarning | mfOKButton, {name});
         return;
     }
-    if (!confirmImport(name, sigdata::countImport(file->bytes()))) return;
+    if (!confirmImport(context, name, sigdata::countImport(file->bytes()))) return;
     sigdata::ApplyImport(file->bytes());
     // An open sig window shows the last sig imported (browse mode) or keeps its text (add mode).
     SigCurrentChanged();

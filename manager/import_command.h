@@ -7,10 +7,10 @@ namespace wrenlist {
 // The files imported from before, a list of their own.
 inline constexpr int kImportHistoryId = 3;
 
-class TSigApp;
+class CommandContext;
 
 // Sigs > Import Sigs: reads sigs from a file chosen in the file dialog into the list after the
 // current sig, saves once and says how many came in and how many were left out, and why.
-void runImportCommand(TSigApp& app);
+void runImportCommand(const CommandContext& context);
 
 }  // namespace wrenlist

@@ -2,10 +2,9 @@
 
 #include <filesystem>
 
+#include "manager/command_context.h"
 #include "manager/messages.h"
-#include "manager/sig_app.h"
 #include "sigdata/state.h"
-#include "tv/app/message_box.h"
 #include "tv/file_dialog/file_dialog.h"
 
 namespace wrenlist {
@@ -36,21 +35,22 @@ std::optional<std::string> StorablePath(const std::string& fullPath, const std::
     return relative;
 }
 
-std::optional<std::string> ChooseLocationFile(TSigApp& app, std::string_view title) {
+std::optional<std::string> ChooseLocationFile(const CommandContext& context,
+                                              std::string_view title) {
     std::string name = "*.*";
     auto* dialog =
         new TFileDialog(name, title, kFileNameLabel, fdOKButton | fdOpenButton, kLocationHistoryId);
-    if (app.ExecuteDialog(dialog, &name) == cmCancel) return std::nullopt;
+    if (context.executeDialog(dialog, &name) == cmCancel) return std::nullopt;
     // The dialog gives a path of any length, but SIGSDB.CFG keeps 79 characters a line: a longer
     // one would be cut on the next start and name another file.
     const std::optional<std::string> stored = StorablePath(name, currentFolder());
     if (!stored) {
-        MessageBox(kPathTooLongWarning, mfWarning | mfOKButton);
+        context.messageBox(kPathTooLongWarning, mfWarning | mfOKButton);
         return std::nullopt;
     }
     name = *stored;
     if (name.find_first_of("\r\x1a") != std::string::npos) {
-        MessageBox(kPathUnstorableWarning, mfWarning | mfOKButton);
+        context.messageBox(kPathUnstorableWarning, mfWarning | mfOKButton);
         return std::nullopt;
     }
     return name;

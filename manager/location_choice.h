@@ -9,7 +9,7 @@
 
 namespace wrenlist {
 
-class TSigApp;
+class CommandContext;
 
 // The three dialogs share one list of the names chosen before.
 inline constexpr int kLocationHistoryId = 1;
@@ -22,6 +22,7 @@ std::optional<std::string> StorablePath(const std::string& fullPath, const std::
 // StorablePath stores it, or nothing when the dialog was cancelled, or when neither form fits a
 // location or the path holds a byte that SIGSDB.CFG cannot keep (those cases show a warning box
 // first).
-std::optional<std::string> ChooseLocationFile(TSigApp& app, std::string_view title);
+std::optional<std::string> ChooseLocationFile(const CommandContext& context,
+                                              std::string_view title);
 
 }  // namespace wrenlist

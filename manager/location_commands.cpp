@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "manager/command_context.h"
 #include "manager/commands.h"
 #include "manager/location_choice.h"
 #include "manager/location_roles.h"
 #include "manager/location_sigbase.h"
 #include "manager/locations_window.h"
 #include "manager/messages.h"
-#include "manager/sig_app.h"
 #include "manager/sig_window_openings.h"
 #include "manager/unsaved_changes.h"
 #include "sigdata/list_commit.h"
@@ -19,6 +19,7 @@
 #include "sigdata/state.h"
 #include "sigdata/undo_history.h"
 #include "tv/app/desktop.h"
+#include "tv/app/program.h"
 
 namespace wrenlist {
 namespace {
@@ -27,8 +28,7 @@ using namespace tv;
 
 // The commands follow the locations, not the list: they are enabled also when the chosen
 // database holds no sig, and never disabled here.
-void enableChoosingWhenReady() {
-    sigdata::SigState& state = sigdata::sigState();
+void enableChoosingWhenReady(const sigdata::SigState& state) {
     if (!state.SigsDbPath.empty() && !state.ActiveSigPath.empty()) {
         TView::EnableCommands({cmChooseSig, cmSigChoose});
     }
@@ -36,8 +36,7 @@ void enableChoosingWhenReady() {
 
 // Sets the commands that follow the locations after another program's SIGSDB.CFG was read: a
 // location may have been set or emptied there.
-void followLocations() {
-    sigdata::SigState& state = sigdata::sigState();
+void followLocations(const sigdata::SigState& state) {
     if (state.SigsDbPath.empty())
         TView::DisableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
     else
@@ -45,13 +44,12 @@ void followLocations() {
     if (state.SigsDbPath.empty() || state.ActiveSigPath.empty())
         TView::DisableCommands({cmChooseSig, cmSigChoose});
     else
-        enableChoosingWhenReady();
+        enableChoosingWhenReady(state);
 }
 
 // The database the list came from, as it was when SIGSDB.CFG was read again: another program
 // may have chosen another one there, which is then loaded as F3 would (not created).
-void followDatabaseLocation(const std::string& before) {
-    sigdata::SigState& state = sigdata::sigState();
+void followDatabaseLocation(const sigdata::SigState& state, const std::string& before) {
     if (state.SigsDbPath == before) return;
     sigdata::FreeSigs();
     SigCurrentChanged();
@@ -59,44 +57,46 @@ void followDatabaseLocation(const std::string& before) {
 }
 
 // Runs the file dialog; nothing when nothing was chosen or the chosen file may not take this role.
-std::optional<std::string> chooseLocation(TSigApp& app, std::string_view title,
+std::optional<std::string> chooseLocation(const CommandContext& context, std::string_view title,
                                           sigdata::FileRole role) {
-    std::optional<std::string> path = ChooseLocationFile(app, title);
+    std::optional<std::string> path = ChooseLocationFile(context, title);
     if (!path || !MayTakeLocation(role, *path)) return std::nullopt;
     return path;
 }
 
 // Stores the path in the location and in SIGSDB.CFG. A SIGSDB.CFG that cannot be saved is
 // reported by the save; the location in memory keeps the new path all the same, unsaved.
-void storeLocation(sigdata::FileRole role, std::string path) {
-    const std::string database = sigdata::sigState().SigsDbPath;
+void storeLocation(const sigdata::SigState& state, sigdata::FileRole role, std::string path) {
+    const std::string database = state.SigsDbPath;
     const sigdata::LocationResult saved = sigdata::SetLocation(role, std::move(path));
     if (saved.otherLocations) {
-        if (role != sigdata::FileRole::SigsDb) followDatabaseLocation(database);
-        followLocations();
+        if (role != sigdata::FileRole::SigsDb) followDatabaseLocation(state, database);
+        followLocations(state);
         SigCurrentChanged();
     }
 }
 
 // The active sig and e-mail info locations: what follows them is what choosing a sig needs.
-void chooseWritingLocation(TSigApp& app, std::string_view title, sigdata::FileRole role) {
-    std::optional<std::string> path = chooseLocation(app, title, role);
+void chooseWritingLocation(const CommandContext& context, std::string_view title,
+                           sigdata::FileRole role) {
+    std::optional<std::string> path = chooseLocation(context, title, role);
     if (!path) return;
-    storeLocation(role, std::move(*path));
-    enableChoosingWhenReady();
+    storeLocation(context.state(), role, std::move(*path));
+    enableChoosingWhenReady(context.state());
     SigCurrentChanged();
 }
 
 }  // namespace
 
-void SetSigbase(TSigApp& app) {
+void SetSigbase(const CommandContext& context) {
+    const sigdata::SigState& state = context.state();
     std::optional<std::string> path =
-        chooseLocation(app, kSigsDbDialogTitle, sigdata::FileRole::SigsDb);
+        chooseLocation(context, kSigsDbDialogTitle, sigdata::FileRole::SigsDb);
     // The list is given up for the new one: changes only it holds are saved or dropped first.
     if (!path || !SaveOrDropUnsaved()) return;
     sigdata::ForgetUnsavedList();
-    storeLocation(sigdata::FileRole::SigsDb, std::move(*path));
-    const bool there = CreateSigbaseIfMissing(sigdata::sigState().SigsDbPath);
+    storeLocation(state, sigdata::FileRole::SigsDb, std::move(*path));
+    const bool there = CreateSigbaseIfMissing(state.SigsDbPath);
     sigdata::FreeSigs();
     // The changes made so far were changes of the other list: they cannot be undone in this one.
     sigdata::forgetUndoHistory();
@@ -106,29 +106,27 @@ void SetSigbase(TSigApp& app) {
     // first save tries to create it again.
     if (there) sigdata::LoadSigs();
     TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
-    enableChoosingWhenReady();
+    enableChoosingWhenReady(state);
     SigCurrentChanged();
 }
 
-void ChooseActiveSig(TSigApp& app) {
-    chooseWritingLocation(app, kActiveSigDialogTitle, sigdata::FileRole::ActiveSig);
+void ChooseActiveSig(const CommandContext& context) {
+    chooseWritingLocation(context, kActiveSigDialogTitle, sigdata::FileRole::ActiveSig);
 }
 
-void ChooseEmailInfo(TSigApp& app) {
-    chooseWritingLocation(app, kEmailInfoDialogTitle, sigdata::FileRole::EmailInfo);
+void ChooseEmailInfo(const CommandContext& context) {
+    chooseWritingLocation(context, kEmailInfoDialogTitle, sigdata::FileRole::EmailInfo);
 }
 
-void ViewLocations(TSigApp& app) {
+TLocationsWindow* ViewLocations(const CommandContext& context) {
     TView* answer = Message(Desktop, evBroadcast, cmLocationsPing, nullptr);
     if (auto* open = dynamic_cast<TLocationsWindow*>(answer)) {
-        app.LocationsWindow = open;
         open->Select();
-        return;
+        return open;
     }
-    auto* window = new TLocationsWindow();
-    app.LocationsWindow = window;
-    // A refused window is already deleted; the field must not keep pointing at it.
-    if (!app.InsertWindow(window)) app.LocationsWindow = nullptr;
+    auto* window = new TLocationsWindow(context.state());
+    // A refused window is already deleted.
+    return context.insertWindow(window) ? window : nullptr;
 }
 
 }  // namespace wrenlist

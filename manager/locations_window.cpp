@@ -25,14 +25,12 @@ void addLocationRow(TGroup& window, int y, std::string_view caption, const std::
 
 }  // namespace
 
-TLocationsWindow::TLocationsWindow() : TDialog(TRect(0, 0, 70, 7), kLocationsTitle) {
-    sigdata::SigState& state = sigdata::sigState();
+TLocationsWindow::TLocationsWindow(const sigdata::SigState& state)
+    : TDialog(TRect(0, 0, 70, 7), kLocationsTitle) {
     Options |= ofCentered;
     addLocationRow(*this, 2, kSigsDbLabel, state.SigsDbPath, kSigsDbNotDefined);
-    addLocationRow(*this, 3, kActiveSigLabel, state.ActiveSigPath,
-                   kActiveSigNotDefined);
-    addLocationRow(*this, 4, kEmailInfoLabel, state.EmailInfoPath,
-                   kEmailInfoNotDefined);
+    addLocationRow(*this, 3, kActiveSigLabel, state.ActiveSigPath, kActiveSigNotDefined);
+    addLocationRow(*this, 4, kEmailInfoLabel, state.EmailInfoPath, kEmailInfoNotDefined);
 }
 
 void TLocationsWindow::HandleEvent(TEvent& event) {

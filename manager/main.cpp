@@ -2,6 +2,7 @@
 
 #include "manager/command_line.h"
 #include "manager/program_run.h"
+#include "sigdata/state.h"
 
 #ifdef WREN_LEAK_CHECKED
 // A start that fails on an unknown terminal type matches the windowing layer's suppression;
@@ -13,5 +14,5 @@ extern "C" const char* __lsan_default_options() {
 
 int main(int argc, char* argv[]) {
     if (auto status = wrenlist::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *status;
-    return wrenlist::RunWrenlist(std::cerr);
+    return wrenlist::RunWrenlist(sigdata::sigState(), std::cerr);
 }

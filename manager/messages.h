@@ -7,6 +7,9 @@
 
 namespace wrenlist {
 
+// The program's name, which begins every line it writes on a terminal.
+inline constexpr const char* kProgramName = "wrenlist";
+
 // Reports of the sig data (the program's reports).
 inline constexpr std::string_view kIoErrorReport =
     "\x03"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "manager/messages.h"
 #include "manager/sig_app.h"
 #include "manager/unsaved_changes.h"
 #include "platform/files/pending_temp_files.h"
@@ -19,13 +20,16 @@ namespace {
 
 constexpr int kScreenNotStarted = 1;
 
+// Where an end by a signal reports, and the state whose unsaved changes it saves.
 std::ostream* signalEndStream = nullptr;
+sigdata::SigState* signalEndState = nullptr;
 
 // A signal, or the terminal gone: the terminal is restored already. A save that waits in one of
 // its boxes leaves no temporary file; what a failed save left unsaved gets one more try.
 void endBySignal() {
     files::removePendingTempFiles();
-    if (signalEndStream) SaveUnsavedBeforeTheEnd(*signalEndStream);
+    if (signalEndStream && signalEndState)
+        SaveUnsavedBeforeTheEnd(*signalEndState, *signalEndStream);
 }
 
 int reportStop(std::ostream& err, const files::RunTimeStop& stop) {
@@ -36,13 +40,14 @@ int reportStop(std::ostream& err, const files::RunTimeStop& stop) {
 
 }  // namespace
 
-int RunWrenlist(std::ostream& err) {
+int RunWrenlist(sigdata::SigState& state, std::ostream& err) {
     int status = 0;
     signalEndStream = &err;
+    signalEndState = &state;
     tv::SetSignalEndHook(endBySignal);
     try {
         {
-            TSigApp app;
+            TSigApp app(state);
             app.Run();
         }
     } catch (const tv::ScreenStartError& failed) {

@@ -53,10 +53,9 @@ void ManagerReports::reportActiveSigShared(sigdata::FileRole other) {
     ReportActiveSigShared(other);
 }
 
-void UseManagerReports() {
+void UseManagerReports(sigdata::SigState& state) {
     // Stateless, so one serves every start of the manager.
     static ManagerReports reports;
-    sigdata::SigState& state = sigdata::sigState();
     state.setReports(&reports);
     state.options = {};
     state.options.loadVariant = sigdata::LoadSigsVariant::Manager;

@@ -7,6 +7,10 @@
 #include "sigdata/file_roles.h"
 #include "sigdata/sig_reports.h"
 
+namespace sigdata {
+struct SigState;
+}
+
 namespace wrenlist {
 
 // The error box: "Corvanel", "ERROR:<code>" and the code's text ("unknown, no message" for codes
@@ -47,7 +51,7 @@ class ManagerReports : public sigdata::Reports {
     // The manager prints no progress lines.
 };
 
-// Gives the sig state in use the manager's reports and options.
-void UseManagerReports();
+// Gives `state` the manager's reports and options.
+void UseManagerReports(sigdata::SigState& state);
 
 }  // namespace wrenlist

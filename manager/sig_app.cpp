@@ -28,10 +28,10 @@ namespace wrenlist {
 
 using namespace tv;
 
-TSigApp::TSigApp() {
+TSigApp::TSigApp(sigdata::SigState& state) : state_(state), commands_(*this, state) {
     // No heap cap to set: views and sigs come from the process's own heap.
     EditorDialog = StdEditorDialog;
-    UseManagerReports();
+    UseManagerReports(state_);
     // Before the screen starts, so that a read error in SIGSDB.CFG stops on a plain terminal.
     // ConfigFound says whether it was read; warnAboutLocations tells the user.
     static_cast<void>(sigdata::ReadConfig());
@@ -49,10 +49,10 @@ void TSigApp::makeClipboard() {
     auto* window = new TEditWindow(extent, "", wnNoNumber);
     // ValidView deletes a window it rejects; the program then runs without a clipboard.
     if (ValidView(window) == nullptr) return;
-    ClipWindow = window;
-    ClipWindow->Hide();
-    InsertWindow(ClipWindow);
-    Clipboard = ClipWindow->Editor;
+    window->Hide();
+    InsertWindow(window);
+    // The window is reached through its editor from here on.
+    Clipboard = window->Editor;
     Clipboard->CanUndo = false;
 }
 
@@ -78,30 +78,28 @@ void warnAboutLocation(std::string_view warning, bool lineTooLong) {
 }  // namespace
 
 void TSigApp::warnAboutLocations() {
-    sigdata::SigState& state = sigdata::sigState();
     constexpr std::uint16_t warning = mfWarning | mfOKButton;
-    const sigdata::ConfigLinesTooLong& tooLong = state.ConfigTooLong;
-    if (!state.ConfigFound) MessageBox(kNoConfigWarning, warning);
-    if (state.SigsDbPath.empty()) {
+    const sigdata::ConfigLinesTooLong& tooLong = state_.ConfigTooLong;
+    if (!state_.ConfigFound) MessageBox(kNoConfigWarning, warning);
+    if (state_.SigsDbPath.empty()) {
         warnAboutLocation(kNoSigsDbWarning, tooLong.sigsDb);
         DisableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig, cmImportSigs});
     } else {
         // Its I/O error box, if any, shows here, before the boxes that follow.
         sigdata::LoadSigs();
     }
-    if (state.ActiveSigPath.empty()) {
+    if (state_.ActiveSigPath.empty()) {
         warnAboutLocation(kNoActiveSigWarning, tooLong.activeSig);
         DisableCommands({cmChooseSig, cmSigChoose});
     }
-    if (state.EmailInfoPath.empty())
-        warnAboutLocation(kNoEmailInfoWarning, tooLong.emailInfo);
+    if (state_.EmailInfoPath.empty()) warnAboutLocation(kNoEmailInfoWarning, tooLong.emailInfo);
 }
 
 void TSigApp::Idle() {
     // Finding and export need a sig; the list changes in many places (add, delete, import, another
     // database), and this runs before every wait for input. So do the memo's edits and the undo
     // history.
-    const bool anySig = sigdata::sigState().SigHead != nullptr;
+    const bool anySig = state_.SigHead != nullptr;
     if (anySig != CommandEnabled(cmFindSig) || anySig != CommandEnabled(cmFindNext) ||
         anySig != CommandEnabled(cmExportSigs)) {
         if (anySig)
@@ -142,23 +140,23 @@ void TSigApp::HandleEvent(TEvent& event) {
 bool TSigApp::dispatchCommand(std::uint16_t command) {
     switch (command) {
         case cmSetSigbase:
-            SetSigbase(*this);
+            SetSigbase(commands_);
             return true;
         case cmActiveSig:
-            ChooseActiveSig(*this);
+            ChooseActiveSig(commands_);
             return true;
         case cmEmailInfo:
-            ChooseEmailInfo(*this);
+            ChooseEmailInfo(commands_);
             return true;
         case cmViewLocations:
-            ViewLocations(*this);
+            ViewLocations(commands_);
             return true;
         case cmAddSig:
-            OpenSigWindowToAdd(*this);
+            OpenSigWindowToAdd(commands_);
             return true;
         case cmDeleteSig:
         case cmDisplaySigs:
-            OpenSigWindowToBrowse(*this);
+            OpenSigWindowToBrowse(commands_);
             return true;
         case cmChooseSig:
             // Every outcome has shown its box (an empty list its warning) by now.
@@ -169,22 +167,22 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
             ShowAboutBox();
             return true;
         case cmFindSig:
-            FindSig(*this);
+            FindSig(commands_);
             return true;
         case cmFindNext:
-            FindNextSig(*this);
+            FindNextSig(commands_);
             return true;
         case cmImportSigs:
-            runImportCommand(*this);
+            runImportCommand(commands_);
             return true;
         case cmExportSigs:
-            ExportSigs(*this);
+            ExportSigs(commands_);
             return true;
         case cmSaveChangedSig:
             SaveChangedSigInWindow();
             return true;
         case cmUndoChange:
-            UndoLastChange(*this);
+            UndoLastChange(commands_);
             return true;
         default:
             return false;

@@ -39,7 +39,8 @@ constexpr int kButtonBottom = 16;
 
 }  // namespace
 
-TSigWindow::TSigWindow() : TDialog(TRect(0, 0, 80, 17), kSigWindowTitle) {
+TSigWindow::TSigWindow(sigdata::SigState& state)
+    : TDialog(TRect(0, 0, 80, 17), kSigWindowTitle), state_(state) {
     Options |= ofCentered;
     // Inserted first, so it has the focus when the window opens.
     SigMemo = new TMemo(TRect(1, 2, 79, 13), sigdata::kMaxSigChars);
@@ -99,9 +100,8 @@ std::string_view ShownText(const sigdata::TSigNode* node) {
 }
 
 void TSigWindow::ShowCurrentSig() {
-    sigdata::SigState& state = sigdata::sigState();
-    if (!SigMemo || !state.SigCurrent) return;
-    const std::string_view text = ShownText(state.SigCurrent);
+    if (!SigMemo || !state_.SigCurrent) return;
+    const std::string_view text = ShownText(state_.SigCurrent);
     SigMemoRecord record;
     record.length = static_cast<std::uint16_t>(text.size());
     std::memcpy(record.buffer, text.data(), text.size());

@@ -8,6 +8,7 @@ namespace tv {
 class TMemo;
 }
 namespace sigdata {
+struct SigState;
 struct TSigNode;
 }
 
@@ -25,7 +26,8 @@ std::string_view ShownText(const sigdata::TSigNode* node);
 // not (browse mode). Each button's operation works on the list and saves it at once.
 class TSigWindow : public tv::TDialog {
   public:
-    TSigWindow();
+    // A window over the list of `state`, which outlives it.
+    explicit TSigWindow(sigdata::SigState& state);
     ~TSigWindow() override;
 
     // Answers cmSigWindowPing and runs the operations of the window's buttons. Esc (cmCancel) is
@@ -59,6 +61,9 @@ class TSigWindow : public tv::TDialog {
     // After the list, SigCurrent or a location changed outside the window: the command states
     // follow the list again for the current mode, and in browse mode the memo shows SigCurrent.
     void FollowListChange();
+
+  private:
+    sigdata::SigState& state_;
 };
 
 }  // namespace wrenlist

@@ -1,11 +1,12 @@
 #include "manager/sig_window_openings.h"
 
+#include "manager/command_context.h"
 #include "manager/commands.h"
-#include "manager/sig_app.h"
 #include "manager/sig_window.h"
 #include "sigdata/state.h"
-#include "tv/editor/memo.h"
 #include "tv/app/desktop.h"
+#include "tv/app/program.h"
+#include "tv/editor/memo.h"
 
 namespace wrenlist {
 
@@ -19,37 +20,34 @@ TSigWindow* findOpenSigWindow() {
     return dynamic_cast<TSigWindow*>(Message(Desktop, evBroadcast, cmSigWindowPing, nullptr));
 }
 
-// Brings the open sig window to the front, or makes one. False when none could be made: the
+// Brings the open sig window to the front, or makes one. nullptr when none could be made: the
 // window was discarded with its memo, and the opening stops there.
-bool bringUpSigWindow(TSigApp& app) {
+TSigWindow* bringUpSigWindow(const CommandContext& context) {
     if (TSigWindow* open = findOpenSigWindow()) {
-        app.SigWindow = open;
         open->Select();
-        return true;
+        return open;
     }
-    auto* window = new TSigWindow;
-    app.SigWindow = window;
-    if (app.InsertWindow(window) == nullptr) {
-        app.SigWindow = nullptr;
-        return false;
-    }
-    return true;
+    auto* window = new TSigWindow(context.state());
+    return context.insertWindow(window) ? window : nullptr;
 }
 
 }  // namespace
 
-void OpenSigWindowToAdd(TSigApp& app) {
-    if (!bringUpSigWindow(app)) return;
+TSigWindow* OpenSigWindowToAdd(const CommandContext& context) {
+    TSigWindow* window = bringUpSigWindow(context);
+    if (!window) return nullptr;
     TView::EnableCommand(cmSigAdd);
     TView::DisableCommands({cmSigBack, cmSigForward, cmSigDelete, cmSigChoose, cmSigLast});
     // Last moves the insertion point, so it needs a current sig.
-    if (sigdata::sigState().SigCurrent) TView::EnableCommand(cmSigLast);
-    app.SigWindow->ShowPosition();
+    if (context.state().SigCurrent) TView::EnableCommand(cmSigLast);
+    window->ShowPosition();
+    return window;
 }
 
-void OpenSigWindowToBrowse(TSigApp& app) {
-    sigdata::SigState& state = sigdata::sigState();
-    if (!bringUpSigWindow(app)) return;
+TSigWindow* OpenSigWindowToBrowse(const CommandContext& context) {
+    sigdata::SigState& state = context.state();
+    TSigWindow* window = bringUpSigWindow(context);
+    if (!window) return nullptr;
     TView::EnableCommands({cmSigForward, cmSigDelete});
     TView::DisableCommands({cmSigAdd, cmSigBack, cmSigChoose});
     if (!state.ActiveSigPath.empty() && state.SigHead)
@@ -61,32 +59,35 @@ void OpenSigWindowToBrowse(TSigApp& app) {
     }
     state.SigCurrent = state.SigHead;
     if (state.SigCurrent) {
-        app.SigWindow->ShowCurrentSig();
+        window->ShowCurrentSig();
         if (!state.SigCurrent->Next) TView::DisableCommand(cmSigForward);
     } else {
         // The memo keeps its text; only Cancel works.
         TView::DisableCommands({cmSigBack, cmSigForward, cmSigDelete});
-        app.SigWindow->ShowPosition();
+        window->ShowPosition();
     }
+    return window;
 }
 
-void ShowCurrentSigInWindow(TSigApp& app) {
+TSigWindow* ShowCurrentSigInWindow(const CommandContext& context) {
     const bool wasOpen = findOpenSigWindow() != nullptr;
-    if (!bringUpSigWindow(app)) return;
+    TSigWindow* window = bringUpSigWindow(context);
+    if (!window) return nullptr;
     // A new window opens in browse mode; an open one keeps its mode.
     if (!wasOpen) TView::DisableCommand(cmSigAdd);
-    app.SigWindow->FollowListChange();
+    window->FollowListChange();
+    return window;
 }
 
 void SigCurrentChanged() {
     if (TSigWindow* open = findOpenSigWindow()) open->FollowListChange();
 }
 
-void ShowUndoneChange(TSigApp& app) {
+TSigWindow* ShowUndoneChange(const CommandContext& context) {
     if (findOpenSigWindow() && TView::CommandEnabled(cmSigAdd) && SigMemo &&
         SigMemo->Text().empty())
         TView::DisableCommand(cmSigAdd);
-    ShowCurrentSigInWindow(app);
+    return ShowCurrentSigInWindow(context);
 }
 
 void SaveChangedSigInWindow() {

@@ -2,19 +2,20 @@
 
 namespace wrenlist {
 
-class TSigApp;
+class CommandContext;
+class TSigWindow;
 
 // The sig window's openings: each brings an open sig window forward (found by cmSigWindowPing)
-// or makes a new one, remembers it in app.SigWindow and inserts it into the desktop, then sets
-// the mode's command states. A window that the desktop discards ends the opening quietly.
-void OpenSigWindowToAdd(TSigApp& app);     // cmAddSig
-void OpenSigWindowToBrowse(TSigApp& app);  // cmDeleteSig and cmDisplaySigs
+// or makes a new one and inserts it into the desktop, then sets the mode's command states, and
+// returns the window. A window that the desktop discards ends the opening quietly, with nullptr.
+TSigWindow* OpenSigWindowToAdd(const CommandContext& context);     // cmAddSig
+TSigWindow* OpenSigWindowToBrowse(const CommandContext& context);  // cmDeleteSig and cmDisplaySigs
 
 // Shows SigCurrent after it was moved by a search: an open window in browse mode shows it, one in
 // add mode keeps the text being typed (the sig becomes where the next add goes); with no window
 // open, one opens in browse mode on SigCurrent (not on the first sig). The window comes to the
-// front.
-void ShowCurrentSigInWindow(TSigApp& app);
+// front. Returns the window, or nullptr as the openings do.
+TSigWindow* ShowCurrentSigInWindow(const CommandContext& context);
 
 // To be called after something outside the sig window changed the list, SigCurrent or a location
 // (a random choice, another database, a new active sig location): an open sig window sets its
@@ -26,7 +27,7 @@ void SigCurrentChanged();
 // Shows where an undo changed the list: as ShowCurrentSigInWindow, except that an open window in
 // add mode with nothing typed turns to browsing, so the sig put back (or the neighbour of the one
 // taken out) shows.
-void ShowUndoneChange(TSigApp& app);
+TSigWindow* ShowUndoneChange(const CommandContext& context);
 
 // Sigs > Save Changed Sig, for the open sig window (the command may reach the application while
 // another window is in front).

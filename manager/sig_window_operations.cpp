@@ -58,16 +58,15 @@ void TSigWindow::AddMemoAsSig() {
 }
 
 bool TSigWindow::MemoChanged() const {
-    sigdata::SigState& state = sigdata::sigState();
-    if (!SigMemo || !state.SigCurrent || inAddMode()) return false;
-    return SigMemo->Text() != ShownText(state.SigCurrent);
+    if (!SigMemo || !state_.SigCurrent || inAddMode()) return false;
+    return SigMemo->Text() != ShownText(state_.SigCurrent);
 }
 
 void TSigWindow::SaveChangedSig() {
     if (!MemoChanged()) return;
     const std::string text(SigMemo->Text());
     // The memo already shows the new text; only a list loaded again must be shown anew.
-    sigdata::ChangeSig(sigdata::sigState().SigCurrent, text, [this](bool reloaded) {
+    sigdata::ChangeSig(state_.SigCurrent, text, [this](bool reloaded) {
         if (reloaded)
             FollowListChange();
         else
@@ -76,63 +75,58 @@ void TSigWindow::SaveChangedSig() {
 }
 
 void TSigWindow::StepBack() {
-    sigdata::SigState& state = sigdata::sigState();
-    if (!state.SigCurrent || !state.SigCurrent->Prev) return;
-    state.SigCurrent = state.SigCurrent->Prev;
-    if (state.SigCurrent->Next) EnableCommand(cmSigForward);
-    if (!state.SigCurrent->Prev) DisableCommand(cmSigBack);
+    if (!state_.SigCurrent || !state_.SigCurrent->Prev) return;
+    state_.SigCurrent = state_.SigCurrent->Prev;
+    if (state_.SigCurrent->Next) EnableCommand(cmSigForward);
+    if (!state_.SigCurrent->Prev) DisableCommand(cmSigBack);
     ShowCurrentSig();
 }
 
 void TSigWindow::StepForward() {
-    sigdata::SigState& state = sigdata::sigState();
-    if (!state.SigCurrent || !state.SigCurrent->Next) return;
-    state.SigCurrent = state.SigCurrent->Next;
-    if (state.SigCurrent->Prev) EnableCommand(cmSigBack);
+    if (!state_.SigCurrent || !state_.SigCurrent->Next) return;
+    state_.SigCurrent = state_.SigCurrent->Next;
+    if (state_.SigCurrent->Prev) EnableCommand(cmSigBack);
     ShowCurrentSig();
-    if (!state.SigCurrent->Next) DisableCommand(cmSigForward);
+    if (!state_.SigCurrent->Next) DisableCommand(cmSigForward);
 }
 
 void TSigWindow::StepToLast() {
-    sigdata::SigState& state = sigdata::sigState();
-    if (!state.SigCurrent) return;
-    while (state.SigCurrent->Next) state.SigCurrent = state.SigCurrent->Next;
+    if (!state_.SigCurrent) return;
+    while (state_.SigCurrent->Next) state_.SigCurrent = state_.SigCurrent->Next;
     // In add mode only the insertion point moves: the text being typed stays.
     if (!inAddMode()) {
-        if (state.SigCurrent->Prev) EnableCommand(cmSigBack);
+        if (state_.SigCurrent->Prev) EnableCommand(cmSigBack);
         ShowCurrentSig();
     }
     DisableCommand(cmSigForward);
 }
 
 void TSigWindow::DeleteCurrentSig() {
-    sigdata::SigState& state = sigdata::sigState();
-    if (!state.SigCurrent) return;
+    if (!state_.SigCurrent) return;
     if (MessageBox(kDeleteQuestion, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
     // The predecessor becomes current, or the successor when there is none; the window shows it
     // (or nothing, after the last sig) before the save can report anything.
-    sigdata::DeleteSig(state.SigCurrent, [this](bool) { FollowListChange(); });
+    sigdata::DeleteSig(state_.SigCurrent, [this](bool) { FollowListChange(); });
 }
 
 void TSigWindow::ChooseCurrentSig() {
-    if (!sigdata::sigState().SigCurrent) return;
+    if (!state_.SigCurrent) return;
     // A failure has shown its box; the window stays as it is either way.
     static_cast<void>(sigdata::WriteActiveSig());
 }
 
 void TSigWindow::FollowListChange() {
-    sigdata::SigState& state = sigdata::sigState();
-    const bool hasCurrent = state.SigCurrent != nullptr;
+    const bool hasCurrent = state_.SigCurrent != nullptr;
     if (inAddMode()) {
         DisableCommands({cmSigBack, cmSigForward, cmSigDelete, cmSigChoose});
         setCommand(cmSigLast, hasCurrent);
         ShowPosition();
         return;
     }
-    setCommand(cmSigBack, hasCurrent && state.SigCurrent->Prev);
-    setCommand(cmSigForward, hasCurrent && state.SigCurrent->Next);
+    setCommand(cmSigBack, hasCurrent && state_.SigCurrent->Prev);
+    setCommand(cmSigForward, hasCurrent && state_.SigCurrent->Next);
     setCommand(cmSigDelete, hasCurrent);
-    setCommand(cmSigChoose, hasCurrent && !state.ActiveSigPath.empty());
+    setCommand(cmSigChoose, hasCurrent && !state_.ActiveSigPath.empty());
     setCommand(cmSigLast, hasCurrent);
     // The list changed under the window: with no sig left, a memo still showing a sig of the old
     // list would pass for a stored sig, so it is emptied.
@@ -143,13 +137,12 @@ void TSigWindow::FollowListChange() {
 }
 
 void TSigWindow::ShowPosition() {
-    sigdata::SigState& state = sigdata::sigState();
-    if (inAddMode() || !state.SigCurrent) {
+    if (inAddMode() || !state_.SigCurrent) {
         SetFrameNote("");
         return;
     }
     // Constant time: the list keeps SigCurrent's position through every step.
-    std::string note = PositionNote(sigdata::currentIndex() + 1, state.SigCount);
+    std::string note = PositionNote(sigdata::currentIndex() + 1, state_.SigCount);
     if (MemoChanged()) note += kChangedNote;
     SetFrameNote(note);
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "manager/messages.h"
-#include "manager/program_run.h"
 #include "sigdata/io_error_text.h"
 #include "sigdata/list_commit.h"
 #include "sigdata/location_commit.h"
@@ -43,7 +42,7 @@ namespace {
 // No screen is left for a box: what goes wrong is kept for the one line.
 class QuietReports : public sigdata::Reports {
   public:
-    QuietReports() : state_(sigdata::sigState()), program_(state_.reports()) {
+    explicit QuietReports(sigdata::SigState& state) : state_(state), program_(state_.reports()) {
         state_.setReports(this);
     }
     ~QuietReports() override { state_.setReports(&program_); }
@@ -69,9 +68,9 @@ class QuietReports : public sigdata::Reports {
 
 }  // namespace
 
-void SaveUnsavedBeforeTheEnd(std::ostream& err) {
+void SaveUnsavedBeforeTheEnd(sigdata::SigState& state, std::ostream& err) {
     if (!AnyUnsavedChanges()) return;
-    QuietReports quiet;
+    QuietReports quiet(state);
     std::optional<int>& failure = quiet.failure;
     const bool& busy = quiet.busy;
     bool saved = false;

@@ -2,6 +2,10 @@
 
 #include <ostream>
 
+namespace sigdata {
+struct SigState;
+}
+
 // Changes that stand only in memory, after a save failed or another wrenlist copy held the lock:
 // what wrenlist does with them before it leaves or gives up the list.
 
@@ -17,7 +21,7 @@ bool AnyUnsavedChanges();
 bool SaveOrDropUnsaved();
 
 // For an end by a signal or a closed terminal, after the terminal has been restored: one more
-// save of whatever is unsaved, with no box; one line on `err` says how it went.
-void SaveUnsavedBeforeTheEnd(std::ostream& err);
+// save of whatever is unsaved in `state`, with no box; one line on `err` says how it went.
+void SaveUnsavedBeforeTheEnd(sigdata::SigState& state, std::ostream& err);
 
 }  // namespace wrenlist

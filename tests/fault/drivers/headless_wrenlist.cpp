@@ -20,6 +20,7 @@
 #include <string>
 
 #include "manager/program_run.h"
+#include "sigdata/state.h"
 #include "tv/app/message_box.h"
 #include "tv/backend/headless_backend.h"
 #include "tv/core/key_codes.h"
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
             inputs.pop_front();
         }
     });
-    const int status = wrenlist::RunWrenlist(std::cerr);
+    const int status = wrenlist::RunWrenlist(sigdata::sigState(), std::cerr);
     backend->setIdleHook({});
     return status;
 }

@@ -170,7 +170,7 @@ class SigAppTest : public ::testing::Test {
     // Runs the whole start-up sequence (the harness answers its boxes).
     template <typename App = wrenlist::TSigApp>
     App& start() {
-        auto made = std::make_unique<App>();
+        auto made = std::make_unique<App>(state_.state());
         App& ref = *made;
         app = std::move(made);
         return ref;

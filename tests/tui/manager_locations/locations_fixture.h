@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "manager/commands.h"
+#include "manager/locations_window.h"
 #include "manager/sig_app.h"
+#include "manager/sig_window.h"
 #include "manager_harness/sig_app_harness.h"
 #include "sigdata/sigdata.h"
+#include "tv/app/desktop.h"
 #include "tv/backend/headless_backend.h"
 #include "tv/core/key_codes.h"
 #include "tv/file_dialog/file_dialog.h"
@@ -48,6 +51,17 @@ inline void clickFirstButton(tv::HeadlessBackend& b) {
         }
     }
     b.pushKey(tv::kbEnter);
+}
+
+// The open window of each kind, found by its answer to the ping as the program finds it; nullptr
+// when none is open.
+inline wrenlist::TLocationsWindow* locationsWindow() {
+    return dynamic_cast<wrenlist::TLocationsWindow*>(
+        tv::Message(tv::Desktop, tv::evBroadcast, wrenlist::cmLocationsPing, nullptr));
+}
+inline wrenlist::TSigWindow* sigWindow() {
+    return dynamic_cast<wrenlist::TSigWindow*>(
+        tv::Message(tv::Desktop, tv::evBroadcast, wrenlist::cmSigWindowPing, nullptr));
 }
 
 inline tv::TFileDialog* fileDialogInFront() {

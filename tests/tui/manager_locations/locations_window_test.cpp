@@ -62,7 +62,7 @@ TEST_F(LocationsWindow, IsBuiltAsTheLayoutSays) {
     std::vector<std::string> screen;
     harness.then(pressAltV);
     harness.then([&](tv::HeadlessBackend& b) {
-        shown = app->LocationsWindow;
+        shown = locationsWindow();
         screen = b.lines();
         ASSERT_NE(shown, nullptr);
         ASSERT_EQ(shown->Subviews().size(), 6u);
@@ -105,7 +105,7 @@ TEST_F(LocationsWindow, IsBuiltAsTheLayoutSays) {
 TEST_F(LocationsWindow, ShowsTheWarningsWhereNoLocationIsSet) {
     std::vector<std::string> texts;
     harness.then(pressAltV);
-    harness.then([&](tv::HeadlessBackend&) { texts = lineTexts(*app->LocationsWindow); });
+    harness.then([&](tv::HeadlessBackend&) { texts = lineTexts(*locationsWindow()); });
 
     run();
 
@@ -120,7 +120,7 @@ TEST_F(LocationsWindow, ShowsThePathsAndWarnsOnlyWhereOneIsMissing) {
     write("SIGS.DB", "");
     std::vector<std::string> texts;
     harness.then(pressAltV);
-    harness.then([&](tv::HeadlessBackend&) { texts = lineTexts(*app->LocationsWindow); });
+    harness.then([&](tv::HeadlessBackend&) { texts = lineTexts(*locationsWindow()); });
 
     run();
 
@@ -136,12 +136,12 @@ TEST_F(LocationsWindow, OpensOnceAndComesToTheFrontWhenAskedAgain) {
     tv::TWindow* other = nullptr;
     harness.then(pressAltV);
     harness.then([&](tv::HeadlessBackend& b) {
-        first = app->LocationsWindow;
+        first = locationsWindow();
         pressAltV(b);
     });
     harness.then([&](tv::HeadlessBackend&) {
         EXPECT_EQ(locationsWindowsOnDesktop(), 1);
-        EXPECT_EQ(app->LocationsWindow, first);
+        EXPECT_EQ(locationsWindow(), first);
         // Another window in front of it.
         other = app->InsertWindow(new tv::TWindow(tv::TRect(0, 0, 75, 20), "Other", 1));
         ASSERT_EQ(frontWindow(), other);
@@ -166,19 +166,19 @@ TEST_F(LocationsWindow, ComesToTheFrontFromBehindTheSigWindow) {
     harness.thenKey(tv::kbF8);  // the sig window
     harness.then(pressAltV);
     harness.then([&](tv::HeadlessBackend& b) {
-        locations = app->LocationsWindow;
+        locations = locationsWindow();
         ASSERT_EQ(frontWindow(), locations);
         b.pushKey(tv::kbF6);  // the next window: the sig window comes forward
     });
     harness.then([&](tv::HeadlessBackend& b) {
-        ASSERT_NE(app->SigWindow, nullptr);
-        ASSERT_EQ(frontWindow(), app->SigWindow);
+        ASSERT_NE(sigWindow(), nullptr);
+        ASSERT_EQ(frontWindow(), sigWindow());
         pressAltV(b);
     });
     harness.then([&](tv::HeadlessBackend&) {
         EXPECT_EQ(frontWindow(), locations);
         EXPECT_EQ(locationsWindowsOnDesktop(), 1);
-        EXPECT_TRUE(tv::Desktop->Contains(app->SigWindow));
+        EXPECT_TRUE(tv::Desktop->Contains(sigWindow()));
     });
 
     run();
@@ -191,10 +191,10 @@ TEST_F(LocationsWindow, TakesItsTextsWhenBuiltAndNewOnesAfterReopening) {
     std::vector<std::string> reopened;
     TLocationsWindow* first = nullptr;
     harness.then(pressAltV);
-    harness.then([&](tv::HeadlessBackend&) { first = app->LocationsWindow; });
+    harness.then([&](tv::HeadlessBackend&) { first = locationsWindow(); });
     choose(tv::kbF4, "ACTIVE.SIG");
     harness.then([&](tv::HeadlessBackend& b) {
-        whileOpen = lineTexts(*app->LocationsWindow);
+        whileOpen = lineTexts(*locationsWindow());
         b.pushKey(tv::kbAltF3);  // closes it
     });
     harness.then([&](tv::HeadlessBackend& b) {
@@ -202,7 +202,7 @@ TEST_F(LocationsWindow, TakesItsTextsWhenBuiltAndNewOnesAfterReopening) {
         pressAltV(b);
     });
     harness.then([&](tv::HeadlessBackend&) {
-        reopened = lineTexts(*app->LocationsWindow);
+        reopened = lineTexts(*locationsWindow());
         EXPECT_EQ(locationsWindowsOnDesktop(), 1);
     });
 
@@ -226,7 +226,7 @@ TEST_F(LocationsWindow, EditingALineChangesNoLocation) {
         b.pushKey(tv::kbTab);
         b.pushText("X");
     });
-    harness.then([&](tv::HeadlessBackend&) { texts = lineTexts(*app->LocationsWindow); });
+    harness.then([&](tv::HeadlessBackend&) { texts = lineTexts(*locationsWindow()); });
 
     run();
 
@@ -250,14 +250,13 @@ TEST_F(LocationsWindow, ALongPathScrollsWithinItsLine) {
     harness.then(pressAltV);
     harness.then([](tv::HeadlessBackend& b) { b.pushKey(tv::kbHome); });
     harness.then([&](tv::HeadlessBackend& b) {
-        auto* line = dynamic_cast<tv::TInputLine*>(app->LocationsWindow->Subviews()[0]);
+        auto* line = dynamic_cast<tv::TInputLine*>(locationsWindow()->Subviews()[0]);
         text = line->Text();
         atStart = shownPart(b, *line);
         b.pushKey(tv::kbEnd);
     });
-    harness.then([&](tv::HeadlessBackend& b) {
-        atEnd = shownPart(b, *app->LocationsWindow->Subviews()[0]);
-    });
+    harness.then(
+        [&](tv::HeadlessBackend& b) { atEnd = shownPart(b, *locationsWindow()->Subviews()[0]); });
 
     run();
 

@@ -77,7 +77,7 @@ TEST_F(MouseSetUp, TheMouseAloneSetsTheLocationsWritesASigAndShowsThem) {
     harness.then([](tv::HeadlessBackend& b) { clickOn(b, "Choose Sig"); });
     menuItem("View file locations");
     harness.then([&](tv::HeadlessBackend& b) {
-        TLocationsWindow* w = app->LocationsWindow;
+        TLocationsWindow* w = locationsWindow();
         ASSERT_NE(w, nullptr);
         for (tv::TView* v : w->Subviews()) {
             if (auto* line = dynamic_cast<tv::TInputLine*>(v)) shownPaths.push_back(line->Text());
@@ -85,8 +85,7 @@ TEST_F(MouseSetUp, TheMouseAloneSetsTheLocationsWritesASigAndShowsThem) {
         const tv::TPoint icon = w->MakeGlobal({3, 0});
         b.pushClick(icon.x, icon.y);
     });
-    harness.then(
-        [&](tv::HeadlessBackend&) { closedByIcon = !tv::Desktop->Contains(app->LocationsWindow); });
+    harness.then([&](tv::HeadlessBackend&) { closedByIcon = locationsWindow() == nullptr; });
 
     run();
 

@@ -61,7 +61,7 @@ TEST_P(Ending, EndsWithStatusZeroAfterReleasingTheSigs) {
     harness.thenKey(tv::kbF9);
     std::ostringstream err;
 
-    EXPECT_EQ(wrenlist::RunWrenlist(err), 0);
+    EXPECT_EQ(wrenlist::RunWrenlist(sigdata::sigState(), err), 0);
     EXPECT_TRUE(started);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(sigdata::sigState().SigHead, nullptr);
@@ -115,7 +115,7 @@ TEST_F(ProgramRun, ARunTimeStopEndsTheRunWithItsCodeAndOneLine) {
     harness.thenKey(tv::kbF9);  // never reached
     std::ostringstream err;
 
-    EXPECT_EQ(wrenlist::RunWrenlist(err), 100);
+    EXPECT_EQ(wrenlist::RunWrenlist(sigdata::sigState(), err), 100);
     const std::string report = err.str();
     EXPECT_EQ(report.rfind("wrenlist: run-time stop 100 (Disk read error): ", 0), 0u) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;

@@ -149,16 +149,19 @@ TEST_F(StartUpScreen, ABoxClosedWithEscOrItsCloseIconStillLeadsToTheNext) {
 
 TEST_F(StartUpScreen, TheClipboardIsAHiddenEditWindowOnTheDesktop) {
     writeLocations({"a sig"});
-    TSigApp& sigApp = start();
+    start();
 
-    ASSERT_NE(sigApp.ClipWindow, nullptr);
-    EXPECT_EQ(tv::Clipboard, sigApp.ClipWindow->Editor);
-    EXPECT_FALSE(sigApp.ClipWindow->Editor->CanUndo);
-    EXPECT_FALSE(sigApp.ClipWindow->GetState(tv::sfVisible));
-    EXPECT_TRUE(tv::Desktop->Contains(sigApp.ClipWindow));
-    EXPECT_NE(tv::Desktop->Current, sigApp.ClipWindow);
-    EXPECT_EQ(sigApp.ClipWindow->GetBounds(), tv::Desktop->GetExtent());
-    EXPECT_EQ(sigApp.ClipWindow->Number, tv::wnNoNumber);
+    // The program keeps the clipboard window only as the owner of its editor.
+    ASSERT_NE(tv::Clipboard, nullptr);
+    auto* clipWindow = dynamic_cast<tv::TEditWindow*>(tv::Clipboard->Owner);
+    ASSERT_NE(clipWindow, nullptr);
+    EXPECT_EQ(tv::Clipboard, clipWindow->Editor);
+    EXPECT_FALSE(clipWindow->Editor->CanUndo);
+    EXPECT_FALSE(clipWindow->GetState(tv::sfVisible));
+    EXPECT_TRUE(tv::Desktop->Contains(clipWindow));
+    EXPECT_NE(tv::Desktop->Current, clipWindow);
+    EXPECT_EQ(clipWindow->GetBounds(), tv::Desktop->GetExtent());
+    EXPECT_EQ(clipWindow->Number, tv::wnNoNumber);
     // Nothing of it shows: the desktop is empty.
     EXPECT_EQ(harness.screen().findLine("Clipboard"), -1) << harness.screen().dump();
 

@@ -62,8 +62,13 @@ class SigWindowTest : public SigAppTest {
         harness.boxes.clear();
     }
 
-    void openToAdd() { wrenlist::OpenSigWindowToAdd(*app); }
-    void openToBrowse() { wrenlist::OpenSigWindowToBrowse(*app); }
+    // The window the opening returns: the one open, a new one, or nullptr when it was refused.
+    wrenlist::TSigWindow* openToAdd() {
+        return wrenlist::OpenSigWindowToAdd(app->commandContext());
+    }
+    wrenlist::TSigWindow* openToBrowse() {
+        return wrenlist::OpenSigWindowToBrowse(app->commandContext());
+    }
 
     // Runs each step as its button (or the shell's menu command) would.
     void perform(const std::vector<WindowStep>& steps) {

@@ -105,9 +105,9 @@ using SigWindowOnce = SigWindowTest;
 // comes back to the front with its text and the focus within it as they were.
 TEST_F(SigWindowOnce, AnOpeningBringsTheOpenWindowForward) {
     startWith({"A", "B"});
-    openToAdd();
+    TSigWindow* opened = openToAdd();
     TSigWindow* first = &window();
-    EXPECT_EQ(app->SigWindow, first);
+    EXPECT_EQ(opened, first);
     setMemo("typed");
     first->FocusNext(false);  // to Cancel
     tv::TView* focusedButton = first->Current;
@@ -115,10 +115,9 @@ TEST_F(SigWindowOnce, AnOpeningBringsTheOpenWindowForward) {
     app->InsertWindow(other);
     ASSERT_EQ(tv::Desktop->Current, other);
 
-    openToAdd();
+    EXPECT_EQ(openToAdd(), first);
     EXPECT_EQ(windowCount(), 1);
     EXPECT_EQ(&window(), first);
-    EXPECT_EQ(app->SigWindow, first);
     EXPECT_EQ(tv::Desktop->Current, first);
     EXPECT_EQ(first->Current, focusedButton);
     EXPECT_EQ(memo(), "typed");
@@ -213,12 +212,9 @@ TEST_F(SigWindowRefused, AWindowTheDesktopDiscardsEndsTheOpeningQuietly) {
     ASSERT_EQ(tv::Desktop->Current, busy);
     const std::string statesBefore = states();
     for (int mode = 0; mode < 2; ++mode) {
-        if (mode == 0)
-            openToAdd();
-        else
-            openToBrowse();
+        TSigWindow* opened = mode == 0 ? openToAdd() : openToBrowse();
+        EXPECT_EQ(opened, nullptr);
         EXPECT_EQ(openWindow(), nullptr);
-        EXPECT_EQ(app->SigWindow, nullptr);
         EXPECT_EQ(SigMemo, nullptr);
         EXPECT_EQ(states(), statesBefore);
         EXPECT_EQ(current(), "C");
