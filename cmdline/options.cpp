@@ -24,17 +24,16 @@ std::string setLimit(std::size_t& limit, const char* value, const char* name) {
     return "";
 }
 
+// An option without a value that turns on a flag.
+template <bool PickOptions::*kFlag>
+std::string setFlag(PickOptions& o, const char*) {
+    o.*kFlag = true;
+    return "";
+}
+
 const OptionSpec kOptions[] = {
-    {'h', "help", nullptr, "show this help and end",
-     [](PickOptions& o, const char*) -> std::string {
-         o.help = true;
-         return "";
-     }},
-    {'V', "version", nullptr, "show the version line and end",
-     [](PickOptions& o, const char*) -> std::string {
-         o.version = true;
-         return "";
-     }},
+    {'h', "help", nullptr, "show this help and end", setFlag<&PickOptions::help>},
+    {'V', "version", nullptr, "show the version line and end", setFlag<&PickOptions::version>},
     {'C', "directory", "DIR",
      "run as if started in DIR: SIGSDB.CFG and every relative path in it are taken from DIR",
      [](PickOptions& o, const char* value) -> std::string {
@@ -45,15 +44,9 @@ const OptionSpec kOptions[] = {
     {'p', "print", nullptr,
      "after writing the active sig file, print the same text on standard output with LF line "
      "ends; every console line goes to standard error",
-     [](PickOptions& o, const char*) -> std::string {
-         o.print = true;
-         return "";
-     }},
+     setFlag<&PickOptions::print>},
     {'q', "quiet", nullptr, "leave out the progress lines; problems are still reported",
-     [](PickOptions& o, const char*) -> std::string {
-         o.quiet = true;
-         return "";
-     }},
+     setFlag<&PickOptions::quiet>},
     {0, "max-lines", "N",
      "draw only among the sigs of at most N lines (their own lines, without the e-mail info)",
      [](PickOptions& o, const char* value) {

@@ -31,6 +31,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pty_session.h"
@@ -70,70 +71,66 @@ double sinceKey(PtySession& s, Clock::time_point key) {
     return msBetween(key, s.waitQuietAfter(key));
 }
 
-double startup(const Options& o) {
+// The ms from sending `keys` to the screen at rest after a save put `file` in place.
+double untilReplaced(PtySession& s, std::string_view keys, const std::string& file) {
+    const auto key = Clock::now();
+    s.send(keys);
+    s.waitForReplaced(file);
+    return sinceKey(s, key);
+}
+
+// F6 (to add) or F8 (to browse): the sig window, drawn and at rest.
+void openSigWindow(PtySession& s, const char* key) {
+    s.send(key);
+    s.waitFor("Sig. Window");
+    s.waitQuiet();
+}
+
+// A figure of a session at the big database: it starts at the first screen; after it the session
+// ends with Alt+X and its peak is noted.
+double atBigDatabase(const Options& o, double (*figure)(PtySession&)) {
     PtySession s(o.db, o.wrenlist);
     s.waitFor("Exit");
-    const double ms = msBetween(s.started(), s.waitQuiet());
-    listKib.push_back(s.largeBlocksKib());
+    const double ms = figure(s);
     peaks.push_back(s.endWithAltX());
     return ms;
 }
 
-double add(const Options& o) {
-    PtySession s(o.db, o.wrenlist);
-    s.waitFor("Exit");
-    s.send(kF6);
-    s.waitFor("Sig. Window");
-    s.waitQuiet();
+double startup(PtySession& s) {
+    const double ms = msBetween(s.started(), s.waitQuiet());
+    listKib.push_back(s.largeBlocksKib());
+    return ms;
+}
+
+double add(PtySession& s) {
+    openSigWindow(s, kF6);
     s.send("Bench sig");
     s.waitQuiet();
     s.send("\t");  // the focus to the Add sig button
     s.waitQuiet();
-    const auto key = Clock::now();
-    s.send(" ");
-    s.waitForReplaced("SIGS.DB");
-    const double ms = sinceKey(s, key);
-    peaks.push_back(s.endWithAltX());
-    return ms;
+    return untilReplaced(s, " ", "SIGS.DB");
 }
 
-double remove(const Options& o) {
-    PtySession s(o.db, o.wrenlist);
-    s.waitFor("Exit");
-    s.send(kF8);
-    s.waitFor("Sig. Window");
-    s.waitQuiet();
+double remove(PtySession& s) {
+    openSigWindow(s, kF8);
     s.forget();
     s.send("\x1b"
            "d");
     s.waitFor("sure?");
     s.waitQuiet();
-    const auto key = Clock::now();
-    s.send("\r");
-    s.waitForReplaced("SIGS.DB");
-    const double ms = sinceKey(s, key);
-    peaks.push_back(s.endWithAltX());
-    return ms;
+    return untilReplaced(s, "\r", "SIGS.DB");
 }
 
-double choose(const Options& o) {
-    PtySession s(o.db, o.wrenlist);
-    s.waitFor("Exit");
+double choose(PtySession& s) {
     s.waitQuiet();
     // F9 draws nothing; F10 right after it draws the menu bar once F9's work is done.
-    const auto key = Clock::now();
-    s.send(std::string(kF9) + kF10);
-    s.waitForReplaced("ACTIVE.SIG");
-    const double ms = sinceKey(s, key);
+    const double ms = untilReplaced(s, std::string(kF9) + kF10, "ACTIVE.SIG");
     s.send("\x1b");  // Escape: the menu bar closes
     s.waitQuiet();
-    peaks.push_back(s.endWithAltX());
     return ms;
 }
 
-double find(const Options& o) {
-    PtySession s(o.db, o.wrenlist);
-    s.waitFor("Exit");
+double find(PtySession& s) {
     s.send("\x06");  // Ctrl+F
     s.waitFor("Find Sig");
     s.waitQuiet();
@@ -146,7 +143,6 @@ double find(const Options& o) {
     const double ms = sinceKey(s, key);
     s.send("\r");
     s.waitQuiet();
-    peaks.push_back(s.endWithAltX());
     return ms;
 }
 
@@ -175,10 +171,7 @@ double import(const Options& o) {
     s.send("\r");
     s.waitFor(" sigs from fortunes?");
     const double asking = sinceKey(s, named);
-    const auto key = Clock::now();
-    s.send("\r");
-    s.waitForReplaced("SIGS.DB");
-    const double ms = asking + sinceKey(s, key);
+    const double ms = asking + untilReplaced(s, "\r", "SIGS.DB");
     s.endWithAltX();
     return ms;
 }
@@ -241,15 +234,15 @@ Options parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
     std::vector<Figure> figures = {
-        {"startup", [&] { return startup(o); }, {}},
+        {"startup", [&] { return atBigDatabase(o, startup); }, {}},
         {"cat", [&] { return command(o.db, {"cat", "SIGS.DB"}); }, {}},
-        {"add", [&] { return add(o); }, {}},
-        {"delete", [&] { return remove(o); }, {}},
+        {"add", [&] { return atBigDatabase(o, add); }, {}},
+        {"delete", [&] { return atBigDatabase(o, remove); }, {}},
         {"rewrite",
          [&] { return command(o.db, {o.floor, "rewrite", "SIGS.DB", "FLOOR.DB"}); }, {}},
-        {"choose", [&] { return choose(o); }, {}},
+        {"choose", [&] { return atBigDatabase(o, choose); }, {}},
         {"write", [&] { return command(o.db, {o.floor, "write", "FLOOR.SIG"}); }, {}},
-        {"find", [&] { return find(o); }, {}},
+        {"find", [&] { return atBigDatabase(o, find); }, {}},
         {"grep", [&] { return command(o.db, {"grep", "-z", "-c", "-i", kNowhere, "SIGS.DB"}); },
          {}},
         {"import", [&] { return import(o); }, {}},

@@ -29,7 +29,6 @@ namespace {
 
 using namespace wren_test;
 
-const std::string kOldActive = "-- \r\nThe old sig\r\n\r\nold info\r\n";
 const std::string kWritten = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\n";
 const std::string kWrittenWithoutInfo = "-- \r\nCarpe diem\r\n\r\n";
 // The sig with the one e-mail info line read from an input that never ends: 160 bytes kept.

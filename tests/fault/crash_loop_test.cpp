@@ -21,7 +21,6 @@ using namespace wren_test;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSigs = 100000;
-const std::string kAddedRecord = std::string("New sig, added by the driver\r\n") + '\0';
 
 // Sigs of the shapes a real database holds: one-liners, several lines with CR LF, empty ones, and
 // a few of 1201 characters, which are stored without a terminator.

@@ -19,6 +19,10 @@ inline const std::string kSaveDriver = WREN_FAULT_SAVE_DRIVER;
 inline const std::string kShim = WREN_FAULT_SHIM;
 inline const std::string kHeadlessWrenlist = WREN_FAULT_HEADLESS_WRENLIST;
 
+// The active sig file a case starts from, and the record the save driver's "add" appends.
+inline const std::string kOldActive = "-- \r\nThe old sig\r\n\r\nold info\r\n";
+inline const std::string kAddedRecord = std::string("New sig, added by the driver\r\n") + '\0';
+
 #ifdef WREN_FAULT_SANITIZED
 inline constexpr bool kSanitizedBuild = true;
 #else

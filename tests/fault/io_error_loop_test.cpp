@@ -49,7 +49,12 @@ RunOptions optionsFor(const Scenario& s, const fs::path& work, std::vector<std::
     return options;
 }
 
-const std::string kAddedRecord = std::string("New sig, added by the driver\r\n") + '\0';
+
+// A sig folder whose database holds "Carpe diem", with this e-mail info and an old active sig.
+void oneSigFolder(const fs::path& dir, const std::string& info) {
+    writeSigFolder(dir, records({"Carpe diem"}), info);
+    writeBytes((dir / "ACTIVE.SIG").string(), kOldActive);
+}
 
 std::vector<Scenario> scenarios() {
     std::vector<Scenario> list;
@@ -58,15 +63,10 @@ std::vector<Scenario> scenarios() {
     const std::string sigPart = "-- \r\nCarpe diem\r\n\r\n";
     list.push_back(Scenario{
         "ActiveSigFile",
-        [info](const fs::path& dir) {
-            writeBytes((dir / kConfigFileName).string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-            writeBytes((dir / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
-            writeBytes((dir / "EMAIL.INF").string(), info);
-            writeBytes((dir / "ACTIVE.SIG").string(), "-- \r\nThe old sig\r\n\r\nold info\r\n");
-        },
+        [info](const fs::path& dir) { oneSigFolder(dir, info); },
         {kWrenpickDynamic},
         "ACTIVE.SIG",
-        "-- \r\nThe old sig\r\n\r\nold info\r\n",
+        kOldActive,
         [full = sigPart + info](const std::string&) { return full; },
         sigPart});
 
@@ -97,17 +97,14 @@ std::vector<Scenario> scenarios() {
     list.push_back(Scenario{
         "ActiveSigInPlace",
         [shortInfo](const fs::path& dir) {
-            writeBytes((dir / kConfigFileName).string(), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-            writeBytes((dir / "SIGS.DB").string(), std::string("Carpe diem\0", 11));
-            writeBytes((dir / "EMAIL.INF").string(), shortInfo);
-            writeBytes((dir / "ACTIVE.SIG").string(), "-- \r\nThe old sig\r\n\r\nold info\r\n");
+            oneSigFolder(dir, shortInfo);
             fs::permissions(dir / "ACTIVE.SIG", fs::perms(0666));
             fs::permissions(dir, fs::perms(0755));
             fs::permissions(dir.parent_path(), fs::perms(0777));
         },
         {kWrenpickDynamic},
         "ACTIVE.SIG",
-        "-- \r\nThe old sig\r\n\r\nold info\r\n",
+        kOldActive,
         [full = sigPart + shortInfo](const std::string&) { return full; },
         sigPart,
         true});
@@ -115,10 +112,7 @@ std::vector<Scenario> scenarios() {
     // The active sig location names the database: nothing is written, whatever fails.
     list.push_back(Scenario{"ActiveSigIsTheDatabase",
                             [db](const fs::path& dir) {
-                                writeBytes((dir / kConfigFileName).string(),
-                                           "SIGS.DB\r\nSIGS.DB\r\nEMAIL.INF\r\n");
-                                writeBytes((dir / "SIGS.DB").string(), db);
-                                writeBytes((dir / "EMAIL.INF").string(), "A. Writer\r\n");
+                                writeSigFolder(dir, db, "A. Writer\r\n", "SIGS.DB");
                             },
                             {kWrenpickDynamic},
                             "SIGS.DB",

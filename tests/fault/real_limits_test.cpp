@@ -9,10 +9,8 @@ namespace {
 
 using namespace wren_test;
 
-const std::string kOldActive = "-- \r\nThe old sig\r\n\r\nold info\r\n";
 const std::string kOldConfig = "OLD.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
 const std::string kNewActive = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\n";
-const std::string kAddedRecord = std::string("New sig, added by the driver\r\n") + '\0';
 
 std::string bigEmailInfo() {
     std::string info;

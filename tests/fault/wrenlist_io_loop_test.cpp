@@ -42,7 +42,6 @@ struct Save {
 };
 
 const std::string kConfig = "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
-const std::string kOldActive = "-- \r\nThe old sig\r\n\r\nold info\r\n";
 
 std::function<bool(const std::string&)> is(std::string expected) {
     return [expected](const std::string& content) { return content == expected; };

@@ -30,6 +30,25 @@ inline std::string records(const std::vector<std::string>& sigs) {
     return bytes;
 }
 
+// The pieces of `bytes` each ended by `end`; what follows the last end is left out.
+inline std::vector<std::string> piecesEndedBy(const std::string& bytes, const std::string& end) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t at; (at = bytes.find(end, start)) != std::string::npos; start = at + end.size())
+        pieces.push_back(bytes.substr(start, at - start));
+    return pieces;
+}
+
+// The sigs of a database file (what records() wrote), in order.
+inline std::vector<std::string> recordsOf(const std::string& database) {
+    return piecesEndedBy(database, std::string(1, '\0'));
+}
+
+// The lines of SIGSDB.CFG, each ended by CR LF.
+inline std::vector<std::string> configLinesOf(const std::string& config) {
+    return piecesEndedBy(config, "\r\n");
+}
+
 // SIGSDB.CFG naming SIGS.DB, the active sig file and EMAIL.INF beside it, SIGS.DB holding
 // `database` and EMAIL.INF `emailInfo`. The active sig file is not made; an empty name leaves its
 // location unset.

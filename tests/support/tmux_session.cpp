@@ -24,6 +24,22 @@ std::string runNotingStatus(const std::string& program, const std::string& statu
     return command + "exec sleep 60";
 }
 
+std::string scriptNotingStatus(const std::string& script, const std::string& environment,
+                               const std::string& programLine, const std::string& statusFile,
+                               const std::string& after) {
+    writeBytes(script, environment + "exec " + programLine + "\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return runNotingStatus(script, statusFile, after);
+}
+
+std::string shimEnvironment(const std::string& shim, const std::filesystem::path& root,
+                            const std::string& faults) {
+    std::string asan = "verify_asan_link_order=0";
+    if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = old + (":" + asan);
+    return "export LD_PRELOAD=" + shim + " ASAN_OPTIONS=" + asan +
+           " WREN_FAULT_ROOT=" + root.string() + " " + faults + "\n";
+}
+
 std::string waitForStatus(const std::string& path, double seconds) {
     std::string status;
     poll(seconds, [&] {
@@ -144,6 +160,15 @@ std::string TmuxSession::format(const std::string& fmt) {
     std::string out = output("display-message -p -t " + session_ + " " + shellQuote(fmt));
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
+}
+
+pid_t TmuxSession::programPid() {
+    const std::string shell = format("#{pane_pid}");
+    std::istringstream children(
+        readBytes("/proc/" + shell + "/task/" + shell + "/children").value_or(""));
+    pid_t child = -1;
+    children >> child;
+    return child;
 }
 
 bool TmuxSession::waitFor(const std::vector<std::string>& needles, double seconds) {

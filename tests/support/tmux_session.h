@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -27,6 +29,18 @@ std::string shellQuote(const std::string& s);
 // `after`, then keeps the pane open, so that the screen the program left can still be read.
 std::string runNotingStatus(const std::string& program, const std::string& statusFile,
                             const std::string& after = "");
+
+// runNotingStatus of a script written to `script`: the shell lines of `environment` (exports, a
+// ulimit), then `exec` of `programLine` (a program, and redirections if any).
+std::string scriptNotingStatus(const std::string& script, const std::string& environment,
+                               const std::string& programLine, const std::string& statusFile,
+                               const std::string& after = "");
+
+// The environment line of a script that runs a program with the fault tests' shim preloaded (at
+// `shim`) acting below `root`; `faults` are the shim's own settings ("WREN_FAULT_CALL=rename
+// WREN_FAULT_AT=1 ..."). The address sanitizer is told the preload is meant.
+std::string shimEnvironment(const std::string& shim, const std::filesystem::path& root,
+                            const std::string& faults);
 
 // The exit status that runNotingStatus writes, once the line is complete; "" after the timeout.
 std::string waitForStatus(const std::string& path, double seconds = 10);
@@ -86,6 +100,9 @@ class TmuxSession {
     bool resize(int width, int height);
     // A tmux format of the pane, e.g. "#{alternate_on}", without the line end.
     std::string format(const std::string& fmt);
+    // The process the pane's shell runs (the program of a runNotingStatus command); -1 when it
+    // runs none.
+    pid_t programPid();
 
     // Polls the screen until it shows every needle, or none of them; false after the timeout.
     bool waitFor(const std::vector<std::string>& needles, double seconds = 10);

@@ -41,7 +41,7 @@ class Aerc : public ::testing::Test {
         if (!found) GTEST_SKIP() << "aerc is not installed (Debian package aerc): test skipped";
         aerc = *found;
         home.copyDemo();
-        sigs = sigsOf(readBytes(home.sigFile("SIGS.DB")).value());
+        sigs = recordsOf(readBytes(home.sigFile("SIGS.DB")).value());
         emailInfo = readBytes(home.sigFile("EMAIL.INF")).value();
         const std::filesystem::path config = home.home() / ".config" / "aerc";
         std::filesystem::create_directories(config);

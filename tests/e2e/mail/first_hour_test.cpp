@@ -55,15 +55,6 @@ class Walker {
     TmuxSession& pane_;
 };
 
-// The lines of SIGSDB.CFG.
-std::vector<std::string> configLines(const std::string& config) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = config.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(config.substr(start, end - start));
-    return lines;
-}
-
 TEST(ReadmeWalkthrough, HasTheStepsThisTestFollows) {
     const auto steps = walkthroughSteps(readBytes(WREN_README).value_or(""), kHeading);
     ASSERT_GE(steps.size(), 8u) << "no walkthrough under " << kHeading;
@@ -158,7 +149,7 @@ TEST(ReadmeWalkthrough, FromAnEmptyFolderToASigInAComposedMessage) {
             EXPECT_TRUE(poll(
                 10,
                 [&] {
-                    const auto lines = configLines(sigFile(kConfigFileName).value_or(""));
+                    const auto lines = configLinesOf(sigFile(kConfigFileName).value_or(""));
                     return lines.size() == 3 && lines[line] == fullPath(typed[0]);
                 }))
                 << escaped(sigFile(kConfigFileName).value_or("(none)")) << wrenlist->capture();
@@ -174,7 +165,7 @@ TEST(ReadmeWalkthrough, FromAnEmptyFolderToASigInAComposedMessage) {
             typedSigs = typed;
             EXPECT_FALSE(typedSigs.empty());
             EXPECT_TRUE(poll(
-                10, [&] { return sigsOf(sigFile("SIGS.DB").value_or("")) == typedSigs; }))
+                10, [&] { return recordsOf(sigFile("SIGS.DB").value_or("")) == typedSigs; }))
                 << escaped(sigFile("SIGS.DB").value_or("(none)")) << wrenlist->capture();
             EXPECT_TRUE(wrenlist->waitForGone({"Sig. Window"})) << wrenlist->capture();
         } else if (firstKey == "F9") {

@@ -20,7 +20,7 @@ class MailClient : public ::testing::TestWithParam<const char*> {
         }
         client = *found;
         home.copyDemo();
-        sigs = sigsOf(readBytes(home.sigFile("SIGS.DB")).value());
+        sigs = recordsOf(readBytes(home.sigFile("SIGS.DB")).value());
         emailInfo = readBytes(home.sigFile("EMAIL.INF")).value();
     }
 

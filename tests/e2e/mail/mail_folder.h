@@ -179,19 +179,6 @@ inline int separatorLines(const std::string& text) {
     return count;
 }
 
-// The sigs of a database file: NUL-ended records.
-inline std::vector<std::string> sigsOf(const std::string& database) {
-    std::vector<std::string> sigs;
-    std::size_t start = 0;
-    while (start < database.size()) {
-        const std::size_t end = database.find('\0', start);
-        if (end == std::string::npos) break;
-        sigs.push_back(database.substr(start, end - start));
-        start = end + 1;
-    }
-    return sigs;
-}
-
 // The e-mail info lines as the active sig file holds them: each line (ended by CR LF, LF or CR)
 // ended by CR LF. The lines here are short.
 inline std::string infoAsWritten(const std::string& emailInfo) {

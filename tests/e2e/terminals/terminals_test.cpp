@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -34,17 +35,9 @@ class Wrenlist {
                                        dir.path() / name);
         }
         SessionSetup setup{dir.path(), width, height, term, {}};
-        pane = std::make_unique<TmuxSession>(
-            setup, shellQuote(WRENLIST_PATH) + "; echo $? > status.txt; exec sleep 60");
+        pane = std::make_unique<TmuxSession>(setup, runNotingStatus(WRENLIST_PATH, "status.txt"));
     }
-    std::string status() {
-        std::string s;
-        poll(10, [&] {
-            s = readBytes(dir.file("status.txt")).value_or("");
-            return !s.empty() && s.back() == '\n';
-        });
-        return s;
-    }
+    std::string status() { return waitForStatus(dir.file("status.txt")); }
 
     wren_test::TempDir dir;
     std::unique_ptr<TmuxSession> pane;
@@ -125,16 +118,23 @@ std::string caseName(const ::testing::TestParamInfo<TermCase>& info) {
     return name + "_" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
-class OnTerminal : public ::testing::TestWithParam<TermCase> {};
+class OnTerminal : public ::testing::TestWithParam<TermCase> {
+  protected:
+    // wrenlist on the case's terminal and size, its first screen laid out.
+    void SetUp() override {
+        const TermCase& t = GetParam();
+        app = std::make_unique<Wrenlist>(t.term, t.width, t.height);
+        std::string why;
+        ASSERT_TRUE(waitForLayout(*app->pane, t.width, t.height, why)) << why;
+    }
+
+    std::unique_ptr<Wrenlist> app;
+};
 
 // The first screen, a menu, a dialog, the mouse and a resize, then Alt+X.
 TEST_P(OnTerminal, FirstScreenMenusDialogsMouseAndResize) {
     const TermCase& t = GetParam();
-    Wrenlist app(t.term, t.width, t.height);
-    TmuxSession& pane = *app.pane;
-    std::string why;
-    ASSERT_TRUE(waitForLayout(pane, t.width, t.height, why)) << why;
-
+    TmuxSession& pane = *app->pane;
     pane.keys("M-s");
     ASSERT_TRUE(pane.waitFor({"Add Sig               F6", "Display Sigs          F8"}))
         << pane.capture();
@@ -157,6 +157,7 @@ TEST_P(OnTerminal, FirstScreenMenusDialogsMouseAndResize) {
     ASSERT_TRUE(locate(pane, kCloseIcon, x, y)) << pane.capture();
     click(pane, x + 1, y);
     ASSERT_TRUE(pane.waitForGone({"Sig. Window"})) << pane.capture();
+    std::string why;
     ASSERT_TRUE(waitForLayout(pane, grownWidth, grownHeight, why)) << why;
 
     // A click on the menu bar opens that menu.
@@ -167,7 +168,7 @@ TEST_P(OnTerminal, FirstScreenMenusDialogsMouseAndResize) {
     ASSERT_TRUE(pane.waitForGone({"About  Alt+A"})) << pane.capture();
 
     pane.keys("M-x");
-    EXPECT_EQ(app.status(), "0\n") << pane.capture();
+    EXPECT_EQ(app->status(), "0\n") << pane.capture();
 }
 
 // The styles of a menu item's label cells, as a set.
@@ -194,11 +195,7 @@ std::string shown(const std::set<std::string>& styles) {
 
 // Without colours (vt100) too, a disabled item, an enabled one and the selected one differ.
 TEST_P(OnTerminal, SelectedEnabledAndDisabledMenuItemsLookDifferent) {
-    const TermCase& t = GetParam();
-    Wrenlist app(t.term, t.width, t.height);
-    TmuxSession& pane = *app.pane;
-    std::string why;
-    ASSERT_TRUE(waitForLayout(pane, t.width, t.height, why)) << why;
+    TmuxSession& pane = *app->pane;
     // With no sig window open the Edit menu's items are disabled.
     pane.keys("M-e");
     ASSERT_TRUE(pane.waitFor({"Cut    Shift+Del"})) << pane.capture();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/sig_folder.h"
 #include "support/temp_dir.h"
@@ -13,14 +14,9 @@ namespace {
 
 using wren_test::escaped;
 using wren_test::readBytes;
+using wren_test::records;
 using wren_test::TmuxSession;
 using wren_test::writeBytes;
-
-std::string records(std::initializer_list<std::string> sigs) {
-    std::string bytes;
-    for (const auto& s : sigs) bytes += s + '\0';
-    return bytes;
-}
 
 class ChangesInTmux : public ::testing::Test {
   protected:
@@ -31,6 +27,14 @@ class ChangesInTmux : public ::testing::Test {
         t = setup ? std::make_unique<TmuxSession>(*setup, command)
                   : std::make_unique<TmuxSession>(dir.path(), command);
         ASSERT_TRUE(t->waitFor({"Alt-X Exit"})) << t->screen();
+    }
+    // Sigs > Import Sigs..., the dialog open (listing `listed`), the name typed, Enter.
+    void importFrom(const std::string& name, std::vector<std::string> listed = {}) {
+        t->keys("M-s m");
+        listed.insert(listed.begin(), "Import Sigs From File");
+        ASSERT_TRUE(t->waitFor(listed)) << t->screen();
+        t->text(name);
+        t->keys("Enter");
     }
     void leave() {
         t->keys("M-x");
@@ -86,29 +90,20 @@ TEST_F(ChangesInTmux, ImportRefusesAProgramAndAsksBeforeItSaves) {
     ASSERT_TRUE(program.has_value());
     writeBytes(dir.file("true"), *program);
     writeBytes(dir.file("quotes"), "Carpe diem\n%\nNew one\n%\n" + std::string(1300, 'x') + "\n%\n");
-    t->keys("M-s m");
-    ASSERT_TRUE(t->waitFor({"Import Sigs From File"})) << t->screen();
-    t->text("true");
-    t->keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(importFrom("true"));
     ASSERT_TRUE(t->waitFor({"true holds no sigs:", "it is not a text file."})) << t->screen();
     t->keys("Enter");
     ASSERT_TRUE(t->waitForGone({"holds no sigs"})) << t->screen();
     EXPECT_EQ(db(), records({"Carpe diem"}));
 
-    t->keys("M-s m");
-    ASSERT_TRUE(t->waitFor({"Import Sigs From File"})) << t->screen();
-    t->text("quotes");
-    t->keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(importFrom("quotes"));
     ASSERT_TRUE(t->waitFor({"Import 1 sig from quotes?",
                             "1 over 1200 bytes, 1 already in the list", "Import", "Cancel"}))
         << t->screen();
     t->keys("Escape");
     ASSERT_TRUE(t->waitForGone({"Import 1 sig"})) << t->screen();
     EXPECT_EQ(db(), records({"Carpe diem"}));
-    t->keys("M-s m");
-    ASSERT_TRUE(t->waitFor({"Import Sigs From File"})) << t->screen();
-    t->text("quotes");
-    t->keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(importFrom("quotes"));
     ASSERT_TRUE(t->waitFor({"Import 1 sig from quotes?"})) << t->screen();
     t->keys("i");
     const std::string saved = records({"Carpe diem", "New one"});
@@ -124,19 +119,13 @@ TEST_F(ChangesInTmux, TheImportDialogReadsTildeAsHomeAndStartsWhereTheLastImport
     writeBytes(dir.file("home/quotes/first"), "First\n%\n");
     writeBytes(dir.file("home/quotes/second"), "Second\n%\n");
     startWith({"A"}, &setup);
-    t->keys("M-s m");
-    ASSERT_TRUE(t->waitFor({"Import Sigs From File"})) << t->screen();
-    t->text("~/quotes/first");
-    t->keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(importFrom("~/quotes/first"));
     ASSERT_TRUE(t->waitFor({"Import 1 sig from first?"})) << t->screen();
     t->keys("Enter");
     EXPECT_EQ(wren_test::waitForBytes(dir.file("SIGS.DB"), records({"A", "First"})),
               records({"A", "First"}));
     // The next import lists that folder.
-    t->keys("M-s m");
-    ASSERT_TRUE(t->waitFor({"Import Sigs From File", "second"})) << t->screen();
-    t->text("second");
-    t->keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(importFrom("second", {"second"}));
     ASSERT_TRUE(t->waitFor({"Import 1 sig from second?"})) << t->screen();
     t->keys("Enter");
     EXPECT_EQ(wren_test::waitForBytes(dir.file("SIGS.DB"), records({"A", "First", "Second"})),

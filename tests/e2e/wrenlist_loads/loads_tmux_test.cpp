@@ -3,10 +3,8 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "support/sig_folder.h"
@@ -28,17 +26,7 @@ class LoadsInTmux : public ::testing::Test {
     std::string file(const std::string& name) const { return dir.file(name); }
     // A script that runs wrenlist with the given environment lines before it.
     std::string scriptCommand(const std::string& environment, const std::string& status) {
-        writeBytes(file("run.sh"), environment + "exec " + WRENLIST_PATH + "\n");
-        std::filesystem::permissions(file("run.sh"), std::filesystem::perms::owner_all);
-        return wren_test::runNotingStatus(file("run.sh"), status);
-    }
-    static pid_t programOf(TmuxSession& t) {
-        const std::string shell = t.format("#{pane_pid}");
-        std::istringstream children(
-            readBytes("/proc/" + shell + "/task/" + shell + "/children").value_or(""));
-        pid_t child = -1;
-        children >> child;
-        return child;
+        return wren_test::scriptNotingStatus(file("run.sh"), environment, WRENLIST_PATH, status);
     }
     static long msSince(std::chrono::steady_clock::time_point t) {
         return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -57,7 +45,7 @@ TEST_F(LoadsInTmux, ADeviceAsTheDatabaseIsRefusedAndASignalStillEndsTheProgram) 
     writeBytes(file(kConfigFileName), "/dev/zero\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     TmuxSession t(dir.path(), scriptCommand("", "status.txt"));
     ASSERT_TRUE(t.waitFor({"ERROR:5", "File access denied"}, 5)) << t.screen();
-    const pid_t program = programOf(t);
+    const pid_t program = t.programPid();
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
     EXPECT_EQ(wren_test::waitForStatus(file("status.txt"), 5), "143\n");
@@ -73,19 +61,16 @@ TEST_F(LoadsInTmux, ASignalDuringALongLoadEndsTheProgramWithinASecond) {
     const std::string sig(199, 's');
     while (sigs.size() < (48u << 20)) sigs += sig + '\0';
     wren_test::writeSigFolder(dir.path(), sigs);
-    std::string asan = "verify_asan_link_order=0";
-    if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = old + (":" + asan);
     // SIGSDB.CFG takes the first two reads below the folder; the database's begin at the third.
-    const std::string environment =
-        "export LD_PRELOAD=" + std::string(WREN_FAULT_SHIM) + " ASAN_OPTIONS=" + asan +
-        " WREN_FAULT_ROOT=" + dir.path().string() +
-        " WREN_FAULT_CALL=read WREN_FAULT_AT=3 WREN_FAULT_PERSIST=1 WREN_FAULT_DELAY_MS=" +
-        std::to_string(kReadMs) + " WREN_FAULT_LOG=" + file("slow.log") + "\n";
+    const std::string environment = wren_test::shimEnvironment(
+        WREN_FAULT_SHIM, dir.path(),
+        "WREN_FAULT_CALL=read WREN_FAULT_AT=3 WREN_FAULT_PERSIST=1 WREN_FAULT_DELAY_MS=" +
+            std::to_string(kReadMs) + " WREN_FAULT_LOG=" + file("slow.log"));
     TmuxSession t(dir.path(), scriptCommand(environment, "status.txt"));
     // The shim logs when it starts waiting inside the database's first read.
     ASSERT_TRUE(wren_test::poll(10, [&] { return readBytes(file("slow.log")).has_value(); }));
     const auto signalled = std::chrono::steady_clock::now();
-    const pid_t program = programOf(t);
+    const pid_t program = t.programPid();
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
     EXPECT_EQ(wren_test::waitForStatus(file("status.txt"), 15), "143\n");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,9 +30,7 @@ class SavesInTmux : public ::testing::Test {
     }
     // A script that runs wrenlist with the given environment lines before it.
     std::string scriptCommand(const std::string& environment, const std::string& status) {
-        writeBytes(file("run.sh"), environment + "exec " + WRENLIST_PATH + "\n");
-        std::filesystem::permissions(file("run.sh"), std::filesystem::perms::owner_all);
-        return wren_test::runNotingStatus(file("run.sh"), status);
+        return scriptNotingStatus(file("run.sh"), environment, WRENLIST_PATH, status);
     }
     bool databaseBecomes(const std::vector<std::string>& sigs) {
         return wren_test::waitForBytes(file("SIGS.DB"), records(sigs)) == records(sigs);
@@ -60,15 +57,6 @@ class SavesInTmux : public ::testing::Test {
         return names;
     }
 
-    static pid_t programOf(TmuxSession& t) {
-        const std::string shell = t.format("#{pane_pid}");
-        std::istringstream children(
-            readBytes("/proc/" + shell + "/task/" + shell + "/children").value_or(""));
-        pid_t child = -1;
-        children >> child;
-        return child;
-    }
-
     // What a program that has not ended is doing, for the message of a wait that ran out: its
     // state, where it sleeps in the kernel, and its signal masks; "ended" once it is gone.
     static std::string processState(pid_t pid) {
@@ -87,13 +75,9 @@ class SavesInTmux : public ::testing::Test {
     wren_test::TempDir dir;
 };
 
-// The lines that make wrenlist run with the fault tests' shim preloaded; `faults` are the
-// shim's own settings ("WREN_FAULT_CALL=rename WREN_FAULT_AT=1 ...").
+// The lines that make wrenlist run with the fault tests' shim preloaded.
 inline std::string shimEnvironment(const std::filesystem::path& root, const std::string& faults) {
-    std::string asan = "verify_asan_link_order=0";
-    if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = old + (":" + asan);
-    return "export LD_PRELOAD=" + std::string(WREN_FAULT_SHIM) + " ASAN_OPTIONS=" + asan +
-           " WREN_FAULT_ROOT=" + root.string() + " " + faults + "\n";
+    return shimEnvironment(WREN_FAULT_SHIM, root, faults);
 }
 
 }  // namespace wren_test

@@ -82,7 +82,7 @@ TEST_F(SavesInTmux, ASignalInsideASaveLeavesNoTemporaryFile) {
     ASSERT_TRUE(t.waitFor({"Error opening e-mail info file"})) << t.screen();
     ASSERT_EQ(debris().size(), 1u) << "the save is under way";
 
-    const pid_t program = programOf(t);
+    const pid_t program = t.programPid();
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
     EXPECT_EQ(wren_test::waitForStatus(file("status.txt")), "143\n")
@@ -107,7 +107,7 @@ TEST_F(SavesInTmux, ASignalWhileBusyEndsTheProgramOnceTheWorkIsDone) {
     // The shim logs when it starts waiting inside the save's fsync.
     ASSERT_TRUE(wren_test::poll(10, [&] { return readBytes(file("busy.log")).has_value(); }));
     const auto busySince = std::chrono::steady_clock::now();
-    const pid_t program = programOf(t);
+    const pid_t program = t.programPid();
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
     t.keys("Space");  // "Add sig" again, typed while the program is busy

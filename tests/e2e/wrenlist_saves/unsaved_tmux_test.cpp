@@ -27,15 +27,6 @@ const std::vector<std::string> kUnsavedBox = {"Your changes are not saved.",
                                               "Try to save them again?"};
 const std::vector<std::string> kBusyBox = {"Another wrenlist is saving"};
 
-// The sigs of a database file, in order.
-std::vector<std::string> sigsOf(const std::string& bytes) {
-    std::vector<std::string> sigs;
-    std::size_t start = 0;
-    for (std::size_t nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1)
-        sigs.push_back(bytes.substr(start, nul - start));
-    return sigs;
-}
-
 // A file of `count` quotations of about 200 bytes, each starting with `tag`.
 std::vector<std::string> writeQuotations(const std::string& path, const std::string& tag,
                                          int count) {
@@ -55,10 +46,8 @@ class UnsavedInTmux : public SavesInTmux {
   protected:
     // wrenlist with its stderr kept in err.txt, after the lines of `environment`.
     std::string keepingStderr(const std::string& environment, const std::string& status) {
-        writeBytes(file("run.sh"),
-                   environment + "exec " + WRENLIST_PATH + " 2>" + file("err.txt") + "\n");
-        std::filesystem::permissions(file("run.sh"), std::filesystem::perms::owner_all);
-        return wren_test::runNotingStatus(file("run.sh"), status);
+        return scriptNotingStatus(file("run.sh"), environment,
+                                  std::string(WRENLIST_PATH) + " 2>" + file("err.txt"), status);
     }
     // The first rename below the folder fails once with ENOSPC: the first save of the run.
     std::string firstSaveFails(const std::string& status) {
@@ -118,10 +107,10 @@ TEST_F(UnsavedInTmux, TwoCopiesImportingAtTheSameMomentLoseNothing) {
                     if (screen.find(question) != std::string::npos) box = true;
                 }
                 return sawReload && !box &&
-                       sigsOf(readBytes(file("SIGS.DB")).value_or("")).size() == 1u + 2 * kSigs;
+                       recordsOf(readBytes(file("SIGS.DB")).value_or("")).size() == 1u + 2 * kSigs;
             }))
             << a.screen() << b.screen();
-        const std::vector<std::string> sigs = sigsOf(readBytes(file("SIGS.DB")).value_or(""));
+        const std::vector<std::string> sigs = recordsOf(readBytes(file("SIGS.DB")).value_or(""));
         ASSERT_EQ(sigs.size(), 1u + 2 * kSigs) << "a copy's import was lost";
         const std::set<std::string> saved(sigs.begin(), sigs.end());
         for (const auto* from : {&fromA, &fromB})
@@ -227,7 +216,7 @@ TEST_F(UnsavedInTmux, ASignalOrAClosedTerminalSavesOnceMoreBeforeTheEnd) {
         {
             TmuxSession t(dir.path(), firstSaveFails("status.txt"));
             addWhoseSaveFails(t);
-            const pid_t program = programOf(t);
+            const pid_t program = t.programPid();
             ASSERT_GT(program, 0);
             if (c.signal != 0) {
                 ASSERT_EQ(kill(program, c.signal), 0);

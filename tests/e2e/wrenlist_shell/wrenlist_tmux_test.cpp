@@ -107,11 +107,9 @@ TEST_F(WrenlistInTmux, ARunTimeStopGivesTheTerminalBackBeforeItsOneLineReport) {
     // a run-time stop (203) once the screen is up.
     writeLocations("ACTIVE.SIG", "");
     std::filesystem::resize_file(file("SIGS.DB"), std::uintmax_t{2} << 30);
-    writeBytes(file("limited.sh"), std::string("ulimit -v 400000\nexec ") + WRENLIST_PATH + "\n");
-    std::filesystem::permissions(file("limited.sh"), std::filesystem::perms::owner_all);
-    TmuxSession tmux(dir.path(),
-                     wren_test::runNotingStatus(file("limited.sh"), "status.txt",
-                                                "stty -a > stty.txt; echo AFTER-WRENLIST"));
+    TmuxSession tmux(dir.path(), wren_test::scriptNotingStatus(
+                                     file("limited.sh"), "ulimit -v 400000\n", WRENLIST_PATH,
+                                     "status.txt", "stty -a > stty.txt; echo AFTER-WRENLIST"));
 
     EXPECT_EQ(waitForStatus(), "203\n");
     ASSERT_TRUE(tmux.waitFor({"AFTER-WRENLIST"})) << tmux.screen();

@@ -35,6 +35,13 @@ class FindInTmux : public ::testing::Test {
                    t.row(kFrameBottom).find(" " + note + " ") != std::string::npos;
         });
     }
+    // Ctrl+F, the text typed into Find Sig, Enter.
+    static void find(TmuxSession& t, const std::string& text) {
+        t.keys("C-f");
+        ASSERT_TRUE(t.waitFor({"Find Sig", "Text to find"})) << t.screen();
+        t.text(text);
+        t.keys("Enter");
+    }
     void leave(TmuxSession& t) {
         t.keys("M-x");
         EXPECT_EQ(wren_test::waitForStatus(dir.file("status.txt")), "0\n");
@@ -50,26 +57,17 @@ TEST_F(FindInTmux, FindSigFindNextAndNotFound) {
     ASSERT_TRUE(t.waitFor({"Alt-X Exit"})) << t.screen();
 
     // Across the line break, in another case: the window opens on the match.
-    t.keys("C-f");
-    ASSERT_TRUE(t.waitFor({"Find Sig", "Text to find"})) << t.screen();
-    t.text("one SEIZE");
-    t.keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(find(t, "one SEIZE"));
     ASSERT_TRUE(shows(t, "Line one", "2 of 4")) << t.screen();
 
     // A new text, then Ctrl+G for the next one holding it, round the end to the first.
-    t.keys("C-f");
-    ASSERT_TRUE(t.waitFor({"Find Sig"})) << t.screen();
-    t.text("carpe");
-    t.keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(find(t, "carpe"));
     ASSERT_TRUE(shows(t, "carpe noctem", "4 of 4")) << t.screen();
     t.keys("C-g");
     ASSERT_TRUE(shows(t, "Carpe diem", "1 of 4")) << t.screen();
 
     // UTF-8 compares exactly: the other case is not found, and the sig shown stays.
-    t.keys("C-f");
-    ASSERT_TRUE(t.waitFor({"Find Sig"})) << t.screen();
-    t.text("CAF\xC3\x89");
-    t.keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(find(t, "CAF\xC3\x89"));
     ASSERT_TRUE(t.waitFor({"Search string not found."})) << t.screen();
     t.keys("Enter");
     ASSERT_TRUE(t.waitForGone({"Search string not found."})) << t.screen();

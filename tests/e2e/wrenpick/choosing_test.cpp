@@ -11,12 +11,12 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/console_texts.h"
 #include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
@@ -29,17 +29,13 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using V = std::vector<std::string>;
 using wren_test::kConfigFileName;
+using wren_test::linesOf;
 using wren_test::readBytes;
+using wren_test::records;
 using wren_test::RunResult;
 using wren_test::writeBytes;
 
 const std::string kInfo = "A. Writer\r\n";
-
-std::string database(const V& sigs) {
-    std::string bytes;
-    for (const std::string& s : sigs) bytes += s + '\0';
-    return bytes;
-}
 
 // The sig an active sig file holds: between the separator and the empty line before the info.
 std::string sigOf(const std::string& active) {
@@ -49,13 +45,6 @@ std::string sigOf(const std::string& active) {
     if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
         text.erase(text.size() - tail.size());
     return text;
-}
-
-V lines(const std::string& text) {
-    V out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
 }
 
 class Choosing : public ::testing::Test {
@@ -74,7 +63,7 @@ class Choosing : public ::testing::Test {
         return home.file(name);
     }
 
-    void writeDatabase(const V& sigs) { writeBytes(home.file("SIGS.DB"), database(sigs)); }
+    void writeDatabase(const V& sigs) { writeBytes(home.file("SIGS.DB"), records(sigs)); }
 
     std::vector<std::string> environment() const {
         std::vector<std::string> env = extraEnv;
@@ -160,7 +149,7 @@ TEST_F(Choosing, WhenNoSigFitsNothingIsWrittenAndTheRunEndsAtOnce) {
         {"both limits", {std::string(100, 'a'), "1\n2\n3"}, {"--max-lines=2", "--max-columns=80"}},
     };
     for (const Case& c : cases) {
-        writeBytes(home.file("SIGS.DB"), c.sigs.size() == 1 ? c.sigs[0] : database(c.sigs));
+        writeBytes(home.file("SIGS.DB"), c.sigs.size() == 1 ? c.sigs[0] : records(c.sigs));
         writeBytes(home.file("sigs/ACTIVE.SIG"), "old");
         const auto start = std::chrono::steady_clock::now();
         const RunResult r = run(c.args);
@@ -168,7 +157,7 @@ TEST_F(Choosing, WhenNoSigFitsNothingIsWrittenAndTheRunEndsAtOnce) {
         EXPECT_EQ(r.status, 1) << c.name << ": " << r.describe();
         std::string limits;
         for (const std::string& a : c.args) limits += (limits.empty() ? "" : " ") + a;
-        const V out = lines(r.out);
+        const V out = linesOf(r.out);
         EXPECT_NE(std::find(out.begin(), out.end(),
                             "Wrenpick:- no sig fits " + limits + ", no sig written."),
                   out.end())
@@ -267,7 +256,7 @@ TEST_F(Choosing, AMemoryHeldTooLongCostsAMomentAndOneWarning) {
     ::close(fd);
     EXPECT_EQ(r.status, 0) << r.describe();
     EXPECT_LT(took, 5s);
-    EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(linesOf(r.err).size(), 1u) << r.err;
     EXPECT_NE(r.err.find("is in use by another wrenpick; this pick may repeat an earlier one"),
               std::string::npos)
         << r.err;
@@ -333,7 +322,7 @@ TEST_F(Choosing, EveryBadMemoryIsANewRoundOrAPickWithoutMemoryWithOneWarning) {
         c.spoil(path);
         std::string err;
         pick(&err);
-        EXPECT_EQ(lines(err).size(), 1u) << err;
+        EXPECT_EQ(linesOf(err).size(), 1u) << err;
         EXPECT_NE(err.find("wrenpick: --no-repeat: the memory \"" + path + "\" " + c.warning),
                   std::string::npos)
             << err;
@@ -370,7 +359,7 @@ TEST_F(Choosing, WithoutAPlaceForTheMemoryThePickIsPlainWithOneWarning) {
         extraEnv = c.env;
         const RunResult r = run({"--no-repeat"});
         EXPECT_EQ(r.status, 0) << r.describe();
-        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_EQ(linesOf(r.err).size(), 1u) << r.err;
         EXPECT_NE(r.err.find("wrenpick: --no-repeat: " + c.warning +
                              "; this pick may repeat an earlier one"),
                   std::string::npos)

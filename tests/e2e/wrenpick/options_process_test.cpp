@@ -19,6 +19,7 @@
 
 #include "cmdline/options.h"
 #include "support/child_process.h"
+#include "support/console_texts.h"
 #include "support/sig_folder.h"
 #include "support/temp_dir.h"
 #include "support/test_names.h"
@@ -28,11 +29,11 @@ namespace {
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
 using wren_test::escaped;
+using wren_test::kBanner;
 using wren_test::kConfigFileName;
 using wren_test::readBytes;
 using wren_test::writeBytes;
 
-const std::string kBanner = "Wrenlist ver 1.3 - 19APR97 (c) Wren";
 const std::string kOld = "old active sig\r\n";
 const std::string kActive = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\n";
 const std::string kPrinted = "-- \nCarpe diem\n\nA. Writer\n";

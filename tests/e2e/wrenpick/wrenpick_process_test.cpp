@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/console_texts.h"
 #include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
@@ -17,17 +17,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
+using wren_test::kBanner;
 using wren_test::kConfigFileName;
+using wren_test::kPickedLines;
+using wren_test::linesOf;
 using wren_test::readBytes;
 using wren_test::writeBytes;
 
-const std::string kBanner = "Wrenlist ver 1.3 - 19APR97 (c) Wren";
 const std::string kConfig = "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
 const std::string kDb = std::string("Carpe diem\0", 11);
 const std::string kInfo = "A. Writer\r\nTown\r\n";
 const std::string kActive = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\nTown\r\n";
-const V kNormalLines = {kBanner, "Reading sigs...", "Writing random chosen sig...",
-                        "Finished writing sig file."};
 
 enum class Stdin { DevNull, Closed, Newlines };
 
@@ -36,13 +36,6 @@ struct Result {
     V out;
     std::string err;
 };
-
-V splitLines(const std::string& text) {
-    V lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // Runs the built wrenpick in dir; its output goes to files outside dir.
 Result runWrenpick(const fs::path& dir, Stdin input, const V& args = {}) {
@@ -77,7 +70,7 @@ Result runWrenpick(const fs::path& dir, Stdin input, const V& args = {}) {
     waitpid(pid, &status, 0);
     Result r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    r.out = splitLines(readBytes(outPath).value_or(""));
+    r.out = linesOf(readBytes(outPath).value_or(""));
     r.err = readBytes(errPath).value_or("");
     return r;
 }
@@ -107,7 +100,7 @@ TEST_F(WrenpickProcess, ANormalRunWritesTheActiveSigAndTouchesNothingElse) {
         setUpFiles(kConfig, kDb, kInfo);
         Result r = runWrenpick(dir.path(), input);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, kNormalLines);
+        EXPECT_EQ(r.out, kPickedLines);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(readBytes(dir.file("ACTIVE.SIG")), kActive);
         EXPECT_EQ(readBytes(dir.file(kConfigFileName)), kConfig);

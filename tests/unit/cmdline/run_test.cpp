@@ -9,16 +9,18 @@
 #include <vector>
 
 #include "sigdata/state.h"
+#include "support/console_texts.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using V = std::vector<std::string>;
 using wren_test::escaped;
+using wren_test::kBanner;
+using wren_test::linesOf;
 using wren_test::readBytes;
 using wren_test::writeBytes;
 
-const std::string kBanner = "Wrenlist ver 1.3 - 19APR97 (c) Wren";
 const std::string kConfig = "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
 const std::string kSig = std::string("Carpe diem\0", 11);
 const std::string kInfo = "A. Writer\r\nTown\r\n";
@@ -41,13 +43,6 @@ struct RunCase {
     std::string errHas = {};  // the line naming a file that would not open ("": nothing on err)
 };
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 V concat(std::initializer_list<V> parts) {
     V all;
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -66,7 +61,7 @@ class WrenpickRun : public ::testing::Test {
         out = o.str();
         err = e.str();
         std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        waits = 5 - static_cast<int>(splitLines(rest).size());
+        waits = 5 - static_cast<int>(linesOf(rest).size());
         return status;
     }
 
@@ -146,7 +141,7 @@ TEST_F(WrenpickRun, EveryConsoleCaseShowsItsLinesAndWaits) {
         std::string out, err;
         int waits = 0;
         EXPECT_EQ(runWith(out, err, waits), c.status);
-        EXPECT_EQ(splitLines(out), c.lines);
+        EXPECT_EQ(linesOf(out), c.lines);
         EXPECT_EQ(out.find('\r'), std::string::npos) << "console lines end with LF alone";
         if (c.errHas.empty()) {
             EXPECT_EQ(err, "");
@@ -167,7 +162,7 @@ TEST_F(WrenpickRun, ARunTimeStopEndsTheRunWithItsCode) {
     std::string out, err;
     int waits = 0;
     EXPECT_EQ(runWith(out, err, waits), 3);
-    EXPECT_EQ(splitLines(out), (V{kBanner, "Reading sigs...", "Writing random chosen sig..."}));
+    EXPECT_EQ(linesOf(out), (V{kBanner, "Reading sigs...", "Writing random chosen sig..."}));
     EXPECT_EQ(err,
               "wrenpick: run-time stop 3 (Path not be found): creating the active sig file "
               "\"no-dir/ACTIVE.SIG\"\n");
@@ -192,7 +187,7 @@ TEST_F(WrenpickRun, AFailedConsoleWriteOrReadIsARunTimeStop) {
 
     err.str("");
     EXPECT_EQ(wrenpick::run(out, err, brokenIn), 100);  // no SIGSDB.CFG: it waits for Enter
-    const V errLines = splitLines(err.str());
+    const V errLines = linesOf(err.str());
     ASSERT_EQ(errLines.size(), 2u) << err.str();
     EXPECT_EQ(errLines[0].rfind("wrenpick: cannot open the configuration file", 0), 0u);
     EXPECT_EQ(errLines[1], "wrenpick: run-time stop 100 (Disk read error): reading from the console");
@@ -251,7 +246,7 @@ TEST_F(WrenpickRun, TheOptionsSettingsChangeOnlyWhatTheySay) {
         options.quiet = c.quiet;
         if (c.print) options.printSig = &printed;
         EXPECT_EQ(wrenpick::run(console, err, in, options), c.status);
-        EXPECT_EQ(splitLines(console.str()), c.lines);
+        EXPECT_EQ(linesOf(console.str()), c.lines);
         EXPECT_EQ(escaped(printed.str()), escaped(c.printed));
         EXPECT_EQ(in.tellg(), 0) << "a run that does not wait reads nothing";
         if (c.status != 0) {
@@ -282,7 +277,7 @@ TEST_F(WrenpickRun, TheEndOfTheInputCountsAsEnter) {
     std::ostringstream out, err;
     std::istringstream empty;
     EXPECT_EQ(wrenpick::run(out, err, empty), 1);
-    EXPECT_EQ(splitLines(out.str()).back(), "Press return to exit");
+    EXPECT_EQ(linesOf(out.str()).back(), "Press return to exit");
 }
 
 }  // namespace
