@@ -79,14 +79,14 @@ void BM_Choose(benchmark::State& state) {
     sigs.options.randomSeed = [&seed] { return seed; };
     for (auto _ : state) {
         ++seed;
-        sigdata::CountSigs(sigs);
+        sigdata::countSigs(sigs);
         if (state.range(1) == 0) {
             sigdata::detail::RecordCount* counted = sigdata::detail::countedRecords(sigs);
             static char text[sigdata::kMaxRecordChars + 1];
             if (!counted || !counted->readRecord(sigdata::drawSigIndex(sigs.options, count), text))
                 std::abort();
         } else {
-            const sigdata::RulePick pick = sigdata::ChooseSigByRules(sigs, {limits, nullptr});
+            const sigdata::RulePick pick = sigdata::chooseSigByRules(sigs, {limits, nullptr});
             if (pick.found != (state.range(1) == 1)) std::abort();
         }
         sigdata::FreeSigs(sigs);

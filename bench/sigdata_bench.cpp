@@ -269,7 +269,7 @@ void BM_UndoImport(benchmark::State& state) {
             if (::utimensat(AT_FDCWD, scratchDb.c_str(), times, 0) != 0) std::abort();
         }
         state.ResumeTiming();
-        if (sigdata::UndoLastChange(sigs) != sigdata::UndoResult::Undone) std::abort();
+        if (sigdata::takeBackLastChange(sigs) != sigdata::UndoResult::Undone) std::abort();
         state.PauseTiming();
         if (sigs.SigCount != kBase) std::abort();
         state.ResumeTiming();
@@ -286,7 +286,7 @@ void BM_ExportSigs(benchmark::State& state) {
     const std::string target =
         (BenchDirs::instance().scratch("export") / "quotations.txt").string();
     for (auto _ : state)
-        if (sigdata::ExportSigs(sigs, target) != count) std::abort();
+        if (sigdata::writeQuotationFile(sigs, target) != count) std::abort();
     setBytes(state, count);
 }
 

@@ -110,16 +110,16 @@ class MemorySession {
 
 sigdata::ActiveSigWrite writeSigByRules(sigdata::SigState& state, const PickingRules& rules,
                                         Console& console, std::ostream& err) {
-    if (state.SigCount == 0) return sigdata::ChooseCountedSig(state);  // its report of no sigs
+    if (state.SigCount == 0) return sigdata::chooseCountedSig(state);  // its report of no sigs
     std::optional<MemorySession> memory;
     if (rules.noRepeat) {
         memory.emplace(err);
         if (!memory->open(state.SigsDbPath)) memory.reset();
     }
     const sigdata::RulePick pick =
-        sigdata::ChooseSigByRules(state, {rules.limits, memory ? &memory->round() : nullptr});
+        sigdata::chooseSigByRules(state, {rules.limits, memory ? &memory->round() : nullptr});
     if (!pick.found) {
-        if (state.SigCount == 0) return sigdata::ChooseCountedSig(state);  // emptied meanwhile
+        if (state.SigCount == 0) return sigdata::chooseCountedSig(state);  // emptied meanwhile
         console.line("Wrenpick:- no sig fits " + rules.limits.describe() + ", no sig written.");
         console.line("Press return");
         console.waitForEnter();

@@ -122,7 +122,7 @@ void printSig(std::ostream& out, const std::string& written) {
 ActiveSigWrite chooseAndWrite(SigState& state, Console& console, std::ostream& err,
                               const RunOptions& options) {
     if (options.rules.any()) return writeSigByRules(state, options.rules, console, err);
-    return options.wholeLoad ? ChooseRandomSig(state) : ChooseCountedSig(state);
+    return options.wholeLoad ? ChooseRandomSig(state) : chooseCountedSig(state);
 }
 
 int runSteps(SigState& state, Console& console, std::ostream& err, const RunOptions& options,
@@ -149,7 +149,7 @@ int runSteps(SigState& state, Console& console, std::ostream& err, const RunOpti
     }
     // Only the chosen sig is read; the whole list is built only when a test asks for it.
     record.opening = "the sig database " + inQuotes(state.SigsDbPath);
-    const bool loaded = options.wholeLoad ? LoadSigs(state) : CountSigs(state);
+    const bool loaded = options.wholeLoad ? LoadSigs(state) : countSigs(state);
     record.opening.clear();
     if (!loaded) return kNoSigWritten;
     if (state.ActiveSigPath.empty()) {

@@ -50,7 +50,7 @@ void ExportSigs(const CommandContext& context) {
                                mfConfirmation | mfYesButton | mfNoButton, {*path}) != cmYes)
         return;
     // A failure has had its error box, and the file is as it was.
-    const std::optional<std::size_t> written = sigdata::ExportSigs(context.state(), *path);
+    const std::optional<std::size_t> written = sigdata::writeQuotationFile(context.state(), *path);
     if (!written) return;
     context.messageBoxRect(kBoxBounds, kExportReport, mfInformation | mfOKButton,
                            {WithThousands(*written) + (*written == 1 ? " sig" : " sigs"), *path});

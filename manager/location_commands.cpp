@@ -68,7 +68,7 @@ std::optional<std::string> chooseLocation(const CommandContext& context, std::st
 // reported by the save; the location in memory keeps the new path all the same, unsaved.
 void storeLocation(sigdata::SigState& state, sigdata::FileRole role, std::string path) {
     const std::string database = state.SigsDbPath;
-    const sigdata::LocationResult saved = sigdata::SetLocation(state, role, std::move(path));
+    const sigdata::LocationResult saved = sigdata::setLocation(state, role, std::move(path));
     if (saved.otherLocations) {
         if (role != sigdata::FileRole::SigsDb) followDatabaseLocation(state, database);
         followLocations(state);
@@ -94,7 +94,7 @@ void SetSigbase(const CommandContext& context) {
         chooseLocation(context, kSigsDbDialogTitle, sigdata::FileRole::SigsDb);
     // The list is given up for the new one: changes only it holds are saved or dropped first.
     if (!path || !SaveOrDropUnsaved(state)) return;
-    sigdata::ForgetUnsavedList(state);
+    sigdata::forgetUnsavedList(state);
     storeLocation(state, sigdata::FileRole::SigsDb, std::move(*path));
     const bool there = CreateSigbaseIfMissing(state.SigsDbPath);
     sigdata::FreeSigs(state);

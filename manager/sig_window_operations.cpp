@@ -52,7 +52,7 @@ void TSigWindow::AddMemoAsSig() {
     SigMemo->Select();
     // After SigCurrent (first in an empty list); it becomes current and is counted. A list that
     // another program's save made us load again is shown before the save can report anything.
-    sigdata::AddSig(state_, text, [this](bool reloaded) {
+    sigdata::addSig(state_, text, [this](bool reloaded) {
         if (reloaded) FollowListChange();
     });
 }
@@ -66,7 +66,7 @@ void TSigWindow::SaveChangedSig() {
     if (!MemoChanged()) return;
     const std::string text(SigMemo->Text());
     // The memo already shows the new text; only a list loaded again must be shown anew.
-    sigdata::ChangeSig(state_, state_.SigCurrent, text, [this](bool reloaded) {
+    sigdata::changeSig(state_, state_.SigCurrent, text, [this](bool reloaded) {
         if (reloaded)
             FollowListChange();
         else
@@ -106,7 +106,7 @@ void TSigWindow::DeleteCurrentSig() {
     if (MessageBox(kDeleteQuestion, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
     // The predecessor becomes current, or the successor when there is none; the window shows it
     // (or nothing, after the last sig) before the save can report anything.
-    sigdata::DeleteSig(state_, state_.SigCurrent, [this](bool) { FollowListChange(); });
+    sigdata::deleteSig(state_, state_.SigCurrent, [this](bool) { FollowListChange(); });
 }
 
 void TSigWindow::ChooseCurrentSig() {

@@ -16,7 +16,7 @@
 namespace wrenlist {
 
 bool AnyUnsavedChanges(const sigdata::SigState& state) {
-    return sigdata::ListHasUnsavedChanges(state) || sigdata::LocationsHaveUnsavedChanges(state);
+    return sigdata::listHasUnsavedChanges(state) || sigdata::locationsHaveUnsavedChanges(state);
 }
 
 bool SaveOrDropUnsaved(sigdata::SigState& state) {
@@ -24,13 +24,13 @@ bool SaveOrDropUnsaved(sigdata::SigState& state) {
     switch (tv::MessageBox(kUnsavedChangesQuestion, tv::mfConfirmation | tv::mfYesNoCancel)) {
         case tv::cmYes: {
             // Both, even when the first fails: each shows its own box.
-            const bool list = sigdata::SaveUnsavedList(state);
-            const bool locations = sigdata::SaveUnsavedLocations(state);
+            const bool list = sigdata::saveUnsavedList(state);
+            const bool locations = sigdata::saveUnsavedLocations(state);
             return list && locations;
         }
         case tv::cmNo:
-            sigdata::ForgetUnsavedList(state);
-            sigdata::ForgetUnsavedLocations(state);
+            sigdata::forgetUnsavedList(state);
+            sigdata::forgetUnsavedLocations(state);
             return true;
         default:
             return false;
@@ -75,8 +75,8 @@ void SaveUnsavedBeforeTheEnd(sigdata::SigState& state, std::ostream& err) {
     const bool& busy = quiet.busy;
     bool saved = false;
     try {
-        const bool list = sigdata::SaveUnsavedList(state);
-        const bool locations = sigdata::SaveUnsavedLocations(state);
+        const bool list = sigdata::saveUnsavedList(state);
+        const bool locations = sigdata::saveUnsavedLocations(state);
         saved = list && locations;
     } catch (...) {
         // A stop (no memory) must not keep the signal from ending the program.

@@ -65,7 +65,7 @@ std::optional<std::string> currentAnchor(const SigState& state) {
     return sigText(state.SigCurrent);
 }
 
-CommitResult CommitListChange(SigState& state, const ListChange& change,
+CommitResult commitListChange(SigState& state, const ListChange& change,
                               const ListChanged& changed) {
     CommitResult result;
     std::vector<RedoByText>& unsaved = unsavedChanges(state);
@@ -84,16 +84,16 @@ CommitResult CommitListChange(SigState& state, const ListChange& change,
     return result;
 }
 
-bool ListHasUnsavedChanges(const SigState& state) {
+bool listHasUnsavedChanges(const SigState& state) {
     return !state.caches().unsavedChanges.empty();
 }
 
-bool SaveUnsavedList(SigState& state) {
-    if (!ListHasUnsavedChanges(state)) return true;
-    return CommitListChange(state, {}).saved;
+bool saveUnsavedList(SigState& state) {
+    if (!listHasUnsavedChanges(state)) return true;
+    return commitListChange(state, {}).saved;
 }
 
-void ForgetUnsavedList(SigState& state) {
+void forgetUnsavedList(SigState& state) {
     unsavedChanges(state).clear();
 }
 

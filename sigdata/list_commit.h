@@ -7,7 +7,7 @@
 #include "sigdata/state.h"
 
 // The one way a change of the list reaches the database file. Every change (add, delete, import,
-// and any new kind) is a ListChange handed to CommitListChange, which:
+// and any new kind) is a ListChange handed to commitListChange, which:
 //   1. takes the advisory lock among wrenlist copies on the database's folder (wrenpick never
 //      takes it), waiting a moment for another copy's save;
 //   2. when another program has written the file since this program last loaded or saved it,
@@ -39,17 +39,17 @@ struct CommitResult {
     bool saved = false;     // the file now holds the whole list
 };
 
-CommitResult CommitListChange(SigState& state, const ListChange& change,
+CommitResult commitListChange(SigState& state, const ListChange& change,
                               const ListChanged& changed = {});
 
 // Whether the list holds changes that the file does not.
-bool ListHasUnsavedChanges(const SigState& state);
+bool listHasUnsavedChanges(const SigState& state);
 
 // Saves the unsaved changes as a commit without a change does. True when none is left.
-bool SaveUnsavedList(SigState& state);
+bool saveUnsavedList(SigState& state);
 
 // Drops the unsaved changes: the list is given up (another database is chosen).
-void ForgetUnsavedList(SigState& state);
+void forgetUnsavedList(SigState& state);
 
 // Helpers for changes that find their sigs by text.
 std::string sigText(const TSigNode* node);

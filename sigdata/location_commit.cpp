@@ -49,7 +49,7 @@ bool rereadKeeping(SigState& state, std::optional<FileRole> own) {
                                                state.EmailInfoPath};
     std::array<bool, 3> keep = unsaved(state);
     if (own) keep[indexOf(*own)] = true;
-    if (ListHasUnsavedChanges(state)) keep[indexOf(FileRole::SigsDb)] = true;
+    if (listHasUnsavedChanges(state)) keep[indexOf(FileRole::SigsDb)] = true;
     TSigNode* const head = state.SigHead;
     TSigNode* const current = state.SigCurrent;
     static_cast<void>(ReadConfig(state));  // ConfigFound says whether it was read
@@ -91,20 +91,20 @@ LocationResult commit(SigState& state, std::optional<std::pair<FileRole, std::st
 
 }  // namespace
 
-LocationResult SetLocation(SigState& state, FileRole role, std::string path) {
+LocationResult setLocation(SigState& state, FileRole role, std::string path) {
     return commit(state, std::make_pair(role, std::move(path)));
 }
 
-bool LocationsHaveUnsavedChanges(const SigState& state) {
+bool locationsHaveUnsavedChanges(const SigState& state) {
     return anyUnsaved(state);
 }
 
-bool SaveUnsavedLocations(SigState& state) {
+bool saveUnsavedLocations(SigState& state) {
     if (!anyUnsaved(state)) return true;
     return commit(state, std::nullopt).saved;
 }
 
-void ForgetUnsavedLocations(SigState& state) {
+void forgetUnsavedLocations(SigState& state) {
     unsaved(state) = {};
 }
 

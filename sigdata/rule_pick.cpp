@@ -113,7 +113,7 @@ RulePick fullPass(SigState& state, const PickRules& rules, const RuleCheck& chec
 
 }  // namespace
 
-RulePick ChooseSigByRules(SigState& state, const PickRules& rules) {
+RulePick chooseSigByRules(SigState& state, const PickRules& rules) {
     if (state.SigCount == 0) return {};
     const RuleCheck check(rules);
     std::mt19937_64 engine = seededDrawEngine(state.options);

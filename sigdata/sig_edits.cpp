@@ -33,7 +33,7 @@ void recordAdded(SigState& state) {
 // Each change and its redo work on the state they were made for: a redo is kept in that state's
 // unsaved changes and runs only on its reload.
 
-bool AddSig(SigState& state, std::string_view text, const ListChanged& changed) {
+CommitResult addSig(SigState& state, std::string_view text, const ListChanged& changed) {
     const std::string added(text);
     auto add = [&state, &added](bool) -> RedoByText {
         const std::optional<std::string> after = currentAnchor(state);
@@ -44,10 +44,10 @@ bool AddSig(SigState& state, std::string_view text, const ListChanged& changed) 
             insertAfterCurrent(state, newSigNode(state, added));
         };
     };
-    return CommitListChange(state, add, changed).reloaded;
+    return commitListChange(state, add, changed);
 }
 
-bool DeleteSig(SigState& state, TSigNode* node, const ListChanged& changed) {
+CommitResult deleteSig(SigState& state, TSigNode* node, const ListChanged& changed) {
     const std::string removed = sigText(node);
     auto remove = [&state, node, &removed](bool reloaded) -> RedoByText {
         TSigNode* target = reloaded ? findSigText(state, removed) : node;
@@ -59,10 +59,11 @@ bool DeleteSig(SigState& state, TSigNode* node, const ListChanged& changed) {
             if (TSigNode* again = findSigText(state, removed)) removeSig(state, again);
         };
     };
-    return CommitListChange(state, remove, changed).reloaded;
+    return commitListChange(state, remove, changed);
 }
 
-bool ChangeSig(SigState& state, TSigNode* node, std::string_view text, const ListChanged& changed) {
+CommitResult changeSig(SigState& state, TSigNode* node, std::string_view text,
+                       const ListChanged& changed) {
     const std::string old = sigText(node);
     const std::string changedText(text);
     auto change = [&state, node, &old, &changedText](bool reloaded) -> RedoByText {
@@ -88,7 +89,7 @@ bool ChangeSig(SigState& state, TSigNode* node, std::string_view text, const Lis
             insertAfterCurrent(state, newSigNode(state, changedText));
         };
     };
-    return CommitListChange(state, change, changed).reloaded;
+    return commitListChange(state, change, changed);
 }
 
 }  // namespace sigdata

@@ -31,7 +31,7 @@ void appendQuotation(std::string_view sig, std::string& out) {
     out += "%\n";
 }
 
-std::optional<std::size_t> ExportSigs(const SigState& state, const std::string& path) {
+std::optional<std::size_t> writeQuotationFile(const SigState& state, const std::string& path) {
     const auto report = [&state](int code) {
         state.reports().reportIoError(code);
         return std::nullopt;

@@ -21,6 +21,6 @@ void appendQuotation(std::string_view sig, std::string& out);
 // many. A path that names the file of one of the locations (the database, the active sig file,
 // the e-mail info file, SIGSDB.CFG) is refused with 5; that and any failure to write go to
 // reportIoError, the file stays as it was, and the result is nothing.
-std::optional<std::size_t> ExportSigs(const SigState& state, const std::string& path);
+std::optional<std::size_t> writeQuotationFile(const SigState& state, const std::string& path);
 
 }  // namespace sigdata

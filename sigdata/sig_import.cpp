@@ -170,7 +170,7 @@ ImportCounts countImport(SigState& state, std::string_view bytes) {
     return counter.counts();
 }
 
-std::optional<ImportFile> ReadImportFile(const SigState& state, const std::string& path) {
+std::optional<ImportFile> readImportFile(const SigState& state, const std::string& path) {
     ImportFile file;
     file.image = std::make_unique<files::FileImage>();
     files::FileImage& image = *file.image;
@@ -195,11 +195,11 @@ std::optional<ImportFile> ReadImportFile(const SigState& state, const std::strin
     return file;
 }
 
-ImportCounts ApplyImport(SigState& state, std::string_view bytes) {
+ImportCounts applyImport(SigState& state, std::string_view bytes) {
     ImportCounts counts;
     // Another program's save since our last load is not overwritten: the sigs go onto its list.
     // Sigs already in an unsaved list come in as none, yet that list is saved.
-    CommitListChange(state, [&](bool) -> RedoByText {
+    commitListChange(state, [&](bool) -> RedoByText {
         const std::optional<std::string> after = currentAnchor(state);
         const std::size_t first = state.SigHead && state.SigCurrent ? currentIndex(state) + 1 : 0;
         // The sigs go into the list one by one as the file is split: no copy of the file's sigs;
@@ -223,9 +223,9 @@ ImportCounts ApplyImport(SigState& state, std::string_view bytes) {
 }
 
 std::optional<ImportCounts> importSigFile(SigState& state, const std::string& path) {
-    const std::optional<ImportFile> file = ReadImportFile(state, path);
+    const std::optional<ImportFile> file = readImportFile(state, path);
     if (!file || !file->text) return std::nullopt;
-    return ApplyImport(state, file->bytes());
+    return applyImport(state, file->bytes());
 }
 
 }  // namespace sigdata

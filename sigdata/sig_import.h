@@ -92,14 +92,14 @@ struct ImportFile {
 // regular file (a device, a FIFO: refused with 5), is reported through reportIoError; a file
 // bigger than kMaxImportBytes when opened through reportImportTooBig, before anything is read.
 // Then the result is nothing. Out of memory is a run-time stop (203).
-std::optional<ImportFile> ReadImportFile(const SigState& state, const std::string& path);
+std::optional<ImportFile> readImportFile(const SigState& state, const std::string& path);
 
 // Adds the sigs of the bytes, on the database as it is now (loaded again first when another
 // program has written it since), saves once when any came in, and records the import as one
 // change for undo.
-ImportCounts ApplyImport(SigState& state, std::string_view bytes);
+ImportCounts applyImport(SigState& state, std::string_view bytes);
 
-// ReadImportFile and ApplyImport without a question in between; nothing for a file that could
+// readImportFile and applyImport without a question in between; nothing for a file that could
 // not be read or is not text.
 std::optional<ImportCounts> importSigFile(SigState& state, const std::string& path);
 

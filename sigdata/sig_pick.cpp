@@ -56,7 +56,7 @@ void detail::loadCountedDatabase(SigState& state, unsigned threads) {
     loadOpenedDatabase(state, std::move(image), threads);
 }
 
-bool CountSigs(SigState& state) {
+bool countSigs(SigState& state) {
     detail::releaseCount(state);
     state.SigCount = 0;
     state.reports().progress("Reading sigs...");
@@ -70,7 +70,7 @@ bool CountSigs(SigState& state) {
     return true;
 }
 
-ActiveSigWrite ChooseCountedSig(SigState& state) {
+ActiveSigWrite chooseCountedSig(SigState& state) {
     detail::CountedChoice& counted = state.caches().counted;
     if (state.SigHead || !counted.count || state.SigCount == 0) return ChooseRandomSig(state);
     const std::size_t index = drawSigIndex(state.options, state.SigCount);

@@ -134,11 +134,11 @@ bool undo(SigState& state, const UndoStep& step) {
 
 }  // namespace
 
-UndoResult UndoLastChange(SigState& state, const ListChanged& changed) {
+UndoResult takeBackLastChange(SigState& state, const ListChanged& changed) {
     if (!canUndo(state)) return UndoResult::Nothing;
     const auto step = std::make_shared<const UndoStep>(takeLastChange(state));
     bool done = false;
-    CommitListChange(
+    commitListChange(
         state,
         [&state, &done, &step](bool) -> RedoByText {
             done = undo(state, *step);

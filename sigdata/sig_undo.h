@@ -16,7 +16,7 @@ enum class UndoResult {
 // program has written the database since (it is then loaded again first) or the list does not
 // hold the change where it was made, its sigs are found by their text instead. SigCurrent becomes
 // the sig put back, or the neighbour of the sigs taken out. It is committed as every change is
-// (CommitListChange: the lock, the reload, the save, the reports); `changed` works as for AddSig.
-UndoResult UndoLastChange(SigState& state, const ListChanged& changed = {});
+// (commitListChange: the lock, the reload, the save, the reports); `changed` works as for addSig.
+UndoResult takeBackLastChange(SigState& state, const ListChanged& changed = {});
 
 }  // namespace sigdata

@@ -46,7 +46,7 @@ struct UnreadDatabase {
     int code = 0;
 };
 
-// sig_pick.cpp: what CountSigs keeps for the choice (the count, and a descriptor of its own on
+// sig_pick.cpp: what countSigs keeps for the choice (the count, and a descriptor of its own on
 // the database), and the one record read for it.
 struct CountedChoice {
     std::shared_ptr<RecordCount> count;
@@ -115,7 +115,7 @@ struct SigState {
 
 namespace detail {
 
-// Drops what CountSigs kept (for FreeSigs and a choice that used it up).
+// Drops what countSigs kept (for FreeSigs and a choice that used it up).
 void releaseCount(SigState& state) noexcept;
 
 }  // namespace detail

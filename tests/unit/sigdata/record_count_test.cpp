@@ -238,10 +238,10 @@ TEST_F(CountedChoice, AFileRewrittenAfterTheCountIsChosenFromAsItIsThen) {
     drawSeed = 1;
     while (draw(drawSeed, 40) > 2) ++drawSeed;
     writeBytes("SIGS.DB", before);
-    ASSERT_TRUE(sigdata::CountSigs(state()));
+    ASSERT_TRUE(sigdata::countSigs(state()));
     ASSERT_EQ(state().SigCount, 40u);
     writeBytes("SIGS.DB", after);
-    ASSERT_EQ(sigdata::ChooseCountedSig(state()), sigdata::ActiveSigWrite::Written);
+    ASSERT_EQ(sigdata::chooseCountedSig(state()), sigdata::ActiveSigWrite::Written);
     EXPECT_EQ(state().SigCount, 10u);
     EXPECT_EQ(wren_test::readBytes("ACTIVE.SIG"),
               "-- \r\nNew " + std::to_string(draw(drawSeed, 10)) + "\r\n\r\n");

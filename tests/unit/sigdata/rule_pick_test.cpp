@@ -41,8 +41,8 @@ class RulePickTest : public wren_test::SigDataTest {
         sigdata::FreeSigs(state());
         state().SigsDbPath = "SIGS.DB";
         drawSeed = seed;
-        EXPECT_TRUE(whole ? sigdata::LoadSigs(state()) : sigdata::CountSigs(state()));
-        const sigdata::RulePick pick = sigdata::ChooseSigByRules(state(), rules);
+        EXPECT_TRUE(whole ? sigdata::LoadSigs(state()) : sigdata::countSigs(state()));
+        const sigdata::RulePick pick = sigdata::chooseSigByRules(state(), rules);
         if (result) *result = pick;
         if (!pick.found) return std::nullopt;
         EXPECT_EQ(pick.hash == 0, rules.round == nullptr);

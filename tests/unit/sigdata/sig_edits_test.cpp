@@ -190,9 +190,12 @@ TEST_F(SigEdits, AChangeIsMadeOnTheListAnotherProgramSaved) {
         loadWith(c.loaded, c.current);
         otherProgram(c.how, c.outside);
         events.clear();
-        const bool reloaded = c.add ? sigdata::AddSig(state(), *c.add)
-                                    : sigdata::DeleteSig(state(), state().SigCurrent);
-        EXPECT_EQ(reloaded, c.reloaded);
+        const sigdata::CommitResult result =
+            c.add ? sigdata::addSig(state(), *c.add)
+                  : sigdata::deleteSig(state(), state().SigCurrent);
+        EXPECT_EQ(result.reloaded, c.reloaded);
+        EXPECT_TRUE(result.saved);
+        EXPECT_FALSE(result.busy);
         EXPECT_EQ(texts(), c.expected);
         EXPECT_EQ(state().SigCurrent ? std::string(state().SigCurrent->Text) : "(none)",
                   c.expectedCurrent);
@@ -210,17 +213,17 @@ TEST_F(SigEdits, OwnSavesAreRememberedAndOnlyAnOutsideChangeReloads) {
         seen.push_back(reloaded);
         EXPECT_NE(readBytes("SIGS.DB"), records(texts())) << "told after the save";
     };
-    for (int i = 0; i < 5; ++i) sigdata::AddSig(state(), "own " + std::to_string(i), note);
-    sigdata::DeleteSig(state(), nodeWith("own 2"), note);
+    for (int i = 0; i < 5; ++i) sigdata::addSig(state(), "own " + std::to_string(i), note);
+    sigdata::deleteSig(state(), nodeWith("own 2"), note);
     EXPECT_EQ(seen, std::vector<bool>(6, false));
     EXPECT_EQ(events, Texts{});
 
     otherProgram(Outside::Renamed, {"other"});
     state().SigCurrent = nodeWith("own 4");
-    sigdata::AddSig(state(), "mine", note);
+    sigdata::addSig(state(), "mine", note);
     EXPECT_EQ(seen.back(), true);
     EXPECT_EQ(texts(), (Texts{"other", "mine"}));
-    sigdata::AddSig(state(), "again", note);
+    sigdata::addSig(state(), "again", note);
     EXPECT_EQ(seen.back(), false) << "the save after a reload is remembered too";
     EXPECT_EQ(readBytes("SIGS.DB"), records({"other", "mine", "again"}));
     EXPECT_EQ(events, Texts{"reloaded"});
@@ -233,14 +236,18 @@ TEST_F(SigEdits, AFailedSaveAfterAReloadKeepsTheMergedList) {
     {
         wren_test::SysCallFaults faults;
         faults.writeFailsAt = 1;
-        EXPECT_TRUE(sigdata::AddSig(state(), "n"));
+        const sigdata::CommitResult result = sigdata::addSig(state(), "n");
+        EXPECT_TRUE(result.reloaded);
+        EXPECT_FALSE(result.saved);
     }
     EXPECT_EQ(events, (Texts{"io 101", "reloaded"}));
     EXPECT_EQ(texts(), (Texts{"a", "n", "x"}));
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a", "x"}));
 
     events.clear();
-    EXPECT_FALSE(sigdata::AddSig(state(), "m"));
+    const sigdata::CommitResult result = sigdata::addSig(state(), "m");
+    EXPECT_FALSE(result.reloaded);
+    EXPECT_TRUE(result.saved);
     EXPECT_EQ(events, Texts{});
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a", "n", "m", "x"}));
 }

@@ -21,7 +21,7 @@ class SigExport : public wren_test::SigDataTest {
     // Exports `sigs` to OUT.TXT, then imports that file into a new, empty list.
     Texts roundTrip(const Texts& sigs) {
         setTexts(sigs);
-        EXPECT_EQ(sigdata::ExportSigs(state(), "OUT.TXT"), sigs.size());
+        EXPECT_EQ(sigdata::writeQuotationFile(state(), "OUT.TXT"), sigs.size());
         sigdata::FreeSigs(state());
         std::remove("NEW.DB");
         state().SigsDbPath = "NEW.DB";
@@ -32,7 +32,7 @@ class SigExport : public wren_test::SigDataTest {
 
 TEST_F(SigExport, WritesAQuotationFileWithLfEnds) {
     setTexts({"one", "two\r\nlines", "", "ends with a line end\r\n", "%", "50%\r\n%\r\n100%"});
-    ASSERT_EQ(sigdata::ExportSigs(state(), "OUT.TXT"), 6u);
+    ASSERT_EQ(sigdata::writeQuotationFile(state(), "OUT.TXT"), 6u);
     EXPECT_EQ(escaped(readBytes("OUT.TXT").value_or("?")),
               escaped("one\n%\n"
                       "two\nlines\n%\n"
@@ -98,7 +98,7 @@ TEST_F(SigExport, NeverWritesOverTheFileOfALocation) {
         SCOPED_TRACE(path);
         events.clear();
         const std::string before = readBytes(path).value_or("?");
-        EXPECT_EQ(sigdata::ExportSigs(state(), path), std::nullopt);
+        EXPECT_EQ(sigdata::writeQuotationFile(state(), path), std::nullopt);
         EXPECT_EQ(events, std::vector<std::string>{"io 5"});
         EXPECT_EQ(readBytes(path).value_or("?"), before);
     }
@@ -106,13 +106,13 @@ TEST_F(SigExport, NeverWritesOverTheFileOfALocation) {
 
 TEST_F(SigExport, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
     setTexts({"a", "b"});
-    EXPECT_EQ(sigdata::ExportSigs(state(), "no-such-folder/OUT.TXT"), std::nullopt);
+    EXPECT_EQ(sigdata::writeQuotationFile(state(), "no-such-folder/OUT.TXT"), std::nullopt);
     EXPECT_EQ(events, std::vector<std::string>{"io 3"});
     events.clear();
     writeBytes("OUT.TXT", "old\n%\n");
     ASSERT_EQ(::chmod("OUT.TXT", 0444), 0);
     if (::geteuid() != 0) {
-        EXPECT_EQ(sigdata::ExportSigs(state(), "OUT.TXT"), std::nullopt);
+        EXPECT_EQ(sigdata::writeQuotationFile(state(), "OUT.TXT"), std::nullopt);
         EXPECT_EQ(events, std::vector<std::string>{"io 5"});
     }
     EXPECT_EQ(readBytes("OUT.TXT"), "old\n%\n");

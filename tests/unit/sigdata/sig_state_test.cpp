@@ -43,18 +43,18 @@ TEST_F(SigStates, AnUnsavedChangeIsMadeAgainOnItsOwnStatesReload) {
     {
         wren_test::SysCallFaults faults;
         faults.writeFailsAt = 1;  // a full disk: "x" stays unsaved in the first state
-        sigdata::AddSig(state(), "x");
+        sigdata::addSig(state(), "x");
     }
     EXPECT_EQ(events, Texts{"io 101"});
-    EXPECT_TRUE(sigdata::ListHasUnsavedChanges(state()));
-    sigdata::AddSig(other, "y");
-    EXPECT_FALSE(sigdata::ListHasUnsavedChanges(other));
+    EXPECT_TRUE(sigdata::listHasUnsavedChanges(state()));
+    sigdata::addSig(other, "y");
+    EXPECT_FALSE(sigdata::listHasUnsavedChanges(other));
 
     // Another program saved the first database meanwhile: its reload makes "x" again, there only.
     writeBytes("ONE.DB.new", records({"a", "o"}));
     ASSERT_EQ(std::rename("ONE.DB.new", "ONE.DB"), 0);
     events.clear();
-    EXPECT_TRUE(sigdata::SaveUnsavedList(state()));
+    EXPECT_TRUE(sigdata::saveUnsavedList(state()));
     EXPECT_EQ(events, Texts{"reloaded"});
     EXPECT_EQ(texts(), (Texts{"a", "x", "o"}));
     EXPECT_EQ(readBytes("ONE.DB"), records({"a", "x", "o"}));
@@ -64,19 +64,19 @@ TEST_F(SigStates, AnUnsavedChangeIsMadeAgainOnItsOwnStatesReload) {
 }
 
 TEST_F(SigStates, EachUndoTakesBackAChangeOfItsOwnState) {
-    sigdata::AddSig(state(), "x");
-    sigdata::AddSig(other, "y");
-    sigdata::DeleteSig(other, other.SigHead);  // "b"
+    sigdata::addSig(state(), "x");
+    sigdata::addSig(other, "y");
+    sigdata::deleteSig(other, other.SigHead);  // "b"
 
-    EXPECT_EQ(sigdata::UndoLastChange(state()), sigdata::UndoResult::Undone);
+    EXPECT_EQ(sigdata::takeBackLastChange(state()), sigdata::UndoResult::Undone);
     EXPECT_EQ(texts(), Texts{"a"});
     EXPECT_EQ(readBytes("ONE.DB"), records({"a"}));
     EXPECT_FALSE(sigdata::canUndo(state()));
     EXPECT_EQ(textsOf(other), Texts{"y"});
 
-    EXPECT_EQ(sigdata::UndoLastChange(other), sigdata::UndoResult::Undone);
+    EXPECT_EQ(sigdata::takeBackLastChange(other), sigdata::UndoResult::Undone);
     EXPECT_EQ(textsOf(other), (Texts{"b", "y"}));
-    EXPECT_EQ(sigdata::UndoLastChange(other), sigdata::UndoResult::Undone);
+    EXPECT_EQ(sigdata::takeBackLastChange(other), sigdata::UndoResult::Undone);
     EXPECT_EQ(textsOf(other), Texts{"b"});
     EXPECT_EQ(readBytes("TWO.DB"), records({"b"}));
     EXPECT_EQ(texts(), Texts{"a"});

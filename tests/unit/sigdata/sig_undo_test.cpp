@@ -44,16 +44,16 @@ class SigUndo : public wren_test::SigDataTest {
         makeCurrent(op.index);
         switch (op.kind) {
             case Op::Add:
-                sigdata::AddSig(state(), op.texts.at(0));
+                sigdata::addSig(state(), op.texts.at(0));
                 break;
             case Op::Delete:
-                sigdata::DeleteSig(state(), state().SigCurrent);
+                sigdata::deleteSig(state(), state().SigCurrent);
                 break;
             case Op::Change:
-                sigdata::ChangeSig(state(), state().SigCurrent, op.texts.at(0));
+                sigdata::changeSig(state(), state().SigCurrent, op.texts.at(0));
                 break;
             case Op::Import:
-                sigdata::ApplyImport(state(), records(op.texts));
+                sigdata::applyImport(state(), records(op.texts));
                 break;
         }
     }
@@ -112,12 +112,12 @@ TEST_F(SigUndo, EachUndoPutsBackTheListBeforeItsChange) {
         }
         while (!before.empty()) {
             SCOPED_TRACE("undo back to " + std::to_string(before.size() - 1) + " changes");
-            EXPECT_EQ(sigdata::UndoLastChange(state()), UndoResult::Undone);
+            EXPECT_EQ(sigdata::takeBackLastChange(state()), UndoResult::Undone);
             EXPECT_EQ(texts(), before.back());
             EXPECT_EQ(readBytes("SIGS.DB").value_or("?"), records(before.back()));
             before.pop_back();
         }
-        EXPECT_EQ(sigdata::UndoLastChange(state()), UndoResult::Nothing);
+        EXPECT_EQ(sigdata::takeBackLastChange(state()), UndoResult::Nothing);
         EXPECT_FALSE(sigdata::canUndo(state()));
         EXPECT_TRUE(debris().empty());
     }
@@ -148,7 +148,7 @@ TEST_F(SigUndo, TheSigPutBackOrTheNeighbourBecomesCurrent) {
         freshState();
         loadWith(c.loaded);
         apply(c.op);
-        ASSERT_EQ(sigdata::UndoLastChange(state()), UndoResult::Undone);
+        ASSERT_EQ(sigdata::takeBackLastChange(state()), UndoResult::Undone);
         EXPECT_EQ(current(), c.current);
         EXPECT_EQ(texts(), c.loaded);
         // The position is kept with the list: the note "12 of 5,000" must agree with a walk.
@@ -196,7 +196,7 @@ TEST_F(SigUndo, AfterAnotherProgramsSaveTheChangeIsFoundByItsText) {
         loadWith(c.loaded);
         apply(c.op);
         otherProgramWrites(c.outside);
-        EXPECT_EQ(sigdata::UndoLastChange(state()), c.result);
+        EXPECT_EQ(sigdata::takeBackLastChange(state()), c.result);
         EXPECT_EQ(texts(), c.after);
         EXPECT_EQ(readBytes("SIGS.DB").value_or("?"), records(c.after));
         // The reload is reported either way; a change that is gone has a box of its own too.
@@ -208,7 +208,7 @@ TEST_F(SigUndo, AfterAnotherProgramsSaveTheChangeIsFoundByItsText) {
 TEST_F(SigUndo, AChangeIsSavedOnceAndAfterAnOutsideSaveFindsItsSigByTheOldText) {
     loadWith({"a", "b", "c"});
     makeCurrent(1);
-    EXPECT_FALSE(sigdata::ChangeSig(state(), state().SigCurrent, "b\r\nnew line"));
+    EXPECT_FALSE(sigdata::changeSig(state(), state().SigCurrent, "b\r\nnew line").reloaded);
     EXPECT_EQ(texts(), (Texts{"a", "b\r\nnew line", "c"}));
     EXPECT_EQ(current(), "b\r\nnew line");
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a", "b\r\nnew line", "c"}));
@@ -216,7 +216,7 @@ TEST_F(SigUndo, AChangeIsSavedOnceAndAfterAnOutsideSaveFindsItsSigByTheOldText) 
     // Another program puts a sig in front: the change lands on the sig with the old text.
     makeCurrent(2);
     otherProgramWrites({"z", "a", "b\r\nnew line", "c"});
-    EXPECT_TRUE(sigdata::ChangeSig(state(), state().SigCurrent, "c, changed"));
+    EXPECT_TRUE(sigdata::changeSig(state(), state().SigCurrent, "c, changed").reloaded);
     EXPECT_EQ(texts(), (Texts{"z", "a", "b\r\nnew line", "c, changed"}));
     EXPECT_EQ(current(), "c, changed");
     EXPECT_EQ(events, std::vector<std::string>{"reloaded"});
@@ -226,16 +226,16 @@ TEST_F(SigUndo, AChangeIsSavedOnceAndAfterAnOutsideSaveFindsItsSigByTheOldText) 
     events.clear();
     makeCurrent(0);
     otherProgramWrites({"a", "c, changed"});
-    EXPECT_TRUE(sigdata::ChangeSig(state(), state().SigCurrent, "z, changed"));
+    EXPECT_TRUE(sigdata::changeSig(state(), state().SigCurrent, "z, changed").reloaded);
     EXPECT_EQ(texts(), (Texts{"a", "c, changed", "z, changed"}));
-    EXPECT_EQ(sigdata::UndoLastChange(state()), UndoResult::Undone);
+    EXPECT_EQ(sigdata::takeBackLastChange(state()), UndoResult::Undone);
     EXPECT_EQ(texts(), (Texts{"a", "c, changed"}));
 }
 
 TEST_F(SigUndo, AnotherDatabaseForgetsTheChangesAndSoDoesTheEnd) {
     loadWith({"a"});
     makeCurrent(0);
-    sigdata::AddSig(state(), "b");
+    sigdata::addSig(state(), "b");
     ASSERT_TRUE(sigdata::canUndo(state()));
     sigdata::forgetUndoHistory(state());
     EXPECT_FALSE(sigdata::canUndo(state()));

@@ -46,11 +46,11 @@ class UnsavedChanges : public wren_test::SigDataTest {
         if (step.fails) faults.writeFailsAt = 1;
         switch (step.kind) {
             case Step::Add:
-                sigdata::AddSig(state(), step.texts.at(0));
+                sigdata::addSig(state(), step.texts.at(0));
                 break;
             case Step::Delete:
                 if (sigdata::TSigNode* node = sigdata::findSigText(state(), step.texts.at(0)))
-                    sigdata::DeleteSig(state(), node);
+                    sigdata::deleteSig(state(), node);
                 break;
             case Step::Import: {
                 std::string quotations;
@@ -64,7 +64,7 @@ class UnsavedChanges : public wren_test::SigDataTest {
                 std::rename("SIGS.DB.other", "SIGS.DB");
                 break;
             case Step::SaveAgain:
-                sigdata::SaveUnsavedList(state());
+                sigdata::saveUnsavedList(state());
                 break;
         }
     }
@@ -129,7 +129,7 @@ TEST_F(UnsavedChanges, EveryLaterSaveWritesThemAndAReloadKeepsThemAll) {
         for (const Step& step : c.steps) run(step);
         EXPECT_EQ(texts(), c.expected);
         EXPECT_EQ(readBytes("SIGS.DB"), records(c.expected));
-        EXPECT_FALSE(sigdata::ListHasUnsavedChanges(state()));
+        EXPECT_FALSE(sigdata::listHasUnsavedChanges(state()));
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(debris(), Texts{});
     }
@@ -139,14 +139,14 @@ TEST_F(UnsavedChanges, AreKnownUntilASaveSucceeds) {
     writeBytes("SIGS.DB", records({"a"}));
     state().SigsDbPath = "SIGS.DB";
     ASSERT_TRUE(sigdata::LoadSigs(state()));
-    EXPECT_FALSE(sigdata::ListHasUnsavedChanges(state()));
+    EXPECT_FALSE(sigdata::listHasUnsavedChanges(state()));
     run({Step::Add, {"x"}, true});
-    EXPECT_TRUE(sigdata::ListHasUnsavedChanges(state()));
+    EXPECT_TRUE(sigdata::listHasUnsavedChanges(state()));
     run({Step::SaveAgain, {}, true});
-    EXPECT_TRUE(sigdata::ListHasUnsavedChanges(state())) << "a save that failed again";
+    EXPECT_TRUE(sigdata::listHasUnsavedChanges(state())) << "a save that failed again";
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a"}));
-    sigdata::ForgetUnsavedList(state());
-    EXPECT_FALSE(sigdata::ListHasUnsavedChanges(state()));
+    sigdata::forgetUnsavedList(state());
+    EXPECT_FALSE(sigdata::listHasUnsavedChanges(state()));
 }
 
 // Another wrenlist copy holds the lock of the database's folder (here: the test, through a
@@ -177,22 +177,22 @@ TEST_F(OtherCopySaving, TheChangeIsKeptUnsavedAndWrittenOnceTheLockIsFree) {
     state().SigsDbPath = "SIGS.DB";
     ASSERT_TRUE(sigdata::LoadSigs(state()));
     hold();
-    sigdata::AddSig(state(), "x");
+    sigdata::addSig(state(), "x");
     EXPECT_EQ(events, Texts{"busy the sig database"});
     EXPECT_EQ(texts(), (Texts{"a", "x"}));
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a"}));
-    EXPECT_TRUE(sigdata::ListHasUnsavedChanges(state()));
+    EXPECT_TRUE(sigdata::listHasUnsavedChanges(state()));
 
     // The other copy saved meanwhile: its sigs and the unsaved one both land.
     writeBytes("SIGS.DB.other", records({"a", "o"}));
     std::rename("SIGS.DB.other", "SIGS.DB");
     release();
     events.clear();
-    sigdata::AddSig(state(), "y");
+    sigdata::addSig(state(), "y");
     EXPECT_EQ(texts(), (Texts{"a", "x", "y", "o"}));
     EXPECT_EQ(readBytes("SIGS.DB"), records(texts()));
     EXPECT_EQ(events, Texts{"reloaded"});
-    EXPECT_FALSE(sigdata::ListHasUnsavedChanges(state()));
+    EXPECT_FALSE(sigdata::listHasUnsavedChanges(state()));
 }
 
 TEST_F(OtherCopySaving, SigsdbCfgIsNotWrittenEither) {
@@ -200,15 +200,15 @@ TEST_F(OtherCopySaving, SigsdbCfgIsNotWrittenEither) {
     static_cast<void>(sigdata::ReadConfig(state()));
     hold();
     const sigdata::LocationResult busy =
-        sigdata::SetLocation(state(), sigdata::FileRole::EmailInfo, "OTHER.INF");
+        sigdata::setLocation(state(), sigdata::FileRole::EmailInfo, "OTHER.INF");
     EXPECT_TRUE(busy.busy);
     EXPECT_FALSE(busy.saved);
     EXPECT_EQ(state().EmailInfoPath, "OTHER.INF");
     EXPECT_EQ(readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     EXPECT_EQ(events, Texts{"busy SIGSDB.CFG"});
-    EXPECT_TRUE(sigdata::LocationsHaveUnsavedChanges(state()));
+    EXPECT_TRUE(sigdata::locationsHaveUnsavedChanges(state()));
     release();
-    EXPECT_TRUE(sigdata::SaveUnsavedLocations(state()));
+    EXPECT_TRUE(sigdata::saveUnsavedLocations(state()));
     EXPECT_EQ(readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nACTIVE.SIG\r\nOTHER.INF\r\n");
 }
 
@@ -251,14 +251,14 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
             wren_test::SysCallFaults faults;
             faults.writeFailsAt = 1;
             EXPECT_FALSE(
-                sigdata::SetLocation(state(), sigdata::FileRole::ActiveSig, "MINE.SIG").saved);
+                sigdata::setLocation(state(), sigdata::FileRole::ActiveSig, "MINE.SIG").saved);
         }
         if (!c.outside.empty()) {
             writeBytes("SIGSDB.CFG.other", c.outside);
             std::rename("SIGSDB.CFG.other", sigdata::kConfigFileName);
         }
         const sigdata::LocationResult result =
-            sigdata::SetLocation(state(), sigdata::FileRole::EmailInfo, "NEW.INF");
+            sigdata::setLocation(state(), sigdata::FileRole::EmailInfo, "NEW.INF");
         EXPECT_TRUE(result.saved);
         EXPECT_EQ(readBytes(sigdata::kConfigFileName), c.expected);
         EXPECT_EQ(events, c.events);
@@ -270,7 +270,7 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
                     paths.replace(at, 2, "|");
                 return paths;
             }());
-        EXPECT_FALSE(sigdata::LocationsHaveUnsavedChanges(state()));
+        EXPECT_FALSE(sigdata::locationsHaveUnsavedChanges(state()));
     }
 }
 
@@ -285,7 +285,7 @@ TEST_F(UnsavedChanges, AnUnsavedListKeepsItsDatabaseLocation) {
     writeBytes("SIGSDB.CFG.other", "OTHER.DB\r\nOTHER.SIG\r\nEMAIL.INF\r\n");
     std::rename("SIGSDB.CFG.other", sigdata::kConfigFileName);
     const sigdata::LocationResult result =
-        sigdata::SetLocation(state(), sigdata::FileRole::EmailInfo, "NEW.INF");
+        sigdata::setLocation(state(), sigdata::FileRole::EmailInfo, "NEW.INF");
     EXPECT_TRUE(result.otherLocations);
     EXPECT_EQ(readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nOTHER.SIG\r\nNEW.INF\r\n");
     EXPECT_EQ(state().SigsDbPath, "SIGS.DB");
