@@ -1,4 +1,4 @@
-# Shared compile settings for every target of the project.
+# Shared compile settings for every target of the project, and how a program is built.
 
 if(WREN_SANITIZE)
   set(WREN_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -20,6 +20,16 @@ function(wren_set_options target)
   if(WREN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+endfunction()
+
+# One of the two programs: NAME built from MAIN and the program's LIBRARY, put at the top of the
+# build folder (where the tests and scripts run it) and installed with the other programs.
+function(wren_add_program name main library)
+  add_executable(${name} ${main})
+  target_link_libraries(${name} PRIVATE ${library})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  wren_set_options(${name})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # Gives a target an include root that holds one folder of the tree and nothing else, seen as

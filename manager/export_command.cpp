@@ -6,6 +6,7 @@
 #include <string>
 
 #include "manager/command_context.h"
+#include "manager/history_ids.h"
 #include "manager/messages.h"
 #include "manager/position_note.h"
 #include "sigdata/file_roles.h"

@@ -2,9 +2,6 @@
 
 namespace wrenlist {
 
-// The files exported to before, a list of their own.
-inline constexpr int kExportHistoryId = 4;
-
 class CommandContext;
 
 // Sigs > Export Sigs: writes every sig to a file chosen in the file dialog, as a file of

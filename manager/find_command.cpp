@@ -5,6 +5,7 @@
 
 #include "manager/command_context.h"
 #include "manager/find_dialog.h"
+#include "manager/history_ids.h"
 #include "manager/sig_window_openings.h"
 #include "sigdata/sig_search.h"
 #include "sigdata/state.h"

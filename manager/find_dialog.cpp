@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "manager/command_context.h"
+#include "manager/history_ids.h"
 #include "manager/messages.h"
 #include "tv/widgets/button.h"
 #include "tv/widgets/dialog.h"

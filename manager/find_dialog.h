@@ -8,8 +8,7 @@ namespace wrenlist {
 
 class CommandContext;
 
-// Texts searched for before, a list of their own (the file dialogs share number 1).
-inline constexpr int kFindHistoryId = 2;
+// The longest text the dialog takes.
 inline constexpr int kFindTextMaxLen = 255;
 
 // The Find Sig dialog: one input line, starting with `initial` (selected, so typing replaces

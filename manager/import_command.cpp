@@ -4,6 +4,7 @@
 #include <string>
 
 #include "manager/command_context.h"
+#include "manager/history_ids.h"
 #include "manager/messages.h"
 #include "manager/position_note.h"
 #include "manager/sig_window_openings.h"

@@ -1,11 +1,6 @@
 #pragma once
 
-#include <string_view>
-
 namespace wrenlist {
-
-// The files imported from before, a list of their own.
-inline constexpr int kImportHistoryId = 3;
 
 class CommandContext;
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "manager/command_context.h"
+#include "manager/history_ids.h"
 #include "manager/messages.h"
 #include "sigdata/state.h"
 #include "tv/file_dialog/file_dialog.h"

@@ -11,9 +11,6 @@ namespace wrenlist {
 
 class CommandContext;
 
-// The three dialogs share one list of the names chosen before.
-inline constexpr int kLocationHistoryId = 1;
-
 // How a file's full path is stored as a location: as it stands when it fits; otherwise relative
 // to `folder` (the current folder) when the file is below it and that fits; otherwise nothing.
 std::optional<std::string> StorablePath(const std::string& fullPath, const std::string& folder);

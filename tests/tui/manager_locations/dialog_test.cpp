@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "locations_fixture.h"
+#include "manager/history_ids.h"
 #include "manager/location_choice.h"
 #include "manager/messages.h"
 #include "support/sig_folder.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/find_dialog.h"
+#include "manager/history_ids.h"
 #include "sig_window_fixture.h"
 #include "tv/widgets/history_list.h"
 #include "tv/widgets/input_line.h"
@@ -15,7 +15,6 @@ namespace wren_test {
 namespace {
 
 using namespace wrenlist;
-using Sigs = std::vector<std::string>;
 
 class Find : public SigWindowTest {
   protected:

@@ -12,7 +12,6 @@ namespace wren_test {
 namespace {
 
 using namespace wrenlist;
-using Sigs = std::vector<std::string>;
 
 TEST_F(Import, ExportWritesEverySigAsAQuotationFile) {
     startWith({"one", "two\r\nlines", "50%\r\n%"});

@@ -16,7 +16,6 @@ namespace {
 
 using namespace wrenlist;
 using namespace std::string_literals;
-using Sigs = std::vector<std::string>;
 
 std::string be32(std::uint32_t n) {
     return {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),

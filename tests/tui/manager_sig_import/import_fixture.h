@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "manager/messages.h"
 #include "sig_window_fixture.h"
@@ -12,24 +13,23 @@ class Import : public SigWindowTest {
   protected:
     // Sigs > Import Sigs..., the file's name typed into the dialog, Enter.
     void thenImport(const std::string& name) {
-        harness.thenKey(tv::kbAltS, tv::kbAltShift);
-        harness.thenText("m");
-        harness.then([](tv::HeadlessBackend&) {
-            auto* d = dynamic_cast<tv::TDialog*>(tv::TView::TopView());
-            ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->Title, wrenlist::kImportDialogTitle);
-        });
-        harness.thenText(name);
-        harness.thenKey(tv::kbEnter);
+        thenFileCommand("m", wrenlist::kImportDialogTitle, name);
     }
     // Sigs > Export Sigs..., the name typed, Enter.
     void thenExport(const std::string& name) {
+        thenFileCommand("e", wrenlist::kExportDialogTitle, name);
+    }
+
+  private:
+    // The Sigs menu's item of that hot letter, whose file dialog must come up with that title.
+    void thenFileCommand(const std::string& letter, std::string_view title,
+                         const std::string& name) {
         harness.thenKey(tv::kbAltS, tv::kbAltShift);
-        harness.thenText("e");
-        harness.then([](tv::HeadlessBackend&) {
+        harness.thenText(letter);
+        harness.then([title](tv::HeadlessBackend&) {
             auto* d = dynamic_cast<tv::TDialog*>(tv::TView::TopView());
             ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->Title, wrenlist::kExportDialogTitle);
+            EXPECT_EQ(d->Title, title);
         });
         harness.thenText(name);
         harness.thenKey(tv::kbEnter);

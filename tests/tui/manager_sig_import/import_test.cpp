@@ -14,7 +14,6 @@ namespace wren_test {
 namespace {
 
 using namespace wrenlist;
-using Sigs = std::vector<std::string>;
 
 std::string nul(const std::string& s) {
     return s + '\0';

@@ -8,8 +8,6 @@
 namespace wren_test {
 namespace {
 
-using Sigs = std::vector<std::string>;
-
 struct AddCase {
     const char* name;
     Sigs sigs;

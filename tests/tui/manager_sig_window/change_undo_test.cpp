@@ -15,7 +15,6 @@ namespace wren_test {
 namespace {
 
 using namespace wrenlist;
-using Sigs = std::vector<std::string>;
 
 const std::vector<std::string> kReloadedBox = {"Corvanel", "The sig database was changed by",
                                                "another program: it was reloaded",

@@ -13,8 +13,6 @@
 namespace wren_test {
 namespace {
 
-using Sigs = std::vector<std::string>;
-
 const std::vector<std::string> kReloadedBox = {"Corvanel", "The sig database was changed by",
                                                "another program: it was reloaded",
                                                "and your change made again.  Vorbo"};

@@ -12,8 +12,6 @@
 namespace wren_test {
 namespace {
 
-using Sigs = std::vector<std::string>;
-
 struct StateCase {
     const char* name;
     Sigs sigs;

@@ -9,7 +9,6 @@ namespace wren_test {
 namespace {
 
 using Lines = std::vector<std::string>;
-using Sigs = std::vector<std::string>;
 
 struct DeleteCase {
     const char* name;

@@ -13,7 +13,6 @@ namespace wren_test {
 namespace {
 
 using namespace wrenlist;
-using Sigs = std::vector<std::string>;
 
 class SigWindowInput : public SigWindowTest {
   protected:

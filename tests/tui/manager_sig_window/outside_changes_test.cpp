@@ -15,7 +15,6 @@ namespace wren_test {
 namespace {
 
 using namespace wrenlist;
-using Sigs = std::vector<std::string>;
 
 class OutsideChanges : public SigWindowTest {
   protected:

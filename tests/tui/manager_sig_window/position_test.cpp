@@ -12,7 +12,6 @@ namespace wren_test {
 namespace {
 
 using namespace wrenlist;
-using Sigs = std::vector<std::string>;
 
 using Position = SigWindowTest;
 

@@ -16,7 +16,6 @@ namespace wren_test {
 namespace {
 
 using namespace wrenlist;
-using Sigs = std::vector<std::string>;
 
 class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<unsigned> {
   protected:

@@ -35,9 +35,12 @@ inline int buttonColumn(std::uint16_t command) {
     return 1 + 11 * (command - wrenlist::cmSigAdd) + 5;
 }
 
+// The texts of a list of sigs, first to last.
+using Sigs = std::vector<std::string>;
+
 // What a test expects of the list, SigCurrent, the memo and the command states.
 struct Expected {
-    std::vector<std::string> list;
+    Sigs list;
     std::string current;  // "(none)" when there is no current sig
     std::string memo;
     std::string states;
