@@ -26,19 +26,18 @@ using bench::BenchDirs;
 
 constexpr sigdata::SigLimits kShortSig{4, 80};
 
-void useCommandLine(std::size_t count) {
-    bench::useBenchFolder(BenchDirs::instance().withSigs(count));
-    sigdata::sigState().options.loadVariant = sigdata::LoadSigsVariant::CommandLine;
+void useCommandLine(sigdata::SigState& sigs, std::size_t count) {
+    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(count));
+    sigs.options.loadVariant = sigdata::LoadSigsVariant::CommandLine;
 }
 
 // The generated sigs' texts, for the benchmarks that need no file.
 std::vector<std::string> texts(std::size_t count) {
-    sigdata::ScopedSigState fresh;
-    useCommandLine(count);
-    sigdata::LoadSigs();
+    sigdata::SigState sigs;
+    useCommandLine(sigs, count);
+    sigdata::LoadSigs(sigs);
     std::vector<std::string> out;
-    for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next)
-        out.emplace_back(n->Text);
+    for (const sigdata::TSigNode* n = sigs.SigHead; n; n = n->Next) out.emplace_back(n->Text);
     return out;
 }
 
@@ -71,25 +70,26 @@ void BM_HashSigs(benchmark::State& state) {
 // arg 0: sigs; arg 1: 0 the plain count-and-pick, 1 the filters of a short sig, 2 limits no sig
 // meets (every sig is read). Nothing is written.
 void BM_Choose(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState sigs;
     const auto count = static_cast<std::size_t>(state.range(0));
-    useCommandLine(count);
+    useCommandLine(sigs, count);
     const sigdata::SigLimits limits =
         state.range(1) == 1 ? kShortSig : sigdata::SigLimits{1, 1};
     std::uint64_t seed = 1;
-    sigdata::sigState().options.randomSeed = [&seed] { return seed; };
+    sigs.options.randomSeed = [&seed] { return seed; };
     for (auto _ : state) {
         ++seed;
-        sigdata::CountSigs();
+        sigdata::CountSigs(sigs);
         if (state.range(1) == 0) {
-            sigdata::detail::RecordCount* counted = sigdata::detail::countedRecords();
+            sigdata::detail::RecordCount* counted = sigdata::detail::countedRecords(sigs);
             static char text[sigdata::kMaxRecordChars + 1];
-            if (!counted || !counted->readRecord(sigdata::drawSigIndex(count), text)) std::abort();
+            if (!counted || !counted->readRecord(sigdata::drawSigIndex(sigs.options, count), text))
+                std::abort();
         } else {
-            const sigdata::RulePick pick = sigdata::ChooseSigByRules({limits, nullptr});
+            const sigdata::RulePick pick = sigdata::ChooseSigByRules(sigs, {limits, nullptr});
             if (pick.found != (state.range(1) == 1)) std::abort();
         }
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(sigs);
     }
 }
 

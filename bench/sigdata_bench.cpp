@@ -23,17 +23,16 @@ namespace {
 
 using bench::BenchDirs;
 
-void setVariant(sigdata::LoadSigsVariant variant) {
-    sigdata::sigState().options.loadVariant = variant;
+void setVariant(sigdata::SigState& sigs, sigdata::LoadSigsVariant variant) {
+    sigs.options.loadVariant = variant;
 }
 
 // Loads the generated database of `count` sigs, then points SigsDbPath at a scratch folder so
 // that saves never touch the source.
-void loadForSaving(std::size_t count, const std::string& scratchName) {
-    bench::useBenchFolder(BenchDirs::instance().withSigs(count));
-    sigdata::LoadSigs();
-    sigdata::sigState().SigsDbPath =
-        (BenchDirs::instance().scratch(scratchName) / bench::kDbName).string();
+void loadForSaving(sigdata::SigState& sigs, std::size_t count, const std::string& scratchName) {
+    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(count));
+    sigdata::LoadSigs(sigs);
+    sigs.SigsDbPath = (BenchDirs::instance().scratch(scratchName) / bench::kDbName).string();
 }
 
 void setBytes(benchmark::State& state, std::size_t count) {
@@ -45,16 +44,16 @@ void setBytes(benchmark::State& state, std::size_t count) {
 
 // arg 0: sigs; arg 1: 0 the manager's load, 1 the command line's (both read into memory).
 void BM_LoadSigs(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState sigs;
     const auto count = static_cast<std::size_t>(state.range(0));
-    bench::useBenchFolder(BenchDirs::instance().withSigs(count));
-    setVariant(state.range(1) ? sigdata::LoadSigsVariant::CommandLine
-                              : sigdata::LoadSigsVariant::Manager);
+    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(count));
+    setVariant(sigs, state.range(1) ? sigdata::LoadSigsVariant::CommandLine
+                                    : sigdata::LoadSigsVariant::Manager);
     for (auto _ : state) {
-        sigdata::LoadSigs();
+        sigdata::LoadSigs(sigs);
         state.PauseTiming();
-        if (sigdata::sigState().SigCount != count) std::abort();
-        sigdata::FreeSigs();
+        if (sigs.SigCount != count) std::abort();
+        sigdata::FreeSigs(sigs);
         state.ResumeTiming();
     }
     setBytes(state, count);
@@ -62,22 +61,23 @@ void BM_LoadSigs(benchmark::State& state) {
 
 // LoadSigs and FreeSigs together, as a run that starts and ends pays them.
 void BM_LoadAndFreeSigs(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState sigs;
     const auto count = static_cast<std::size_t>(state.range(0));
-    bench::useBenchFolder(BenchDirs::instance().withSigs(count));
-    setVariant(sigdata::LoadSigsVariant::CommandLine);
+    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(count));
+    setVariant(sigs, sigdata::LoadSigsVariant::CommandLine);
     for (auto _ : state) {
-        sigdata::LoadSigs();
-        sigdata::FreeSigs();
+        sigdata::LoadSigs(sigs);
+        sigdata::FreeSigs(sigs);
     }
     setBytes(state, count);
 }
 
 // What wrenpick does instead of LoadSigs: count the records, then read the one that is drawn.
 void BM_CountAndReadOneSig(benchmark::State& state) {
+    sigdata::SigState sigs;
     const auto count = static_cast<std::size_t>(state.range(0));
-    bench::useBenchFolder(BenchDirs::instance().withSigs(count));
-    setVariant(sigdata::LoadSigsVariant::CommandLine);
+    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(count));
+    setVariant(sigs, sigdata::LoadSigsVariant::CommandLine);
     sigdata::detail::RecordCount counted;
     char text[sigdata::kMaxRecordChars + 1];
     std::size_t index = 0;
@@ -95,27 +95,27 @@ void BM_CountAndReadOneSig(benchmark::State& state) {
 // The whole database rewritten as an add or a delete does it: temporary file, fsync, rename,
 // directory fsync.
 void BM_SaveSigs(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState sigs;
     const auto count = static_cast<std::size_t>(state.range(0));
-    loadForSaving(count, "save");
-    for (auto _ : state) sigdata::SaveSigs();
+    loadForSaving(sigs, count, "save");
+    for (auto _ : state) sigdata::SaveSigs(sigs);
     setBytes(state, count);
 }
 
 // One add: a new node after the current one, then the save. The node is taken out again outside
 // the timing, so every round saves the same list.
 void BM_AddSig(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState sigs;
     const auto count = static_cast<std::size_t>(state.range(0));
-    loadForSaving(count, "add");
+    loadForSaving(sigs, count, "add");
     const std::string text = "A new sig typed into the memo.\r\n  -- its author";
     for (auto _ : state) {
-        sigdata::insertAfterCurrent(sigdata::newSigNode(text));
-        sigdata::SaveSigs();
+        sigdata::insertAfterCurrent(sigs, sigdata::newSigNode(sigs, text));
+        sigdata::SaveSigs(sigs);
         state.PauseTiming();
-        sigdata::TSigNode* added = sigdata::sigState().SigCurrent;
-        sigdata::unlinkSig(added);
-        sigdata::releaseSig(added);
+        sigdata::TSigNode* added = sigs.SigCurrent;
+        sigdata::unlinkSig(sigs, added);
+        sigdata::releaseSig(sigs, added);
         state.ResumeTiming();
     }
     setBytes(state, count);
@@ -123,18 +123,18 @@ void BM_AddSig(benchmark::State& state) {
 
 // One delete of the current sig, then the save; the sig is put back outside the timing.
 void BM_DeleteSig(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState sigs;
     const auto count = static_cast<std::size_t>(state.range(0));
-    loadForSaving(count, "delete");
+    loadForSaving(sigs, count, "delete");
     const std::string text = "A sig to delete.";
     for (auto _ : state) {
         state.PauseTiming();
-        sigdata::insertAfterCurrent(sigdata::newSigNode(text));
+        sigdata::insertAfterCurrent(sigs, sigdata::newSigNode(sigs, text));
         state.ResumeTiming();
-        sigdata::TSigNode* doomed = sigdata::sigState().SigCurrent;
-        sigdata::unlinkSig(doomed);
-        sigdata::releaseSig(doomed);
-        sigdata::SaveSigs();
+        sigdata::TSigNode* doomed = sigs.SigCurrent;
+        sigdata::unlinkSig(sigs, doomed);
+        sigdata::releaseSig(sigs, doomed);
+        sigdata::SaveSigs(sigs);
     }
     setBytes(state, count);
 }
@@ -176,11 +176,11 @@ void BM_WriteFsyncFloor(benchmark::State& state) {
 
 // Writing the current sig and the e-mail info lines as the active sig file (atomic, fsync'ed).
 void BM_WriteActiveSig(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
-    bench::useBenchFolder(BenchDirs::instance().withSigs(1000));
-    sigdata::LoadSigs();
+    sigdata::SigState sigs;
+    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(1000));
+    sigdata::LoadSigs(sigs);
     for (auto _ : state) {
-        if (sigdata::WriteActiveSig() != sigdata::ActiveSigWrite::Written) {
+        if (sigdata::WriteActiveSig(sigs) != sigdata::ActiveSigWrite::Written) {
             state.SkipWithError("the active sig file was not written");
             break;
         }
@@ -191,7 +191,6 @@ void BM_WriteActiveSig(benchmark::State& state) {
 // (arg 0: 0) or into the list of the same 100,000 sigs, where every one is found already there
 // (arg 0: 1, the most hashing). arg 1: 1 also saves, as the command does once.
 void BM_ImportQuotations(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
     constexpr std::size_t kCount = 100000;
     const bool intoSame = state.range(0) != 0;
     const bool withSave = state.range(1) != 0;
@@ -207,24 +206,25 @@ void BM_ImportQuotations(benchmark::State& state) {
         (BenchDirs::instance().scratch(withSave ? "import-save" : "import") / bench::kDbName)
             .string();
     sigdata::ImportCounts counts;
-    std::optional<sigdata::ScopedSigState> round;
+    std::optional<sigdata::SigState> round;
     for (auto _ : state) {
         state.PauseTiming();
-        round.emplace();  // the last round's state is given back outside the timing
-        bench::useBenchFolder(folder);
-        if (intoSame) sigdata::LoadSigs();
+        // The last round's state is given back outside the timing.
+        sigdata::SigState& sigs = round.emplace();
+        bench::useBenchFolder(sigs, folder);
+        if (intoSame) sigdata::LoadSigs(sigs);
         // The last round's save would count as another program's: the import would read it in
         // first and find every sig known.
         std::filesystem::remove(scratchDb);
-        sigdata::sigState().SigsDbPath = scratchDb;
+        sigs.SigsDbPath = scratchDb;
         state.ResumeTiming();
         if (withSave) {
-            counts = *sigdata::importSigFile(fortunes);
+            counts = *sigdata::importSigFile(sigs, fortunes);
         } else {
             files::FileImage image;
             if (image.open(fortunes) != 0 || image.readRest() != 0) std::abort();
             const auto records = sigdata::splitImport({image.data(), image.size()});
-            counts = sigdata::addImported(records.texts);
+            counts = sigdata::addImported(sigs, records.texts);
         }
     }
     // The generated sigs are random: a few may come out twice.
@@ -241,7 +241,6 @@ void BM_ImportQuotations(benchmark::State& state) {
 // imported sigs unlinked and the database of 1,000 saved again. arg 0: 1 another program touched
 // the file after the import, so the undo loads it again and finds the sigs by their text.
 void BM_UndoImport(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
     constexpr std::size_t kBase = 1000;
     constexpr std::size_t kImported = 100000;
     const bool outside = state.range(0) != 0;
@@ -255,23 +254,24 @@ void BM_UndoImport(benchmark::State& state) {
         (BenchDirs::instance().scratch(outside ? "undo-outside" : "undo") / bench::kDbName)
             .string();
     std::size_t imported = 0;
-    std::optional<sigdata::ScopedSigState> round;
+    std::optional<sigdata::SigState> round;
     for (auto _ : state) {
         state.PauseTiming();
-        round.emplace();  // the last round's state is given back outside the timing
-        bench::useBenchFolder(base);
-        sigdata::LoadSigs();
-        sigdata::sigState().SigsDbPath = scratchDb;
-        imported = sigdata::importSigFile(source.string())->imported;
+        // The last round's state is given back outside the timing.
+        sigdata::SigState& sigs = round.emplace();
+        bench::useBenchFolder(sigs, base);
+        sigdata::LoadSigs(sigs);
+        sigs.SigsDbPath = scratchDb;
+        imported = sigdata::importSigFile(sigs, source.string())->imported;
         if (outside) {
             // A new modification time: the file is no longer the one this program saved.
             struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
             if (::utimensat(AT_FDCWD, scratchDb.c_str(), times, 0) != 0) std::abort();
         }
         state.ResumeTiming();
-        if (sigdata::UndoLastChange() != sigdata::UndoResult::Undone) std::abort();
+        if (sigdata::UndoLastChange(sigs) != sigdata::UndoResult::Undone) std::abort();
         state.PauseTiming();
-        if (sigdata::sigState().SigCount != kBase) std::abort();
+        if (sigs.SigCount != kBase) std::abort();
         state.ResumeTiming();
     }
     state.counters["imported"] = static_cast<double>(imported);
@@ -280,42 +280,40 @@ void BM_UndoImport(benchmark::State& state) {
 // Writing every sig as a file of quotations, beside BM_SaveSigs of the same list: the same safe
 // replace, with each line end made LF and a "%" line after each sig.
 void BM_ExportSigs(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState sigs;
     const auto count = static_cast<std::size_t>(state.range(0));
-    loadForSaving(count, "export");
+    loadForSaving(sigs, count, "export");
     const std::string target =
         (BenchDirs::instance().scratch("export") / "quotations.txt").string();
     for (auto _ : state)
-        if (sigdata::ExportSigs(target) != count) std::abort();
+        if (sigdata::ExportSigs(sigs, target) != count) std::abort();
     setBytes(state, count);
 }
 
 // Finding across 1,000,000 sigs: arg 0: 0 a text no sig holds (the whole list, round once),
 // 1 a word that many sigs hold (the next match is near).
 void BM_FindSig(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState sigs;
     constexpr std::size_t kCount = 1000000;
-    bench::useBenchFolder(BenchDirs::instance().withSigs(kCount));
-    sigdata::LoadSigs();
+    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(kCount));
+    sigdata::LoadSigs(sigs);
     const std::string needle = state.range(0) ? "the" : "no sig holds this text";
     std::size_t found = 0;
-    for (auto _ : state) found += sigdata::findAfterCurrent(needle) != nullptr;
+    for (auto _ : state) found += sigdata::findAfterCurrent(sigs, needle) != nullptr;
     if ((found > 0) != (state.range(0) != 0)) std::abort();
     state.counters["sigs"] = static_cast<double>(kCount);
 }
 
 // Where the current sig stands after a step: what the sig window asks after every key.
 void BM_CurrentIndexAfterStep(benchmark::State& state) {
-    sigdata::ScopedSigState fresh;
-    bench::useBenchFolder(BenchDirs::instance().withSigs(1000000));
-    sigdata::LoadSigs();
-    sigdata::sigState().SigCurrent = sigdata::sigState().SigHead;
+    sigdata::SigState sigs;
+    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(1000000));
+    sigdata::LoadSigs(sigs);
+    sigs.SigCurrent = sigs.SigHead;
     std::size_t sum = 0;
     for (auto _ : state) {
-        sigdata::sigState().SigCurrent = sigdata::sigState().SigCurrent->Next
-                                             ? sigdata::sigState().SigCurrent->Next
-                                             : sigdata::sigState().SigHead;
-        sum += sigdata::currentIndex();
+        sigs.SigCurrent = sigs.SigCurrent->Next ? sigs.SigCurrent->Next : sigs.SigHead;
+        sum += sigdata::currentIndex(sigs);
     }
     benchmark::DoNotOptimize(sum);
 }

@@ -49,13 +49,13 @@ class HeadlessWrenlist {
     explicit HeadlessWrenlist(std::size_t sigs)
         : folder_(BenchDirs::instance().withSigs(sigs)),
           screen_(tv::HeadlessBackend::Install(80, 25)) {
-        app_ = std::make_unique<wrenlist::TSigApp>(sigdata::sigState());
-        if (sigdata::sigState().SigCount != sigs) fail("the database did not load");
+        app_ = std::make_unique<wrenlist::TSigApp>(state_);
+        if (state_.SigCount != sigs) fail("the database did not load");
         app_->Refresh();
     }
     ~HeadlessWrenlist() {
         app_.reset();
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(state_);
     }
 
     // One event as the event loop handles it: the status line sees keys first, then the
@@ -78,6 +78,7 @@ class HeadlessWrenlist {
   private:
     InFolder folder_;
     std::shared_ptr<tv::HeadlessBackend> screen_;
+    sigdata::SigState state_;
     std::unique_ptr<wrenlist::TSigApp> app_;
 };
 
@@ -93,13 +94,13 @@ void BM_WrenlistStartUp(benchmark::State& state) {
     for (auto _ : state) {
         InFolder in(dir);
         auto screen = tv::HeadlessBackend::Install(80, 25);
-        sigdata::ScopedSigState fresh;
+        sigdata::SigState fresh;
         {
-            wrenlist::TSigApp app(fresh.state());
+            wrenlist::TSigApp app(fresh);
             app.Refresh();
             state.PauseTiming();
         }
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(fresh);
         state.ResumeTiming();
     }
 }

@@ -41,7 +41,7 @@ class MemorySession {
     explicit MemorySession(std::ostream& err) : err_(err) {}
 
     // False (after one warning line) when the memory cannot be used at all.
-    bool open() {
+    bool open(const std::string& sigsDbPath) {
         const std::string folder =
             sigdata::roundMemoryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
         if (folder.empty()) {
@@ -55,10 +55,9 @@ class MemorySession {
                         std::strerror(e) + ")" + kWithoutMemory);
         }
         char real[PATH_MAX];
-        if (!::realpath(sigdata::sigState().SigsDbPath.c_str(), real)) {
-            return warn("cannot find where the sig database " +
-                        quoted(sigdata::sigState().SigsDbPath) + " really is (" +
-                        std::strerror(errno) + ")" + kWithoutMemory);
+        if (!::realpath(sigsDbPath.c_str(), real)) {
+            return warn("cannot find where the sig database " + quoted(sigsDbPath) +
+                        " really is (" + std::strerror(errno) + ")" + kWithoutMemory);
         }
         path_ = folder + "/" + sigdata::roundMemoryFileName(real);
         int error = 0;
@@ -109,27 +108,25 @@ class MemorySession {
 
 }  // namespace
 
-sigdata::ActiveSigWrite writeSigByRules(const PickingRules& rules, Console& console,
-                                        std::ostream& err) {
-    sigdata::SigState& state = sigdata::sigState();
-    if (state.SigCount == 0) return sigdata::ChooseCountedSig();  // its report of no sigs
+sigdata::ActiveSigWrite writeSigByRules(sigdata::SigState& state, const PickingRules& rules,
+                                        Console& console, std::ostream& err) {
+    if (state.SigCount == 0) return sigdata::ChooseCountedSig(state);  // its report of no sigs
     std::optional<MemorySession> memory;
     if (rules.noRepeat) {
         memory.emplace(err);
-        if (!memory->open()) memory.reset();
+        if (!memory->open(state.SigsDbPath)) memory.reset();
     }
     const sigdata::RulePick pick =
-        sigdata::ChooseSigByRules({rules.limits, memory ? &memory->round() : nullptr});
+        sigdata::ChooseSigByRules(state, {rules.limits, memory ? &memory->round() : nullptr});
     if (!pick.found) {
-        if (state.SigCount == 0)
-            return sigdata::ChooseCountedSig();  // emptied meanwhile
+        if (state.SigCount == 0) return sigdata::ChooseCountedSig(state);  // emptied meanwhile
         console.line("Wrenpick:- no sig fits " + rules.limits.describe() + ", no sig written.");
         console.line("Press return");
         console.waitForEnter();
         return sigdata::ActiveSigWrite::NotBegun;
     }
-    sigdata::sigState().reports().progress("Writing random chosen sig...");
-    if (!memory) return sigdata::WriteActiveSig();
+    state.reports().progress("Writing random chosen sig...");
+    if (!memory) return sigdata::WriteActiveSig(state);
     // The two saves run at once, so that their fsyncs share the file system's journal commits: one
     // after the other they cost twice the wait on a busy disk. A run-time stop of the active sig's
     // save comes out after the memory was saved: that pick then counts as used.
@@ -137,7 +134,7 @@ sigdata::ActiveSigWrite writeSigByRules(const PickingRules& rules, Console& cons
     auto written = sigdata::ActiveSigWrite::NotBegun;
     {
         std::jthread saver([&memory] { memory->save(); });
-        written = sigdata::WriteActiveSig();
+        written = sigdata::WriteActiveSig(state);
     }
     memory->reportSave();
     return written;

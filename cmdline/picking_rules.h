@@ -5,6 +5,7 @@
 #include "cmdline/console.h"
 #include "sigdata/active_sig.h"
 #include "sigdata/sig_shape.h"
+#include "sigdata/state.h"
 
 namespace wrenpick {
 
@@ -22,7 +23,7 @@ struct PickingRules {
 // memory that cannot be used costs one warning line on err and never the pick: without a folder
 // or a lock it is a pick without memory, and a bad memory file begins a new round. When no sig
 // fits, one console line says so and nothing is written (NotBegun).
-sigdata::ActiveSigWrite writeSigByRules(const PickingRules& rules, Console& console,
-                                        std::ostream& err);
+sigdata::ActiveSigWrite writeSigByRules(sigdata::SigState& state, const PickingRules& rules,
+                                        Console& console, std::ostream& err);
 
 }  // namespace wrenpick

@@ -54,13 +54,12 @@ void ReportIoError(Console& console, std::ostream& err, const RunRecord& record,
 }
 
 // The sig data code's reports on this run's console; they must not outlive it. Made, they are
-// the reports of the sig state in use; dropped, the ones before are back.
+// the reports of the run's sig state, and its options are the command line's.
 class ConsoleReports : public Reports {
   public:
-    ConsoleReports(Console& console, std::ostream& err, const RunOptions& options,
+    ConsoleReports(SigState& state, Console& console, std::ostream& err, const RunOptions& options,
                    RunRecord& record)
-        : console_(console), err_(err), record_(record), quiet_(options.quiet),
-          state_(sigState()), before_(state_.reports()), optionsBefore_(state_.options) {
+        : console_(console), err_(err), record_(record), quiet_(options.quiet), state_(state) {
         state_.setReports(this);
         state_.options = {};
         state_.options.randomSeed = options.randomSeed;
@@ -69,10 +68,7 @@ class ConsoleReports : public Reports {
             record.written = written;
         };
     }
-    ~ConsoleReports() override {
-        state_.setReports(&before_);
-        state_.options = optionsBefore_;
-    }
+    ~ConsoleReports() override { state_.setReports(nullptr); }
     ConsoleReports(const ConsoleReports&) = delete;
     ConsoleReports& operator=(const ConsoleReports&) = delete;
 
@@ -80,7 +76,7 @@ class ConsoleReports : public Reports {
     void reportEmailInfoNotOpened() override {
         console_.line("Wrenpick:- error opening e-mail info file, no e-mail info added.");
         console_.line("Sig will be usable, but have no extra information specified by you.");
-        const std::string& path = sigState().EmailInfoPath;
+        const std::string& path = state_.EmailInfoPath;
         if (!path.empty()) {
             nameUnopenedFile(err_, "the e-mail info file " + inQuotes(path) +
                                        ": the sig is written without it");
@@ -98,7 +94,7 @@ class ConsoleReports : public Reports {
     }
     void reportActiveSigShared(FileRole other) override {
         std::string what =
-            "creating the active sig file \"" + sigState().ActiveSigPath + "\": the same file as ";
+            "creating the active sig file \"" + state_.ActiveSigPath + "\": the same file as ";
         what += fileRoleName(other);
         files::runTimeStop(files::kAccessDenied, std::move(what));
     }
@@ -109,8 +105,6 @@ class ConsoleReports : public Reports {
     RunRecord& record_;
     const bool quiet_;
     SigState& state_;
-    Reports& before_;
-    const SigOptions optionsBefore_;
 };
 
 std::string configFileShown() {
@@ -125,15 +119,16 @@ void printSig(std::ostream& out, const std::string& written) {
     if (!out) files::runTimeStop(files::kDiskWriteError, "printing the sig on standard output");
 }
 
-ActiveSigWrite chooseAndWrite(Console& console, std::ostream& err, const RunOptions& options) {
-    if (options.rules.any()) return writeSigByRules(options.rules, console, err);
-    return options.wholeLoad ? ChooseRandomSig() : ChooseCountedSig();
+ActiveSigWrite chooseAndWrite(SigState& state, Console& console, std::ostream& err,
+                              const RunOptions& options) {
+    if (options.rules.any()) return writeSigByRules(state, options.rules, console, err);
+    return options.wholeLoad ? ChooseRandomSig(state) : ChooseCountedSig(state);
 }
 
-int runSteps(Console& console, std::ostream& err, const RunOptions& options, RunRecord& record) {
-    SigState& state = sigState();
+int runSteps(SigState& state, Console& console, std::ostream& err, const RunOptions& options,
+             RunRecord& record) {
     if (!options.quiet) console.line(kBannerLine);
-    const int configCode = ReadConfig();
+    const int configCode = ReadConfig(state);
     if (!state.ConfigFound) {
         console.line(
             "Error opening config file - the file locations must be entered unsing Wrenlist.");
@@ -154,7 +149,7 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
     }
     // Only the chosen sig is read; the whole list is built only when a test asks for it.
     record.opening = "the sig database " + inQuotes(state.SigsDbPath);
-    const bool loaded = options.wholeLoad ? LoadSigs() : CountSigs();
+    const bool loaded = options.wholeLoad ? LoadSigs(state) : CountSigs(state);
     record.opening.clear();
     if (!loaded) return kNoSigWritten;
     if (state.ActiveSigPath.empty()) {
@@ -170,7 +165,7 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
         console.line("e-mail info file not found, please enter location (option in");
         console.line("the file menu of Wrenlist).  Vorbo");
     }
-    const ActiveSigWrite written = chooseAndWrite(console, err, options);
+    const ActiveSigWrite written = chooseAndWrite(state, console, err, options);
     if (written == ActiveSigWrite::NotBegun) return kNoSigWritten;
     // Also after a failed write, which was reported on the way.
     if (!options.quiet) console.line("Finished writing sig file.");
@@ -184,16 +179,18 @@ int runSteps(Console& console, std::ostream& err, const RunOptions& options, Run
 int run(std::ostream& console, std::ostream& err, std::istream& in, const RunOptions& options) {
     Console lines(console, in, options.waitForEnter);
     RunRecord record;
-    ConsoleReports reports(lines, err, options, record);
+    // The run's own sig state: each run starts as the program does.
+    SigState state;
+    ConsoleReports reports(state, lines, err, options, record);
     int status = kSigWritten;
     try {
-        status = runSteps(lines, err, options, record);
+        status = runSteps(state, lines, err, options, record);
     } catch (const files::RunTimeStop& stop) {
         status = sigdata::reportRunTimeStop(err, kProgramName, stop);
     } catch (const std::bad_alloc&) {
         status = sigdata::reportRunTimeStop(err, kProgramName, files::outOfMemoryStop());
     }
-    FreeSigs();
+    FreeSigs(state);
     return status;
 }
 

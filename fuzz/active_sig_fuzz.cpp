@@ -40,27 +40,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view given = rest.substr(0, sigLength);
     const std::string_view info = rest.substr(sigLength);
 
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState state;
     struct CountingReports : sigdata::Reports {
         int infoReports = 0;
         void reportIoError(int) override { FUZZ_CHECK(false, "no I/O error on a scratch file"); }
         void reportEmailInfoNotOpened() override { ++infoReports; }
     } reports;
-    sigdata::sigState().setReports(&reports);
-    sigdata::sigState().options = {};
+    state.setReports(&reports);
+    state.options = {};
     const int& infoReports = reports.infoReports;
 
     ::unlink("EMAIL.INF");
     if (!missing) wren_fuzz::writeFile("EMAIL.INF", info);
-    sigdata::sigState().ActiveSigPath = "ACTIVE.SIG";
-    sigdata::sigState().EmailInfoPath = noPath ? "" : "EMAIL.INF";
-    sigdata::insertAfterCurrent(sigdata::newSigNode(given));
+    state.ActiveSigPath = "ACTIVE.SIG";
+    state.EmailInfoPath = noPath ? "" : "EMAIL.INF";
+    sigdata::insertAfterCurrent(state, sigdata::newSigNode(state, given));
     // A node keeps 1201 characters at most, and its text ends at a NUL.
-    const std::string_view sig(sigdata::sigState().SigCurrent->Text);
+    const std::string_view sig(state.SigCurrent->Text);
     FUZZ_CHECK(sig == given.substr(0, given.find('\0')).substr(0, sigdata::kMaxRecordChars),
                "the node holds the sig");
 
-    FUZZ_CHECK(sigdata::WriteActiveSig() == sigdata::ActiveSigWrite::Written, "a sig is written");
+    FUZZ_CHECK(sigdata::WriteActiveSig(state) == sigdata::ActiveSigWrite::Written,
+               "a sig is written");
     const bool withInfo = !noPath && !missing;
     FUZZ_CHECK(infoReports == (withInfo ? 0 : 1), "the e-mail info report comes once, if at all");
     FUZZ_CHECK(wren_fuzz::readFile("ACTIVE.SIG") == modelActiveSig(sig, withInfo, info),

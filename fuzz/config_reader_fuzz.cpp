@@ -35,9 +35,8 @@ Paths modelPaths(std::string_view bytes) {
     return p;
 }
 
-Paths readPaths() {
-    sigdata::SigState& state = sigdata::sigState();
-    static_cast<void>(sigdata::ReadConfig());
+Paths readPaths(sigdata::SigState& state) {
+    static_cast<void>(sigdata::ReadConfig(state));
     FUZZ_CHECK(state.ConfigFound, "SIGSDB.CFG exists");
     FUZZ_CHECK(!state.SigHead && !state.SigCurrent,
                "ReadConfig empties the list");
@@ -56,16 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wren_fuzz::scratchDir();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     wren_fuzz::writeFile(sigdata::kConfigFileName, bytes);
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState state;
 
-    const Paths read = readPaths();
+    const Paths read = readPaths(state);
     FUZZ_CHECK(read == modelPaths(bytes), "paths as the reading rules give them");
 
-    sigdata::WriteConfig();
+    sigdata::WriteConfig(state);
     const std::string written = read.db + "\r\n" + read.active + "\r\n" + read.info + "\r\n";
     FUZZ_CHECK(wren_fuzz::readFile(sigdata::kConfigFileName) == written, "three CR LF lines");
     // A path never holds a CR or a 26 (the reader ends a line there), so it reads back the same.
-    Paths back = readPaths();
+    Paths back = readPaths(state);
     FUZZ_CHECK(!back.dbLong && !back.activeLong && !back.infoLong, "a written line is never too long");
     back.dbLong = read.dbLong, back.activeLong = read.activeLong, back.infoLong = read.infoLong;
     FUZZ_CHECK(back == read, "a written config reads back the same");

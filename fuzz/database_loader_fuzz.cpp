@@ -34,10 +34,10 @@ std::string modelSave(const std::vector<std::string>& texts) {
 }
 
 // The list's texts, after checking the links, the count and SigCurrent on the last node.
-std::vector<std::string> listTexts() {
+std::vector<std::string> listTexts(const sigdata::SigState& state) {
     const sigdata::TSigNode* last = nullptr;
-    std::vector<std::string> texts = wren_fuzz::checkedListTexts(&last);
-    FUZZ_CHECK(sigdata::sigState().SigCurrent == last, "SigCurrent is the last node read");
+    std::vector<std::string> texts = wren_fuzz::checkedListTexts(state, &last);
+    FUZZ_CHECK(state.SigCurrent == last, "SigCurrent is the last node read");
     return texts;
 }
 
@@ -45,11 +45,11 @@ class NoErrorReports : public sigdata::Reports {
     void reportIoError(int) override { FUZZ_CHECK(false, "no I/O error on a readable file"); }
 };
 
-void useReports(sigdata::LoadSigsVariant variant) {
+void useReports(sigdata::SigState& state, sigdata::LoadSigsVariant variant) {
     static NoErrorReports reports;
-    sigdata::sigState().setReports(&reports);
-    sigdata::sigState().options = {};
-    sigdata::sigState().options.loadVariant = variant;
+    state.setReports(&reports);
+    state.options = {};
+    state.options.loadVariant = variant;
 }
 
 // The records counted in pieces of a size taken from the input, each read back by its index.
@@ -83,19 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> expected = wren_fuzz::modelDatabaseRecords(bytes);
     if (!bytes.empty()) checkCount(expected, size, data[0]);
 
-    std::optional<sigdata::ScopedSigState> fresh;
+    std::optional<sigdata::SigState> fresh;
     for (auto variant :
          {sigdata::LoadSigsVariant::Manager, sigdata::LoadSigsVariant::CommandLine}) {
-        fresh.emplace();
-        useReports(variant);
-        sigdata::sigState().SigsDbPath = "SIGS.DB";
-        FUZZ_CHECK(sigdata::LoadSigs(), "a readable file loads");
-        FUZZ_CHECK(listTexts() == expected, "the list the byte-at-a-time load gives");
+        sigdata::SigState& state = fresh.emplace();
+        useReports(state, variant);
+        state.SigsDbPath = "SIGS.DB";
+        FUZZ_CHECK(sigdata::LoadSigs(state), "a readable file loads");
+        FUZZ_CHECK(listTexts(state) == expected, "the list the byte-at-a-time load gives");
     }
 
     // Saved under another name, so the loaded image is never replaced under the list.
-    sigdata::sigState().SigsDbPath = "SAVED.DB";
-    FUZZ_CHECK(sigdata::SaveSigs(), "the save succeeds");
+    fresh->SigsDbPath = "SAVED.DB";
+    FUZZ_CHECK(sigdata::SaveSigs(*fresh), "the save succeeds");
     FUZZ_CHECK(wren_fuzz::readFile("SAVED.DB") == modelSave(expected), "the records of the list");
 
     return 0;

@@ -112,12 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(sigdata::holdsOnlyText(bytes) == modelHoldsOnlyText(bytes), "whether it is text");
 
     // A list of three with the middle one current, "old" among them.
-    sigdata::ScopedSigState fresh;
+    sigdata::SigState state;
     for (const char* t : {"first", "old", "last"})
-        sigdata::insertAfterCurrent(sigdata::newSigNode(t));
-    sigdata::sigState().SigCurrent = sigdata::sigState().SigHead->Next;
-    const sigdata::ImportCounts planned = sigdata::countImport(bytes);
-    const sigdata::ImportCounts counts = sigdata::addImported(split.texts);
+        sigdata::insertAfterCurrent(state, sigdata::newSigNode(state, t));
+    state.SigCurrent = state.SigHead->Next;
+    const sigdata::ImportCounts planned = sigdata::countImport(state, bytes);
+    const sigdata::ImportCounts counts = sigdata::addImported(state, split.texts);
     FUZZ_CHECK(planned.imported == counts.imported && planned.tooLong == counts.tooLong &&
                    planned.empty == counts.empty && planned.duplicate == counts.duplicate,
                "the counts of the question are those of the import");
@@ -143,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(counts.tooLong == modelCounts.tooLong, "too long count");
     FUZZ_CHECK(counts.empty == modelCounts.empty, "empty count");
     FUZZ_CHECK(counts.duplicate == modelCounts.duplicate, "known count");
-    FUZZ_CHECK(wren_fuzz::checkedListTexts() == model, "the sigs after the current one, in order");
-    FUZZ_CHECK(sigdata::currentIndex() == currentAt, "the last one imported is current");
+    FUZZ_CHECK(wren_fuzz::checkedListTexts(state) == model,
+               "the sigs after the current one, in order");
+    FUZZ_CHECK(sigdata::currentIndex(state) == currentAt, "the last one imported is current");
     return 0;
 }

@@ -11,8 +11,8 @@ namespace wren_fuzz {
 
 // The list's texts in order, after checking that every node links back to the one before it and
 // that SigCount counts the nodes; `last` gets the last node.
-inline std::vector<std::string> checkedListTexts(const sigdata::TSigNode** last = nullptr) {
-    sigdata::SigState& state = sigdata::sigState();
+inline std::vector<std::string> checkedListTexts(const sigdata::SigState& state,
+                                                 const sigdata::TSigNode** last = nullptr) {
     std::vector<std::string> texts;
     const sigdata::TSigNode* prev = nullptr;
     for (const sigdata::TSigNode* n = state.SigHead; n; n = n->Next) {

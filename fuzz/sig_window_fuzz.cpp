@@ -83,8 +83,7 @@ std::string records(const std::vector<std::string>& sigs) {
     return bytes;
 }
 
-void checkInvariants() {
-    sigdata::SigState& state = sigdata::sigState();
+void checkInvariants(const sigdata::SigState& state) {
     std::vector<std::string> texts;
     const sigdata::TSigNode* prev = nullptr;
     bool currentSeen = state.SigCurrent == nullptr;
@@ -192,9 +191,9 @@ class Script {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     wren_fuzz::scratchDir();
     if (size == 0) return 0;
-    sigdata::ScopedSigState fresh;
-    sigdata::sigState().setReports(nullptr);
-    sigdata::sigState().options = {};
+    sigdata::SigState state;
+    state.setReports(nullptr);
+    state.options = {};
     wren_fuzz::writeFile("SIGS.DB", records(startingSigs(data[0])));
     wren_fuzz::writeFile("EMAIL.INF", "A. Writer\r\n");
     // Every sixth start has no active sig location, so its commands start disabled.
@@ -207,20 +206,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Script script(data + 1, size - 1);
     // The start-up boxes come before the database is loaded: the list is checked from then on.
     bool started = false;
-    backend->setIdleHook([&script, &started](HeadlessBackend& b) {
-        if (started) checkInvariants();
+    backend->setIdleHook([&script, &started, &state](HeadlessBackend& b) {
+        if (started) checkInvariants(state);
         script.next(b);
     });
     {
-        FuzzSigApp app(fresh.state());
+        FuzzSigApp app(state);
         TView::DisableCommands(
             {wrenlist::cmSetSigbase, wrenlist::cmActiveSig, wrenlist::cmEmailInfo});
         started = true;
-        checkInvariants();
+        checkInvariants(state);
         app.Run();
-        checkInvariants();
+        checkInvariants(state);
     }
     backend->setIdleHook({});
-    sigdata::FreeSigs();
+    sigdata::FreeSigs(state);
     return 0;
 }

@@ -39,7 +39,8 @@ bool exists(const std::string& path) {
 void ExportSigs(const CommandContext& context) {
     const std::optional<std::string> path = chooseExportFile(context);
     if (!path) return;
-    if (const std::optional<sigdata::FileRole> role = sigdata::heldFileRole(*path)) {
+    if (const std::optional<sigdata::FileRole> role =
+            sigdata::heldFileRole(context.state(), *path)) {
         context.messageBoxRect(kBoxBounds, kExportSharedWarning, mfWarning | mfOKButton,
                                {std::string(sigdata::fileRoleName(*role))});
         return;
@@ -49,7 +50,7 @@ void ExportSigs(const CommandContext& context) {
                                mfConfirmation | mfYesButton | mfNoButton, {*path}) != cmYes)
         return;
     // A failure has had its error box, and the file is as it was.
-    const std::optional<std::size_t> written = sigdata::ExportSigs(*path);
+    const std::optional<std::size_t> written = sigdata::ExportSigs(context.state(), *path);
     if (!written) return;
     context.messageBoxRect(kBoxBounds, kExportReport, mfInformation | mfOKButton,
                            {WithThousands(*written) + (*written == 1 ? " sig" : " sigs"), *path});

@@ -22,7 +22,7 @@ std::string lastSearch() {
 
 void findAndShow(const CommandContext& context, const std::string& text) {
     if (text.empty() || !context.state().SigHead) return;
-    if (!sigdata::findAfterCurrent(text)) {
+    if (!sigdata::findAfterCurrent(context.state(), text)) {
         // The windowing layer's own report, as its editors give it.
         tv::EditorDialog(tv::edSearchFailed, nullptr);
         return;

@@ -85,15 +85,15 @@ void runImportCommand(const CommandContext& context) {
     const std::optional<std::string> path = chooseImportFile(context);
     if (!path) return;
     // A file that cannot be read has had its error box; nothing changed.
-    const std::optional<sigdata::ImportFile> file = sigdata::ReadImportFile(*path);
+    const std::optional<sigdata::ImportFile> file = sigdata::ReadImportFile(context.state(), *path);
     if (!file) return;
     const std::string name = nameOf(*path);
     if (!file->text) {
         context.messageBoxRect(kQuestionBounds, kImportNotText, mfWarning | mfOKButton, {name});
         return;
     }
-    if (!confirmImport(context, name, sigdata::countImport(file->bytes()))) return;
-    sigdata::ApplyImport(file->bytes());
+    if (!confirmImport(context, name, sigdata::countImport(context.state(), file->bytes()))) return;
+    sigdata::ApplyImport(context.state(), file->bytes());
     // An open sig window shows the last sig imported (browse mode) or keeps its text (add mode).
     SigCurrentChanged();
 }

@@ -49,26 +49,26 @@ void followLocations(const sigdata::SigState& state) {
 
 // The database the list came from, as it was when SIGSDB.CFG was read again: another program
 // may have chosen another one there, which is then loaded as F3 would (not created).
-void followDatabaseLocation(const sigdata::SigState& state, const std::string& before) {
+void followDatabaseLocation(sigdata::SigState& state, const std::string& before) {
     if (state.SigsDbPath == before) return;
-    sigdata::FreeSigs();
+    sigdata::FreeSigs(state);
     SigCurrentChanged();
-    if (!state.SigsDbPath.empty()) sigdata::LoadSigs();
+    if (!state.SigsDbPath.empty()) sigdata::LoadSigs(state);
 }
 
 // Runs the file dialog; nothing when nothing was chosen or the chosen file may not take this role.
 std::optional<std::string> chooseLocation(const CommandContext& context, std::string_view title,
                                           sigdata::FileRole role) {
     std::optional<std::string> path = ChooseLocationFile(context, title);
-    if (!path || !MayTakeLocation(role, *path)) return std::nullopt;
+    if (!path || !MayTakeLocation(context.state(), role, *path)) return std::nullopt;
     return path;
 }
 
 // Stores the path in the location and in SIGSDB.CFG. A SIGSDB.CFG that cannot be saved is
 // reported by the save; the location in memory keeps the new path all the same, unsaved.
-void storeLocation(const sigdata::SigState& state, sigdata::FileRole role, std::string path) {
+void storeLocation(sigdata::SigState& state, sigdata::FileRole role, std::string path) {
     const std::string database = state.SigsDbPath;
-    const sigdata::LocationResult saved = sigdata::SetLocation(role, std::move(path));
+    const sigdata::LocationResult saved = sigdata::SetLocation(state, role, std::move(path));
     if (saved.otherLocations) {
         if (role != sigdata::FileRole::SigsDb) followDatabaseLocation(state, database);
         followLocations(state);
@@ -89,22 +89,22 @@ void chooseWritingLocation(const CommandContext& context, std::string_view title
 }  // namespace
 
 void SetSigbase(const CommandContext& context) {
-    const sigdata::SigState& state = context.state();
+    sigdata::SigState& state = context.state();
     std::optional<std::string> path =
         chooseLocation(context, kSigsDbDialogTitle, sigdata::FileRole::SigsDb);
     // The list is given up for the new one: changes only it holds are saved or dropped first.
-    if (!path || !SaveOrDropUnsaved()) return;
-    sigdata::ForgetUnsavedList();
+    if (!path || !SaveOrDropUnsaved(state)) return;
+    sigdata::ForgetUnsavedList(state);
     storeLocation(state, sigdata::FileRole::SigsDb, std::move(*path));
     const bool there = CreateSigbaseIfMissing(state.SigsDbPath);
-    sigdata::FreeSigs();
+    sigdata::FreeSigs(state);
     // The changes made so far were changes of the other list: they cannot be undone in this one.
-    sigdata::forgetUndoHistory();
+    sigdata::forgetUndoHistory(state);
     // An open sig window lets go of the old list before any box of the load can redraw it.
     SigCurrentChanged();
     // A database that could not be made starts as an empty list (its box was the report); the
     // first save tries to create it again.
-    if (there) sigdata::LoadSigs();
+    if (there) sigdata::LoadSigs(state);
     TView::EnableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmImportSigs});
     enableChoosingWhenReady(state);
     SigCurrentChanged();

@@ -7,8 +7,9 @@
 
 namespace wrenlist {
 
-bool MayTakeLocation(sigdata::FileRole role, const std::string& path) {
-    const auto other = sigdata::sharedFileRole(role, path);
+bool MayTakeLocation(const sigdata::SigState& state, sigdata::FileRole role,
+                     const std::string& path) {
+    const auto other = sigdata::sharedFileRole(state, role, path);
     if (!other) return true;
     tv::MessageBox(kFileHasARoleWarning, tv::mfWarning | tv::mfOKButton,
                    {std::string(sigdata::fileRoleName(*other))});

@@ -11,7 +11,8 @@ namespace wrenlist {
 
 // False, after a warning box naming the other role, when `path` may not take `role`; the location
 // is then left as it was.
-bool MayTakeLocation(sigdata::FileRole role, const std::string& path);
+bool MayTakeLocation(const sigdata::SigState& state, sigdata::FileRole role,
+                     const std::string& path);
 
 // The box for a write of the active sig file that was refused for that reason.
 void ReportActiveSigShared(sigdata::FileRole other);

@@ -14,5 +14,7 @@ extern "C" const char* __lsan_default_options() {
 
 int main(int argc, char* argv[]) {
     if (auto status = wrenlist::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *status;
-    return wrenlist::RunWrenlist(sigdata::sigState(), std::cerr);
+    // The program's one sig state, handed down to the application and everything it opens.
+    sigdata::SigState state;
+    return wrenlist::RunWrenlist(state, std::cerr);
 }

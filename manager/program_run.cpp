@@ -60,8 +60,8 @@ int RunWrenlist(sigdata::SigState& state, std::ostream& err) {
     } catch (const std::bad_alloc&) {
         status = reportStop(err, files::outOfMemoryStop());
     }
-    sigdata::FreeSigs();
-    sigdata::forgetUndoHistory();
+    sigdata::FreeSigs(state);
+    sigdata::forgetUndoHistory(state);
     return status;
 }
 

@@ -34,7 +34,7 @@ TSigApp::TSigApp(sigdata::SigState& state) : state_(state), commands_(*this, sta
     UseManagerReports(state_);
     // Before the screen starts, so that a read error in SIGSDB.CFG stops on a plain terminal.
     // ConfigFound says whether it was read; warnAboutLocations tells the user.
-    static_cast<void>(sigdata::ReadConfig());
+    static_cast<void>(sigdata::ReadConfig(state_));
     Init();
     // Nothing is changed or edited yet; Idle follows the list and the memo from here on.
     DisableCommands({cmSaveChangedSig, cmUndoChange});
@@ -86,7 +86,7 @@ void TSigApp::warnAboutLocations() {
         DisableCommands({cmAddSig, cmDeleteSig, cmDisplaySigs, cmChooseSig, cmImportSigs});
     } else {
         // Its I/O error box, if any, shows here, before the boxes that follow.
-        sigdata::LoadSigs();
+        sigdata::LoadSigs(state_);
     }
     if (state_.ActiveSigPath.empty()) {
         warnAboutLocation(kNoActiveSigWarning, tooLong.activeSig);
@@ -107,7 +107,7 @@ void TSigApp::Idle() {
         else
             DisableCommands({cmFindSig, cmFindNext, cmExportSigs});
     }
-    const bool undo = sigdata::canUndo();
+    const bool undo = sigdata::canUndo(state_);
     if (undo != CommandEnabled(cmUndoChange)) {
         if (undo)
             EnableCommand(cmUndoChange);
@@ -116,7 +116,7 @@ void TSigApp::Idle() {
     }
     FollowMemoEdits();
     // Always in sight while a change stands only in memory.
-    if (StatusLine) StatusLine->SetHint(AnyUnsavedChanges() ? std::string(kUnsavedHint) : "");
+    if (StatusLine) StatusLine->SetHint(AnyUnsavedChanges(state_) ? std::string(kUnsavedHint) : "");
     TApplication::Idle();
 }
 
@@ -129,7 +129,7 @@ void TSigApp::InitMenuBar() {
 
 void TSigApp::HandleEvent(TEvent& event) {
     // Leaving with changes that only memory holds asks first.
-    if (event.what == evCommand && event.message.command == cmQuit && !SaveOrDropUnsaved()) {
+    if (event.what == evCommand && event.message.command == cmQuit && !SaveOrDropUnsaved(state_)) {
         ClearEvent(event);
         return;
     }
@@ -160,7 +160,7 @@ bool TSigApp::dispatchCommand(std::uint16_t command) {
             return true;
         case cmChooseSig:
             // Every outcome has shown its box (an empty list its warning) by now.
-            static_cast<void>(sigdata::ChooseRandomSig());
+            static_cast<void>(sigdata::ChooseRandomSig(state_));
             SigCurrentChanged();
             return true;
         case cmAbout:

@@ -52,7 +52,7 @@ void TSigWindow::AddMemoAsSig() {
     SigMemo->Select();
     // After SigCurrent (first in an empty list); it becomes current and is counted. A list that
     // another program's save made us load again is shown before the save can report anything.
-    sigdata::AddSig(text, [this](bool reloaded) {
+    sigdata::AddSig(state_, text, [this](bool reloaded) {
         if (reloaded) FollowListChange();
     });
 }
@@ -66,7 +66,7 @@ void TSigWindow::SaveChangedSig() {
     if (!MemoChanged()) return;
     const std::string text(SigMemo->Text());
     // The memo already shows the new text; only a list loaded again must be shown anew.
-    sigdata::ChangeSig(state_.SigCurrent, text, [this](bool reloaded) {
+    sigdata::ChangeSig(state_, state_.SigCurrent, text, [this](bool reloaded) {
         if (reloaded)
             FollowListChange();
         else
@@ -106,13 +106,13 @@ void TSigWindow::DeleteCurrentSig() {
     if (MessageBox(kDeleteQuestion, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
     // The predecessor becomes current, or the successor when there is none; the window shows it
     // (or nothing, after the last sig) before the save can report anything.
-    sigdata::DeleteSig(state_.SigCurrent, [this](bool) { FollowListChange(); });
+    sigdata::DeleteSig(state_, state_.SigCurrent, [this](bool) { FollowListChange(); });
 }
 
 void TSigWindow::ChooseCurrentSig() {
     if (!state_.SigCurrent) return;
     // A failure has shown its box; the window stays as it is either way.
-    static_cast<void>(sigdata::WriteActiveSig());
+    static_cast<void>(sigdata::WriteActiveSig(state_));
 }
 
 void TSigWindow::FollowListChange() {
@@ -142,7 +142,7 @@ void TSigWindow::ShowPosition() {
         return;
     }
     // Constant time: the list keeps SigCurrent's position through every step.
-    std::string note = PositionNote(sigdata::currentIndex() + 1, state_.SigCount);
+    std::string note = PositionNote(sigdata::currentIndex(state_) + 1, state_.SigCount);
     if (MemoChanged()) note += kChangedNote;
     SetFrameNote(note);
 }

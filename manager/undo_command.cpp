@@ -12,7 +12,7 @@ using namespace tv;
 void UndoLastChange(const CommandContext& context) {
     // The window shows the list before the save can report anything.
     const sigdata::UndoResult result =
-        sigdata::UndoLastChange([&context](bool) { ShowUndoneChange(context); });
+        sigdata::UndoLastChange(context.state(), [&context](bool) { ShowUndoneChange(context); });
     if (result == sigdata::UndoResult::Gone)
         context.messageBox(kUndoGoneWarning, mfWarning | mfOKButton);
 }

@@ -15,22 +15,22 @@
 
 namespace wrenlist {
 
-bool AnyUnsavedChanges() {
-    return sigdata::ListHasUnsavedChanges() || sigdata::LocationsHaveUnsavedChanges();
+bool AnyUnsavedChanges(const sigdata::SigState& state) {
+    return sigdata::ListHasUnsavedChanges(state) || sigdata::LocationsHaveUnsavedChanges(state);
 }
 
-bool SaveOrDropUnsaved() {
-    if (!AnyUnsavedChanges()) return true;
+bool SaveOrDropUnsaved(sigdata::SigState& state) {
+    if (!AnyUnsavedChanges(state)) return true;
     switch (tv::MessageBox(kUnsavedChangesQuestion, tv::mfConfirmation | tv::mfYesNoCancel)) {
         case tv::cmYes: {
             // Both, even when the first fails: each shows its own box.
-            const bool list = sigdata::SaveUnsavedList();
-            const bool locations = sigdata::SaveUnsavedLocations();
+            const bool list = sigdata::SaveUnsavedList(state);
+            const bool locations = sigdata::SaveUnsavedLocations(state);
             return list && locations;
         }
         case tv::cmNo:
-            sigdata::ForgetUnsavedList();
-            sigdata::ForgetUnsavedLocations();
+            sigdata::ForgetUnsavedList(state);
+            sigdata::ForgetUnsavedLocations(state);
             return true;
         default:
             return false;
@@ -69,14 +69,14 @@ class QuietReports : public sigdata::Reports {
 }  // namespace
 
 void SaveUnsavedBeforeTheEnd(sigdata::SigState& state, std::ostream& err) {
-    if (!AnyUnsavedChanges()) return;
+    if (!AnyUnsavedChanges(state)) return;
     QuietReports quiet(state);
     std::optional<int>& failure = quiet.failure;
     const bool& busy = quiet.busy;
     bool saved = false;
     try {
-        const bool list = sigdata::SaveUnsavedList();
-        const bool locations = sigdata::SaveUnsavedLocations();
+        const bool list = sigdata::SaveUnsavedList(state);
+        const bool locations = sigdata::SaveUnsavedLocations(state);
         saved = list && locations;
     } catch (...) {
         // A stop (no memory) must not keep the signal from ending the program.

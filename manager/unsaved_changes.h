@@ -12,13 +12,13 @@ struct SigState;
 namespace wrenlist {
 
 // The list or a location holds a change that its file does not.
-bool AnyUnsavedChanges();
+bool AnyUnsavedChanges(const sigdata::SigState& state);
 
 // The box that asks whether to save again: Yes saves (true once nothing is left unsaved; a failed
 // save has shown its box and the user is asked no more this time), No drops the changes (true),
 // Cancel keeps them (false). True at once when nothing is unsaved. For Alt+X and for choosing
 // another database.
-bool SaveOrDropUnsaved();
+bool SaveOrDropUnsaved(sigdata::SigState& state);
 
 // For an end by a signal or a closed terminal, after the terminal has been restored: one more
 // save of whatever is unsaved in `state`, with no box; one line on `err` says how it went.

@@ -20,15 +20,13 @@ constexpr char kLf = 10;
 constexpr std::string_view kWritingSig = "writing the active sig file";
 constexpr std::string_view kReadingInfo = "reading the e-mail info file";
 
-void reportNoSigs() {
-    sigState().reports().reportNoSigs();
-}
-
 // The first failure of one write of the active sig file. The command line stops at it (except for
 // the sig's own text); the manager keeps it for one report and the write goes no further.
 class WriteFailure {
   public:
-    WriteFailure() : stops_(sigState().options.activeSigFailures == ActiveSigFailures::Stop) {}
+    explicit WriteFailure(SigState& state)
+        : reports_(state.reports()),
+          stops_(state.options.activeSigFailures == ActiveSigFailures::Stop) {}
 
     // True while the write may go on.
     bool ok(int code, std::string_view action, const std::string& path) {
@@ -46,10 +44,11 @@ class WriteFailure {
     // The old file stays as it was; the temporary file is gone before the report shows.
     void abandonAndReport(files::TextFile& sig) const {
         sig.abandon();
-        sigState().reports().reportIoError(code_);
+        reports_.reportIoError(code_);
     }
 
   private:
+    Reports& reports_;
     bool stops_;
     int code_ = files::kOk;
 };
@@ -57,8 +56,8 @@ class WriteFailure {
 // The writes of the active sig file, with a copy of the bytes for the activeSigWritten option.
 class SigOutput {
   public:
-    explicit SigOutput(files::TextFile& file)
-        : file_(file), keepCopy_(static_cast<bool>(sigState().options.activeSigWritten)) {}
+    SigOutput(files::TextFile& file, const SigOptions& options)
+        : file_(file), options_(options), keepCopy_(static_cast<bool>(options.activeSigWritten)) {}
 
     files::ResultCode write(std::string_view bytes) {
         const files::ResultCode code = file_.write(bytes);
@@ -68,18 +67,19 @@ class SigOutput {
     files::ResultCode writeLineEnd() { return write("\r\n"); }
     // After the file is in place.
     void announce() const {
-        if (keepCopy_) sigState().options.activeSigWritten(copy_);
+        if (keepCopy_) options_.activeSigWritten(copy_);
     }
 
   private:
     files::TextFile& file_;
+    const SigOptions& options_;
     bool keepCopy_;
     std::string copy_;
 };
 
 // Copies the e-mail info lines, each cut to 160 characters, below the sig. False at a failure.
-bool copyEmailInfo(files::TextFile& info, SigOutput& sig, WriteFailure& failure) {
-    SigState& state = sigState();
+bool copyEmailInfo(const SigState& state, files::TextFile& info, SigOutput& sig,
+                   WriteFailure& failure) {
     std::string line;
     for (;;) {
         bool end = false;
@@ -96,13 +96,12 @@ bool copyEmailInfo(files::TextFile& info, SigOutput& sig, WriteFailure& failure)
 
 }  // namespace
 
-ActiveSigWrite ChooseRandomSig() {
-    SigState& state = sigState();
+ActiveSigWrite ChooseRandomSig(SigState& state) {
     if (state.SigCount == 0 || !state.SigHead) {
-        reportNoSigs();
+        state.reports().reportNoSigs();
         return ActiveSigWrite::NotBegun;
     }
-    const std::size_t index = drawSigIndex(state.SigCount);
+    const std::size_t index = drawSigIndex(state.options, state.SigCount);
     TSigNode* node = state.SigHead;
     if (state.SigCurrent && !state.SigCurrent->Next && index > state.SigCount / 2) {
         // SigCurrent is the last sig (as after a load): the same node is nearer from that end.
@@ -113,23 +112,22 @@ ActiveSigWrite ChooseRandomSig() {
         for (std::size_t steps = index; steps > 0 && node->Next; --steps) node = node->Next;
     }
     state.SigCurrent = node;
-    notePosition(node, index);
-    sigState().reports().progress("Writing random chosen sig...");
-    return WriteActiveSig();
+    notePosition(state, node, index);
+    state.reports().progress("Writing random chosen sig...");
+    return WriteActiveSig(state);
 }
 
-ActiveSigWrite WriteActiveSig() {
-    SigState& state = sigState();
+ActiveSigWrite WriteActiveSig(SigState& state) {
     if (!state.SigCurrent) {
-        reportNoSigs();
+        state.reports().reportNoSigs();
         return ActiveSigWrite::NotBegun;
     }
     // Writing it would replace the database, the config or the e-mail info with one sig.
-    if (auto other = sharedFileRole(FileRole::ActiveSig, state.ActiveSigPath)) {
-        sigState().reports().reportActiveSigShared(*other);
+    if (auto other = sharedFileRole(state, FileRole::ActiveSig, state.ActiveSigPath)) {
+        state.reports().reportActiveSigShared(*other);
         return ActiveSigWrite::NotBegun;
     }
-    WriteFailure failure;
+    WriteFailure failure(state);
     files::TextFile sig;
     sig.assign(state.ActiveSigPath);
     if (!failure.ok(sig.rewrite(), "creating the active sig file", state.ActiveSigPath)) {
@@ -137,7 +135,7 @@ ActiveSigWrite WriteActiveSig() {
         return ActiveSigWrite::Failed;
     }
 
-    SigOutput out(sig);
+    SigOutput out(sig, state.options);
     const char* text = state.SigCurrent->Text;
     const std::size_t length = strnlen(text, kMaxRecordChars);
     const bool lineEndAfterText =
@@ -160,7 +158,7 @@ ActiveSigWrite WriteActiveSig() {
         infoOpened = info.reset() == files::kOk;
     }
     if (infoOpened) {
-        if (!copyEmailInfo(info, out, failure)) {
+        if (!copyEmailInfo(state, info, out, failure)) {
             failure.abandonAndReport(sig);
             return ActiveSigWrite::Failed;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sigdata/state.h"
+
 namespace sigdata {
 
 // What a write of the active sig file came to. Each outcome but Written has been reported already
@@ -13,7 +15,7 @@ enum class [[nodiscard]] ActiveSigWrite{
 // Makes a random node current (a uniform draw, reseeded from the time of day at every call), prints
 // "Writing random chosen sig..." through the progress report and writes it with WriteActiveSig.
 // With no sig in the list it calls reportNoSigs, writes nothing and returns NotBegun.
-ActiveSigWrite ChooseRandomSig();
+ActiveSigWrite ChooseRandomSig(SigState& state);
 
 // Writes SigCurrent and the e-mail info lines as the active sig file at ActiveSigPath, replaced
 // atomically: until the new file is complete the old one stays as it was. Writes are buffered, so
@@ -25,6 +27,6 @@ ActiveSigWrite ChooseRandomSig();
 // nothing and returns NotBegun; so it does, after reportActiveSigShared, when ActiveSigPath names
 // the database, the e-mail info file or SIGSDB.CFG. Once the new file is in place, activeSigWritten
 // gets its bytes.
-ActiveSigWrite WriteActiveSig();
+ActiveSigWrite WriteActiveSig(SigState& state);
 
 }  // namespace sigdata

@@ -22,8 +22,7 @@ void readLocation(files::TextFile& config, std::string& path, bool& tooLong) {
 
 }  // namespace
 
-files::ResultCode ReadConfig() {
-    SigState& state = sigState();
+files::ResultCode ReadConfig(SigState& state) {
     state.SigsDbPath.clear();
     state.ActiveSigPath.clear();
     state.EmailInfoPath.clear();
@@ -31,7 +30,7 @@ files::ResultCode ReadConfig() {
     state.SigHead = nullptr;
     state.SigCurrent = nullptr;
 
-    detail::rememberConfigStamp();
+    detail::rememberConfigStamp(state);
     files::TextFile config;
     config.assign(kConfigFileName);
     const int openCode = config.reset();
@@ -51,8 +50,7 @@ files::ResultCode ReadConfig() {
     return files::kOk;
 }
 
-bool WriteConfig() {
-    SigState& state = sigState();
+bool WriteConfig(SigState& state) {
     files::TextFile config;
     config.assign(kConfigFileName);
     int code = config.rewrite();
@@ -64,15 +62,15 @@ bool WriteConfig() {
     if (code == files::kOk) code = config.close();
     if (code != files::kOk) {
         config.abandon();
-        sigState().reports().reportIoError(code);
+        state.reports().reportIoError(code);
     }
     // A failure after the rename (the folder's fsync) still left the locations in the file.
     if (files::FileStamp written; config.writtenStamp(written)) {
-        detail::rememberConfigStamp(written);
+        detail::rememberConfigStamp(state, written);
         return true;
     }
     // Failed before the rename, the file is the one known; saved without a stamp, it is not.
-    if (code == files::kOk) detail::forgetConfigStamp();
+    if (code == files::kOk) detail::forgetConfigStamp(state);
     return code == files::kOk;
 }
 

@@ -8,26 +8,26 @@
 
 namespace sigdata::detail {
 
-void rememberConfigStamp() {
+void rememberConfigStamp(SigState& state) {
     files::FileStamp now;
     if (files::stampOfPath(kConfigFileName, now) == files::kOk)
-        caches().configStamp = now;
+        state.caches().configStamp = now;
     else
-        caches().configStamp.reset();
+        state.caches().configStamp.reset();
 }
 
-void rememberConfigStamp(const files::FileStamp& written) {
-    caches().configStamp = written;
+void rememberConfigStamp(SigState& state, const files::FileStamp& written) {
+    state.caches().configStamp = written;
 }
 
-void forgetConfigStamp() {
-    caches().configStamp.reset();
+void forgetConfigStamp(SigState& state) {
+    state.caches().configStamp.reset();
 }
 
-bool configChangedOutside() {
+bool configChangedOutside(const SigState& state) {
     files::FileStamp now;
     if (files::stampOfPath(kConfigFileName, now) != files::kOk) return false;
-    return !caches().configStamp || *caches().configStamp != now;
+    return !state.caches().configStamp || *state.caches().configStamp != now;
 }
 
 }  // namespace sigdata::detail

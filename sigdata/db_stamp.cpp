@@ -7,18 +7,18 @@
 
 namespace sigdata::detail {
 
-void rememberDbStamp(const files::FileStamp& stamp) {
-    caches().dbStamp = stamp;
+void rememberDbStamp(SigState& state, const files::FileStamp& stamp) {
+    state.caches().dbStamp = stamp;
 }
 
-void forgetDbStamp() {
-    caches().dbStamp.reset();
+void forgetDbStamp(SigState& state) {
+    state.caches().dbStamp.reset();
 }
 
-bool dbChangedOutside() {
+bool dbChangedOutside(const SigState& state) {
     files::FileStamp now;
-    if (files::stampOfPath(sigState().SigsDbPath, now) != files::kOk) return false;
-    return !caches().dbStamp || *caches().dbStamp != now;
+    if (files::stampOfPath(state.SigsDbPath, now) != files::kOk) return false;
+    return !state.caches().dbStamp || *state.caches().dbStamp != now;
 }
 
 }  // namespace sigdata::detail

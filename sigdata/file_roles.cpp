@@ -13,8 +13,7 @@ bool mayShare(FileRole a, FileRole b) {
     return !dbAndInfo;
 }
 
-const std::string& locationOf(FileRole role) {
-    SigState& state = sigState();
+const std::string& locationOf(const SigState& state, FileRole role) {
     static const std::string config = kConfigFileName;
     switch (role) {
         case FileRole::SigsDb:
@@ -31,19 +30,20 @@ const std::string& locationOf(FileRole role) {
 
 }  // namespace
 
-std::optional<FileRole> sharedFileRole(FileRole role, const std::string& path) {
+std::optional<FileRole> sharedFileRole(const SigState& state, FileRole role,
+                                       const std::string& path) {
     for (FileRole other :
          {FileRole::SigsDb, FileRole::ActiveSig, FileRole::EmailInfo, FileRole::Config}) {
         if (other == role || mayShare(role, other)) continue;
-        if (files::sameFile(path, locationOf(other))) return other;
+        if (files::sameFile(path, locationOf(state, other))) return other;
     }
     return std::nullopt;
 }
 
-std::optional<FileRole> heldFileRole(const std::string& path) {
+std::optional<FileRole> heldFileRole(const SigState& state, const std::string& path) {
     for (FileRole role :
          {FileRole::SigsDb, FileRole::ActiveSig, FileRole::EmailInfo, FileRole::Config}) {
-        if (files::sameFile(path, locationOf(role))) return role;
+        if (files::sameFile(path, locationOf(state, role))) return role;
     }
     return std::nullopt;
 }

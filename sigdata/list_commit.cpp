@@ -13,12 +13,12 @@ namespace sigdata {
 namespace {
 
 // Each change made since the file last held the whole list, oldest first.
-std::vector<RedoByText>& unsavedChanges() {
-    return detail::caches().unsavedChanges;
+std::vector<RedoByText>& unsavedChanges(SigState& state) {
+    return state.caches().unsavedChanges;
 }
 
-TSigNode* lastNode() {
-    TSigNode* node = sigState().SigHead;
+TSigNode* lastNode(const SigState& state) {
+    TSigNode* node = state.SigHead;
     while (node && node->Next) node = node->Next;
     return node;
 }
@@ -26,14 +26,14 @@ TSigNode* lastNode() {
 // Loads the database again when another program has written it since, and makes every unsaved
 // change again on what it holds; SigCurrent then stands on the sig with the text it had, or on
 // the last. True when it did.
-bool reloadKeepingUnsaved() {
-    if (!detail::dbChangedOutside()) return false;
-    const std::optional<std::string> anchor = currentAnchor();
-    FreeSigs();
-    LoadSigs();
-    for (const RedoByText& redo : unsavedChanges()) redo();
-    TSigNode* same = anchor ? findSigText(*anchor) : nullptr;
-    sigState().SigCurrent = same ? same : lastNode();
+bool reloadKeepingUnsaved(SigState& state) {
+    if (!detail::dbChangedOutside(state)) return false;
+    const std::optional<std::string> anchor = currentAnchor(state);
+    FreeSigs(state);
+    LoadSigs(state);
+    for (const RedoByText& redo : unsavedChanges(state)) redo();
+    TSigNode* same = anchor ? findSigText(state, *anchor) : nullptr;
+    state.SigCurrent = same ? same : lastNode(state);
     return true;
 }
 
@@ -43,58 +43,58 @@ std::string sigText(const TSigNode* node) {
     return std::string(node->Text, strnlen(node->Text, kMaxRecordChars));
 }
 
-TSigNode* findSigText(const std::string& text) {
-    for (TSigNode* node = sigState().SigHead; node; node = node->Next)
+TSigNode* findSigText(const SigState& state, const std::string& text) {
+    for (TSigNode* node = state.SigHead; node; node = node->Next)
         if (strnlen(node->Text, kMaxRecordChars) == text.size() &&
             std::memcmp(node->Text, text.data(), text.size()) == 0)
             return node;
     return nullptr;
 }
 
-void placeCurrentAfter(const std::optional<std::string>& text) {
-    SigState& state = sigState();
+void placeCurrentAfter(SigState& state, const std::optional<std::string>& text) {
     if (!text) {
         state.SigCurrent = nullptr;
         return;
     }
-    TSigNode* same = findSigText(*text);
-    state.SigCurrent = same ? same : lastNode();
+    TSigNode* same = findSigText(state, *text);
+    state.SigCurrent = same ? same : lastNode(state);
 }
 
-std::optional<std::string> currentAnchor() {
-    SigState& state = sigState();
+std::optional<std::string> currentAnchor(const SigState& state) {
     if (!state.SigCurrent) return std::nullopt;
     return sigText(state.SigCurrent);
 }
 
-CommitResult CommitListChange(const ListChange& change, const ListChanged& changed) {
+CommitResult CommitListChange(SigState& state, const ListChange& change,
+                              const ListChanged& changed) {
     CommitResult result;
-    detail::LockedSave step(sigState().SigsDbPath);
+    std::vector<RedoByText>& unsaved = unsavedChanges(state);
+    detail::LockedSave step(state, state.SigsDbPath);
     result.busy = !step.mayWrite();
-    if (!result.busy) result.reloaded = reloadKeepingUnsaved();
+    if (!result.busy) result.reloaded = reloadKeepingUnsaved(state);
     if (change) {
-        if (RedoByText redo = change(result.reloaded)) unsavedChanges().push_back(std::move(redo));
+        if (RedoByText redo = change(result.reloaded)) unsaved.push_back(std::move(redo));
     }
     if (changed) changed(result.reloaded);
-    if (!result.busy && !unsavedChanges().empty() && SaveSigs()) unsavedChanges().clear();
-    result.saved = !result.busy && unsavedChanges().empty();
+    if (!result.busy && !unsaved.empty() && SaveSigs(state)) unsaved.clear();
+    result.saved = !result.busy && unsaved.empty();
     step.finish();
-    if (result.reloaded) sigState().reports().reportDatabaseReloaded();
-    if (result.busy) sigState().reports().reportSaveBusy(FileRole::SigsDb);
+    if (result.reloaded) state.reports().reportDatabaseReloaded();
+    if (result.busy) state.reports().reportSaveBusy(FileRole::SigsDb);
     return result;
 }
 
-bool ListHasUnsavedChanges() {
-    return !unsavedChanges().empty();
+bool ListHasUnsavedChanges(const SigState& state) {
+    return !state.caches().unsavedChanges.empty();
 }
 
-bool SaveUnsavedList() {
-    if (unsavedChanges().empty()) return true;
-    return CommitListChange({}).saved;
+bool SaveUnsavedList(SigState& state) {
+    if (!ListHasUnsavedChanges(state)) return true;
+    return CommitListChange(state, {}).saved;
 }
 
-void ForgetUnsavedList() {
-    unsavedChanges().clear();
+void ForgetUnsavedList(SigState& state) {
+    unsavedChanges(state).clear();
 }
 
 }  // namespace sigdata

@@ -39,25 +39,26 @@ struct CommitResult {
     bool saved = false;     // the file now holds the whole list
 };
 
-CommitResult CommitListChange(const ListChange& change, const ListChanged& changed = {});
+CommitResult CommitListChange(SigState& state, const ListChange& change,
+                              const ListChanged& changed = {});
 
 // Whether the list holds changes that the file does not.
-bool ListHasUnsavedChanges();
+bool ListHasUnsavedChanges(const SigState& state);
 
 // Saves the unsaved changes as a commit without a change does. True when none is left.
-bool SaveUnsavedList();
+bool SaveUnsavedList(SigState& state);
 
 // Drops the unsaved changes: the list is given up (another database is chosen).
-void ForgetUnsavedList();
+void ForgetUnsavedList(SigState& state);
 
 // Helpers for changes that find their sigs by text.
 std::string sigText(const TSigNode* node);
 // The first node with this text, or nothing.
-TSigNode* findSigText(const std::string& text);
+TSigNode* findSigText(const SigState& state, const std::string& text);
 // SigCurrent onto the first sig with this text, or the last sig when there is none; with no text
 // (the change was made at the head of the list) onto nothing, so an insert goes first.
-void placeCurrentAfter(const std::optional<std::string>& text);
+void placeCurrentAfter(SigState& state, const std::optional<std::string>& text);
 // The text of SigCurrent, or nothing: where a change made after SigCurrent is made again.
-std::optional<std::string> currentAnchor();
+std::optional<std::string> currentAnchor(const SigState& state);
 
 }  // namespace sigdata

@@ -17,8 +17,7 @@ namespace {
 constexpr std::array<FileRole, 3> kLocationRoles = {FileRole::SigsDb, FileRole::ActiveSig,
                                                     FileRole::EmailInfo};
 
-std::string& locationOf(FileRole role) {
-    SigState& state = sigState();
+std::string& locationOf(SigState& state, FileRole role) {
     switch (role) {
         case FileRole::ActiveSig:
             return state.ActiveSigPath;
@@ -34,26 +33,26 @@ std::size_t indexOf(FileRole role) {
 }
 
 // The locations set since SIGSDB.CFG last held them.
-std::array<bool, 3>& unsaved() {
-    return detail::caches().unsavedLocations;
+std::array<bool, 3>& unsaved(SigState& state) {
+    return state.caches().unsavedLocations;
 }
 
-bool anyUnsaved() {
-    return unsaved()[0] || unsaved()[1] || unsaved()[2];
+bool anyUnsaved(const SigState& state) {
+    const std::array<bool, 3>& set = state.caches().unsavedLocations;
+    return set[0] || set[1] || set[2];
 }
 
 // Reads SIGSDB.CFG again as at start-up and puts back what must be kept; the list is left alone.
 // True when a location other than `own` changed.
-bool rereadKeeping(std::optional<FileRole> own) {
-    SigState& state = sigState();
+bool rereadKeeping(SigState& state, std::optional<FileRole> own) {
     const std::array<std::string, 3> before = {state.SigsDbPath, state.ActiveSigPath,
                                                state.EmailInfoPath};
-    std::array<bool, 3> keep = unsaved();
+    std::array<bool, 3> keep = unsaved(state);
     if (own) keep[indexOf(*own)] = true;
-    if (ListHasUnsavedChanges()) keep[indexOf(FileRole::SigsDb)] = true;
+    if (ListHasUnsavedChanges(state)) keep[indexOf(FileRole::SigsDb)] = true;
     TSigNode* const head = state.SigHead;
     TSigNode* const current = state.SigCurrent;
-    static_cast<void>(ReadConfig());  // ConfigFound says whether it was read
+    static_cast<void>(ReadConfig(state));  // ConfigFound says whether it was read
     state.SigHead = head;
     state.SigCurrent = current;
     bool others = false;
@@ -61,52 +60,52 @@ bool rereadKeeping(std::optional<FileRole> own) {
         const std::size_t i = indexOf(role);
         // A file gone between the look and the read keeps every location.
         if (keep[i] || !state.ConfigFound)
-            locationOf(role) = before[i];
-        else if (locationOf(role) != before[i])
+            locationOf(state, role) = before[i];
+        else if (locationOf(state, role) != before[i])
             others = true;
     }
     state.ConfigFound = true;
     return others;
 }
 
-LocationResult commit(std::optional<std::pair<FileRole, std::string>> change) {
+LocationResult commit(SigState& state, std::optional<std::pair<FileRole, std::string>> change) {
     LocationResult result;
-    detail::LockedSave step(kConfigFileName);
+    detail::LockedSave step(state, kConfigFileName);
     result.busy = !step.mayWrite();
-    if (!result.busy && detail::configChangedOutside()) {
+    if (!result.busy && detail::configChangedOutside(state)) {
         result.reloaded = true;
         result.otherLocations =
-            rereadKeeping(change ? std::optional<FileRole>(change->first) : std::nullopt);
+            rereadKeeping(state, change ? std::optional<FileRole>(change->first) : std::nullopt);
     }
     if (change) {
-        locationOf(change->first) = std::move(change->second);
-        unsaved()[indexOf(change->first)] = true;
+        locationOf(state, change->first) = std::move(change->second);
+        unsaved(state)[indexOf(change->first)] = true;
     }
-    if (!result.busy && anyUnsaved() && WriteConfig()) unsaved() = {};
-    result.saved = !result.busy && !anyUnsaved();
+    if (!result.busy && anyUnsaved(state) && WriteConfig(state)) unsaved(state) = {};
+    result.saved = !result.busy && !anyUnsaved(state);
     step.finish();
-    if (result.reloaded) sigState().reports().reportConfigReloaded();
-    if (result.busy) sigState().reports().reportSaveBusy(FileRole::Config);
+    if (result.reloaded) state.reports().reportConfigReloaded();
+    if (result.busy) state.reports().reportSaveBusy(FileRole::Config);
     return result;
 }
 
 }  // namespace
 
-LocationResult SetLocation(FileRole role, std::string path) {
-    return commit(std::make_pair(role, std::move(path)));
+LocationResult SetLocation(SigState& state, FileRole role, std::string path) {
+    return commit(state, std::make_pair(role, std::move(path)));
 }
 
-bool LocationsHaveUnsavedChanges() {
-    return anyUnsaved();
+bool LocationsHaveUnsavedChanges(const SigState& state) {
+    return anyUnsaved(state);
 }
 
-bool SaveUnsavedLocations() {
-    if (!anyUnsaved()) return true;
-    return commit(std::nullopt).saved;
+bool SaveUnsavedLocations(SigState& state) {
+    if (!anyUnsaved(state)) return true;
+    return commit(state, std::nullopt).saved;
 }
 
-void ForgetUnsavedLocations() {
-    unsaved() = {};
+void ForgetUnsavedLocations(SigState& state) {
+    unsaved(state) = {};
 }
 
 }  // namespace sigdata

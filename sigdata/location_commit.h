@@ -22,11 +22,11 @@ struct LocationResult {
 // Sets the location of role (SigsDb, ActiveSig or EmailInfo) to path and saves SIGSDB.CFG. On a
 // reload, the other locations take the file's values, except those not saved yet, and the
 // database's while the list has unsaved changes (they belong to the database open here).
-LocationResult SetLocation(FileRole role, std::string path);
+LocationResult SetLocation(SigState& state, FileRole role, std::string path);
 
-bool LocationsHaveUnsavedChanges();
+bool LocationsHaveUnsavedChanges(const SigState& state);
 // Saves the unsaved locations as SetLocation does. True when none is left.
-bool SaveUnsavedLocations();
-void ForgetUnsavedLocations();
+bool SaveUnsavedLocations(SigState& state);
+void ForgetUnsavedLocations(SigState& state);
 
 }  // namespace sigdata

@@ -17,8 +17,8 @@ void setSaveLockWait(std::chrono::milliseconds wait) {
     lockWait = wait;
 }
 
-LockedSave::LockedSave(const std::string& path)
-    : state_(sigState()), program_(state_.reports()) {
+LockedSave::LockedSave(SigState& state, const std::string& path)
+    : state_(state), program_(state_.reports()) {
     state_.setReports(this);
     lock_.emplace(path, lockWait);
     mayWrite_ = lock_->mayWrite();

@@ -22,7 +22,7 @@ void setSaveLockWait(std::chrono::milliseconds wait);  // for tests
 // reports are dropped.
 class LockedSave : Reports {
   public:
-    explicit LockedSave(const std::string& path);
+    LockedSave(SigState& state, const std::string& path);
     ~LockedSave();
     LockedSave(const LockedSave&) = delete;
     LockedSave& operator=(const LockedSave&) = delete;

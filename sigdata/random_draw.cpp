@@ -5,7 +5,7 @@
 #include <functional>
 #include <random>
 
-#include "sigdata/state.h"
+#include "sigdata/sig_reports.h"
 
 namespace sigdata {
 namespace {
@@ -16,8 +16,8 @@ std::uint64_t timeOfDaySeed() {
 
 }  // namespace
 
-std::mt19937_64 seededDrawEngine() {
-    const std::function<std::uint64_t()>& seed = sigState().options.randomSeed;
+std::mt19937_64 seededDrawEngine(const SigOptions& options) {
+    const std::function<std::uint64_t()>& seed = options.randomSeed;
     return std::mt19937_64(seed ? seed() : timeOfDaySeed());
 }
 
@@ -27,8 +27,8 @@ std::size_t drawBelow(std::mt19937_64& engine, std::size_t count) {
     return draw(engine);
 }
 
-std::size_t drawSigIndex(std::size_t count) {
-    std::mt19937_64 engine = seededDrawEngine();
+std::size_t drawSigIndex(const SigOptions& options, std::size_t count) {
+    std::mt19937_64 engine = seededDrawEngine(options);
     return drawBelow(engine, count);
 }
 

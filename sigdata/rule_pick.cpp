@@ -47,12 +47,11 @@ class RuleCheck {
 
 // Tries a few draws over the whole database. nullopt: none was admitted, or the counted file
 // changed (then the list is built).
-std::optional<RulePick> sample(const RuleCheck& check, std::mt19937_64& engine) {
-    SigState& state = sigState();
+std::optional<RulePick> sample(SigState& state, const RuleCheck& check, std::mt19937_64& engine) {
     const std::size_t count = state.SigCount;
     const std::size_t tries = triesFor(count);
-    detail::RecordCount* counted = detail::countedRecords();
-    detail::SampledSig& sampled = detail::caches().sampled;
+    detail::RecordCount* counted = detail::countedRecords(state);
+    detail::SampledSig& sampled = state.caches().sampled;
     std::vector<TSigNode*> nodes;
     if (!counted) {
         nodes.reserve(count);
@@ -71,7 +70,7 @@ std::optional<RulePick> sample(const RuleCheck& check, std::mt19937_64& engine) 
         std::uint64_t hash = 0;
         if (!check.admits(text, hash)) continue;
         if (counted) {
-            detail::releaseCount();
+            detail::releaseCount(state);
             sampled.node = {sampled.text, nullptr, nullptr};
             state.SigCurrent = &sampled.node;
         } else {
@@ -83,9 +82,9 @@ std::optional<RulePick> sample(const RuleCheck& check, std::mt19937_64& engine) 
 }
 
 // Reads every sig and draws among those the rules admit.
-RulePick fullPass(const PickRules& rules, const RuleCheck& check, std::mt19937_64& engine) {
-    SigState& state = sigState();
-    if (detail::countedRecords()) detail::loadCountedDatabase(0);
+RulePick fullPass(SigState& state, const PickRules& rules, const RuleCheck& check,
+                  std::mt19937_64& engine) {
+    if (detail::countedRecords(state)) detail::loadCountedDatabase(state, 0);
     struct Candidate {
         TSigNode* node;
         std::uint64_t hash;
@@ -114,12 +113,12 @@ RulePick fullPass(const PickRules& rules, const RuleCheck& check, std::mt19937_6
 
 }  // namespace
 
-RulePick ChooseSigByRules(const PickRules& rules) {
-    if (sigState().SigCount == 0) return {};
+RulePick ChooseSigByRules(SigState& state, const PickRules& rules) {
+    if (state.SigCount == 0) return {};
     const RuleCheck check(rules);
-    std::mt19937_64 engine = seededDrawEngine();
-    if (std::optional<RulePick> picked = sample(check, engine)) return *picked;
-    return fullPass(rules, check, engine);
+    std::mt19937_64 engine = seededDrawEngine(state.options);
+    if (std::optional<RulePick> picked = sample(state, check, engine)) return *picked;
+    return fullPass(state, rules, check, engine);
 }
 
 }  // namespace sigdata

@@ -4,6 +4,7 @@
 
 #include "sigdata/round_memory.h"
 #include "sigdata/sig_shape.h"
+#include "sigdata/state.h"
 
 namespace sigdata {
 
@@ -25,6 +26,6 @@ struct RulePick {
 // drawSigIndex's, and first tries sigs drawn from the whole database, reading only those;
 // when a few tries find none, every sig is read and the draw is made among the ones that fit.
 // Used sigs that were deleted meanwhile stay in the round until it ends; they match nothing.
-RulePick ChooseSigByRules(const PickRules& rules);
+RulePick ChooseSigByRules(SigState& state, const PickRules& rules);
 
 }  // namespace sigdata

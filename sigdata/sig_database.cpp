@@ -42,16 +42,16 @@ bool inFirstRecord(const char* data, std::size_t errorAt) {
     return reader.next(first) && !first.terminated && first.length < kMaxRecordChars;
 }
 
-void buildList(const files::FileImage& image, std::size_t firstCut, unsigned threads) {
-    SigState& state = sigState();
-    detail::forgetPosition();
+void buildList(SigState& state, const files::FileImage& image, std::size_t firstCut,
+               unsigned threads) {
+    detail::forgetPosition(state);
     const char* const data = image.data();
     const std::size_t size = image.size();
     std::size_t start = 0;
     if (firstCut != kNoCut) {
         // A reported read error ended the first record; it has no NUL of its own.
-        TSigNode* node = detail::store().takeNode();
-        node->Text = detail::store().ownText({data, firstCut});
+        TSigNode* node = state.store().takeNode();
+        node->Text = state.store().ownText({data, firstCut});
         node->Next = nullptr;
         node->Prev = state.SigHead ? state.SigCurrent : nullptr;
         if (state.SigHead)
@@ -62,37 +62,36 @@ void buildList(const files::FileImage& image, std::size_t firstCut, unsigned thr
         ++state.SigCount;
         start = firstCut;
     }
-    detail::appendRecords(data, size, start, threads ? threads : detail::loadThreads(size));
+    detail::appendRecords(state, data, size, start, threads ? threads : detail::loadThreads(size));
     // The load ends on the last sig.
-    if (state.SigCurrent) notePosition(state.SigCurrent, state.SigCount - 1);
+    if (state.SigCurrent) notePosition(state, state.SigCurrent, state.SigCount - 1);
 }
 
 }  // namespace
 
 // A database that exists but could not be opened by the last load (denied, a read error): its
 // sigs are not in the list, so saving the list over it would destroy them.
-void detail::forgetUnreadDatabase() {
-    caches().unreadDb = {};
+void detail::forgetUnreadDatabase(SigState& state) {
+    state.caches().unreadDb = {};
 }
 
-bool detail::openDatabase(files::FileImage& image) {
-    SigState& state = sigState();
+bool detail::openDatabase(SigState& state, files::FileImage& image) {
     // Read, never mapped: a file that another program shrinks under a mapping is a signal. Only
     // a regular file has an end: a device such as /dev/zero would be read until memory runs out.
     const int openCode = image.openRegularFile(state.SigsDbPath);
-    detail::forgetUnreadDatabase();
-    detail::forgetDbStamp();
+    detail::forgetUnreadDatabase(state);
+    detail::forgetDbStamp(state);
     if (openCode == files::kOk) return true;
     if (openCode != files::kFileNotFound && openCode != files::kPathNotFound &&
         openCode != files::kFileNotAssigned) {
-        caches().unreadDb = {state.SigsDbPath, openCode};
+        state.caches().unreadDb = {state.SigsDbPath, openCode};
     }
-    sigState().reports().reportIoError(openCode);
+    state.reports().reportIoError(openCode);
     return false;
 }
 
-void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigned threads) {
-    SigState& state = sigState();
+void detail::loadOpenedDatabase(SigState& state, std::unique_ptr<files::FileImage> image,
+                                unsigned threads) {
     const bool commandLine = state.options.loadVariant == LoadSigsVariant::CommandLine;
     const std::function<void()>& checkForStop = state.options.checkForStop;
     std::size_t firstCut = kNoCut;
@@ -111,31 +110,29 @@ void detail::loadOpenedDatabase(std::unique_ptr<files::FileImage> image, unsigne
     }
     files::stopOnError(code, kReadingDb, state.SigsDbPath);
     files::stopOnError(image->close(), "closing the sig database", state.SigsDbPath);
-    detail::rememberDbStamp(image->stamp());
+    detail::rememberDbStamp(state, image->stamp());
 
     // The store owns the image before any node points into it, also if building runs out of memory.
     const files::FileImage& loaded = *image;
-    detail::store().adoptImage(std::move(image));
-    buildList(loaded, firstCut, threads);
+    state.store().adoptImage(std::move(image));
+    buildList(state, loaded, firstCut, threads);
 }
 
-bool LoadSigs() {
-    SigState& state = sigState();
+bool LoadSigs(SigState& state) {
     state.SigCount = 0;
     if (state.options.loadVariant == LoadSigsVariant::CommandLine)
         state.reports().progress("Reading sigs...");
     auto image = std::make_unique<files::FileImage>();
-    if (!detail::openDatabase(*image)) return false;
-    detail::loadOpenedDatabase(std::move(image), 0);
+    if (!detail::openDatabase(state, *image)) return false;
+    detail::loadOpenedDatabase(state, std::move(image), 0);
     return true;
 }
 
-bool SaveSigs() {
-    SigState& state = sigState();
-    const detail::UnreadDatabase& unread = detail::caches().unreadDb;
+bool SaveSigs(SigState& state) {
+    const detail::UnreadDatabase& unread = state.caches().unreadDb;
     if (!unread.path.empty() && unread.path == state.SigsDbPath) {
         // Reported again, and the file keeps every sig it holds.
-        sigState().reports().reportIoError(unread.code);
+        state.reports().reportIoError(unread.code);
         return false;
     }
     files::TextFile db;
@@ -155,17 +152,16 @@ bool SaveSigs() {
     // later save must not take it for another program's, and the list it holds is saved.
     if (code != files::kOk) state.reports().reportIoError(code);
     if (files::FileStamp written; db.writtenStamp(written)) {
-        detail::rememberDbStamp(written);
+        detail::rememberDbStamp(state, written);
         return true;
     }
     // Failed before the rename, the file is the one known; saved without a stamp, it is not.
-    if (code == files::kOk) detail::forgetDbStamp();
+    if (code == files::kOk) detail::forgetDbStamp(state);
     return code == files::kOk;
 }
 
-void FreeSigs() {
-    SigState& state = sigState();
-    detail::SigStore& store = detail::store();
+void FreeSigs(SigState& state) {
+    detail::SigStore& store = state.store();
     // Most texts live in the loaded image; walk the list only while texts of their own are left.
     for (TSigNode* node = state.SigHead; node && store.ownTextCount() > 0;) {
         TSigNode* next = node->Next;
@@ -173,8 +169,8 @@ void FreeSigs() {
         node = next;
     }
     store.releaseAll();
-    detail::releaseCount();
-    detail::forgetPosition();
+    detail::releaseCount(state);
+    detail::forgetPosition(state);
     state.SigHead = nullptr;
     state.SigCurrent = nullptr;
     state.SigCount = 0;

@@ -10,81 +10,85 @@
 namespace sigdata {
 namespace {
 
-void removeSig(TSigNode* node) {
-    sigState().SigCurrent = node;
-    unlinkSig(node);
-    releaseSig(node);
+void removeSig(SigState& state, TSigNode* node) {
+    state.SigCurrent = node;
+    unlinkSig(state, node);
+    releaseSig(state, node);
 }
 
-TSigNode* lastNode() {
-    TSigNode* node = sigState().SigHead;
+TSigNode* lastNode(const SigState& state) {
+    TSigNode* node = state.SigHead;
     while (node && node->Next) node = node->Next;
     return node;
 }
 
 // The sig just added at SigCurrent, for undo.
-void recordAdded() {
-    recordChange({ChangeKind::Added, currentIndex(), {}, {keyOf(nodeText(sigState().SigCurrent))}});
+void recordAdded(SigState& state) {
+    recordChange(state,
+                 {ChangeKind::Added, currentIndex(state), {}, {keyOf(nodeText(state.SigCurrent))}});
 }
 
 }  // namespace
 
-bool AddSig(std::string_view text, const ListChanged& changed) {
+// Each change and its redo work on the state they were made for: a redo is kept in that state's
+// unsaved changes and runs only on its reload.
+
+bool AddSig(SigState& state, std::string_view text, const ListChanged& changed) {
     const std::string added(text);
-    auto add = [&added](bool) -> RedoByText {
-        const std::optional<std::string> after = currentAnchor();
-        insertAfterCurrent(newSigNode(added));
-        recordAdded();
-        return [added, after] {
-            placeCurrentAfter(after);
-            insertAfterCurrent(newSigNode(added));
+    auto add = [&state, &added](bool) -> RedoByText {
+        const std::optional<std::string> after = currentAnchor(state);
+        insertAfterCurrent(state, newSigNode(state, added));
+        recordAdded(state);
+        return [&state, added, after] {
+            placeCurrentAfter(state, after);
+            insertAfterCurrent(state, newSigNode(state, added));
         };
     };
-    return CommitListChange(add, changed).reloaded;
+    return CommitListChange(state, add, changed).reloaded;
 }
 
-bool DeleteSig(TSigNode* node, const ListChanged& changed) {
+bool DeleteSig(SigState& state, TSigNode* node, const ListChanged& changed) {
     const std::string removed = sigText(node);
-    auto remove = [node, &removed](bool reloaded) -> RedoByText {
-        TSigNode* target = reloaded ? findSigText(removed) : node;
+    auto remove = [&state, node, &removed](bool reloaded) -> RedoByText {
+        TSigNode* target = reloaded ? findSigText(state, removed) : node;
         if (!target) return {};
-        sigState().SigCurrent = target;
-        recordChange({ChangeKind::Deleted, currentIndex(), removed, {}});
-        removeSig(target);
-        return [removed] {
-            if (TSigNode* again = findSigText(removed)) removeSig(again);
+        state.SigCurrent = target;
+        recordChange(state, {ChangeKind::Deleted, currentIndex(state), removed, {}});
+        removeSig(state, target);
+        return [&state, removed] {
+            if (TSigNode* again = findSigText(state, removed)) removeSig(state, again);
         };
     };
-    return CommitListChange(remove, changed).reloaded;
+    return CommitListChange(state, remove, changed).reloaded;
 }
 
-bool ChangeSig(TSigNode* node, std::string_view text, const ListChanged& changed) {
+bool ChangeSig(SigState& state, TSigNode* node, std::string_view text, const ListChanged& changed) {
     const std::string old = sigText(node);
     const std::string changedText(text);
-    auto change = [node, &old, &changedText](bool reloaded) -> RedoByText {
-        TSigNode* target = reloaded ? findSigText(old) : node;
+    auto change = [&state, node, &old, &changedText](bool reloaded) -> RedoByText {
+        TSigNode* target = reloaded ? findSigText(state, old) : node;
         if (target) {
-            replaceSigText(target, changedText);
-            sigState().SigCurrent = target;
+            replaceSigText(state, target, changedText);
+            state.SigCurrent = target;
             recordChange(
-                {ChangeKind::Changed, currentIndex(), old, {keyOf(nodeText(target))}});
+                state, {ChangeKind::Changed, currentIndex(state), old, {keyOf(nodeText(target))}});
         } else {
             // Its sig is gone: what the user typed is kept, as a new sig at the end.
-            sigState().SigCurrent = lastNode();
-            insertAfterCurrent(newSigNode(changedText));
-            recordAdded();
+            state.SigCurrent = lastNode(state);
+            insertAfterCurrent(state, newSigNode(state, changedText));
+            recordAdded(state);
         }
-        return [old, changedText] {
-            if (TSigNode* again = findSigText(old)) {
-                replaceSigText(again, changedText);
-                sigState().SigCurrent = again;
+        return [&state, old, changedText] {
+            if (TSigNode* again = findSigText(state, old)) {
+                replaceSigText(state, again, changedText);
+                state.SigCurrent = again;
                 return;
             }
-            sigState().SigCurrent = lastNode();
-            insertAfterCurrent(newSigNode(changedText));
+            state.SigCurrent = lastNode(state);
+            insertAfterCurrent(state, newSigNode(state, changedText));
         };
     };
-    return CommitListChange(change, changed).reloaded;
+    return CommitListChange(state, change, changed).reloaded;
 }
 
 }  // namespace sigdata

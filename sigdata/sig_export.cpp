@@ -31,13 +31,13 @@ void appendQuotation(std::string_view sig, std::string& out) {
     out += "%\n";
 }
 
-std::optional<std::size_t> ExportSigs(const std::string& path) {
-    const auto report = [](int code) {
-        sigState().reports().reportIoError(code);
+std::optional<std::size_t> ExportSigs(const SigState& state, const std::string& path) {
+    const auto report = [&state](int code) {
+        state.reports().reportIoError(code);
         return std::nullopt;
     };
     // One file, one role: an export over a location's file would destroy it.
-    if (heldFileRole(path)) return report(files::kAccessDenied);
+    if (heldFileRole(state, path)) return report(files::kAccessDenied);
     files::TextFile out;
     out.assign(path);
     int code = out.rewrite();
@@ -46,7 +46,7 @@ std::optional<std::size_t> ExportSigs(const std::string& path) {
     constexpr std::size_t kPiece = 64 * 1024;
     std::string buffer;
     buffer.reserve(kPiece + 2 * kMaxRecordChars);
-    for (const TSigNode* node = sigState().SigHead; node && code == files::kOk; node = node->Next) {
+    for (const TSigNode* node = state.SigHead; node && code == files::kOk; node = node->Next) {
         appendQuotation(nodeText(node), buffer);
         ++count;
         if (buffer.size() >= kPiece) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "sigdata/state.h"
+
 // Writing the list out as a file of quotations, the form that import reads back: each sig's lines
 // with LF ends, then a line holding only "%".
 
@@ -19,6 +21,6 @@ void appendQuotation(std::string_view sig, std::string& out);
 // many. A path that names the file of one of the locations (the database, the active sig file,
 // the e-mail info file, SIGSDB.CFG) is refused with 5; that and any failure to write go to
 // reportIoError, the file stays as it was, and the result is nothing.
-std::optional<std::size_t> ExportSigs(const std::string& path);
+std::optional<std::size_t> ExportSigs(const SigState& state, const std::string& path);
 
 }  // namespace sigdata

@@ -126,14 +126,14 @@ ImportedRecords splitImport(std::string_view bytes) {
     return out;
 }
 
-Importer::Importer(Mode mode) : mode_(mode) {
-    SigState& state = sigState();
+Importer::Importer(SigState& state, Mode mode) : state_(state), mode_(mode) {
     if (mode_ == Mode::Link) {
-        known_.reserve(state.SigCount);
-        for (const TSigNode* n = state.SigHead; n; n = n->Next) known_.insert(textOf(n));
+        known_.reserve(state_.SigCount);
+        for (const TSigNode* n = state_.SigHead; n; n = n->Next) known_.insert(textOf(n));
     } else {
-        knownKeys_.reserve(state.SigCount);
-        for (const TSigNode* n = state.SigHead; n; n = n->Next) knownKeys_.insert(keyOf(textOf(n)));
+        knownKeys_.reserve(state_.SigCount);
+        for (const TSigNode* n = state_.SigHead; n; n = n->Next)
+            knownKeys_.insert(keyOf(textOf(n)));
     }
 }
 
@@ -150,27 +150,27 @@ void Importer::add(std::string_view text) {
     } else if (known_.count(text) > 0) {
         ++counts_.duplicate;
     } else {
-        TSigNode* node = newSigNode(text);
-        insertAfterCurrent(node);
+        TSigNode* node = newSigNode(state_, text);
+        insertAfterCurrent(state_, node);
         known_.insert(textOf(node));
         linkedKeys_.push_back(keyOf(text));
         ++counts_.imported;
     }
 }
 
-ImportCounts addImported(const std::vector<std::string>& texts) {
-    Importer importer;
+ImportCounts addImported(SigState& state, const std::vector<std::string>& texts) {
+    Importer importer(state);
     for (const std::string& text : texts) importer.add(text);
     return importer.counts();
 }
 
-ImportCounts countImport(std::string_view bytes) {
-    Importer counter(Importer::Mode::Count);
+ImportCounts countImport(SigState& state, std::string_view bytes) {
+    Importer counter(state, Importer::Mode::Count);
     forEachImported(bytes, [&](std::string_view t) { counter.add(t); });
     return counter.counts();
 }
 
-std::optional<ImportFile> ReadImportFile(const std::string& path) {
+std::optional<ImportFile> ReadImportFile(const SigState& state, const std::string& path) {
     ImportFile file;
     file.image = std::make_unique<files::FileImage>();
     files::FileImage& image = *file.image;
@@ -181,13 +181,13 @@ std::optional<ImportFile> ReadImportFile(const std::string& path) {
     // The file is only read, so the code of its close is not wanted: what was read is all there is.
     if (code == files::kOk && image.sizeWhenOpened() > kMaxImportBytes) {
         static_cast<void>(image.close());
-        sigState().reports().reportImportTooBig(image.sizeWhenOpened());
+        state.reports().reportImportTooBig(image.sizeWhenOpened());
         return std::nullopt;
     }
-    if (code == files::kOk) code = image.readRest(sigState().options.checkForStop);
+    if (code == files::kOk) code = image.readRest(state.options.checkForStop);
     if (code != files::kOk) {
         static_cast<void>(image.close());
-        sigState().reports().reportIoError(code);
+        state.reports().reportIoError(code);
         return std::nullopt;
     }
     static_cast<void>(image.close());
@@ -195,18 +195,17 @@ std::optional<ImportFile> ReadImportFile(const std::string& path) {
     return file;
 }
 
-ImportCounts ApplyImport(std::string_view bytes) {
-    SigState& state = sigState();
+ImportCounts ApplyImport(SigState& state, std::string_view bytes) {
     ImportCounts counts;
     // Another program's save since our last load is not overwritten: the sigs go onto its list.
     // Sigs already in an unsaved list come in as none, yet that list is saved.
-    CommitListChange([&](bool) -> RedoByText {
-        const std::optional<std::string> after = currentAnchor();
-        const std::size_t first = state.SigHead && state.SigCurrent ? currentIndex() + 1 : 0;
+    CommitListChange(state, [&](bool) -> RedoByText {
+        const std::optional<std::string> after = currentAnchor(state);
+        const std::size_t first = state.SigHead && state.SigCurrent ? currentIndex(state) + 1 : 0;
         // The sigs go into the list one by one as the file is split: no copy of the file's sigs;
         // those that came in are kept, to be made again on a reloaded list until they are saved.
         auto added = std::make_shared<std::vector<std::string>>();
-        Importer importer;
+        Importer importer(state);
         forEachImported(bytes, [&](std::string_view text) {
             const std::size_t before = importer.counts().imported;
             importer.add(text);
@@ -214,19 +213,19 @@ ImportCounts ApplyImport(std::string_view bytes) {
         });
         counts = importer.counts();
         if (added->empty()) return {};
-        recordChange({ChangeKind::Imported, first, {}, std::move(importer.linkedKeys())});
-        return [added, after] {
-            placeCurrentAfter(after);
-            addImported(*added);
+        recordChange(state, {ChangeKind::Imported, first, {}, std::move(importer.linkedKeys())});
+        return [&state, added, after] {
+            placeCurrentAfter(state, after);
+            addImported(state, *added);
         };
     });
     return counts;
 }
 
-std::optional<ImportCounts> importSigFile(const std::string& path) {
-    const std::optional<ImportFile> file = ReadImportFile(path);
+std::optional<ImportCounts> importSigFile(SigState& state, const std::string& path) {
+    const std::optional<ImportFile> file = ReadImportFile(state, path);
     if (!file || !file->text) return std::nullopt;
-    return ApplyImport(file->bytes());
+    return ApplyImport(state, file->bytes());
 }
 
 }  // namespace sigdata

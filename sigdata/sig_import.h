@@ -12,6 +12,7 @@
 
 #include "platform/files/file_image.h"
 #include "sigdata/sig_keys.h"
+#include "sigdata/state.h"
 
 // Bringing sigs in from another file: a sig database of this system, a file of quotations with a
 // line holding only "%" between them, or any other text as one sig.
@@ -54,13 +55,14 @@ struct ImportCounts {
 class Importer {
   public:
     enum class Mode { Link, Count };
-    explicit Importer(Mode mode = Mode::Link);
+    explicit Importer(SigState& state, Mode mode = Mode::Link);
     void add(std::string_view text);
     const ImportCounts& counts() const { return counts_; }
     // The key of each sig linked, in order: what an undo needs to find them again.
     std::vector<SigKey>& linkedKeys() { return linkedKeys_; }
 
   private:
+    SigState& state_;
     Mode mode_;
     // The texts of the list, and of every sig added so far (they point into the nodes).
     std::unordered_set<std::string_view> known_;
@@ -70,10 +72,10 @@ class Importer {
 };
 
 // An importer's work on a whole vector of texts.
-ImportCounts addImported(const std::vector<std::string>& texts);
+ImportCounts addImported(SigState& state, const std::vector<std::string>& texts);
 
 // What importing the file's bytes would bring in and leave out, without changing the list.
-ImportCounts countImport(std::string_view bytes);
+ImportCounts countImport(SigState& state, std::string_view bytes);
 
 // The biggest file an import reads: enough for any collection of quotations (the largest known
 // ones are a few MB), and a bound on the memory an import takes.
@@ -90,15 +92,15 @@ struct ImportFile {
 // regular file (a device, a FIFO: refused with 5), is reported through reportIoError; a file
 // bigger than kMaxImportBytes when opened through reportImportTooBig, before anything is read.
 // Then the result is nothing. Out of memory is a run-time stop (203).
-std::optional<ImportFile> ReadImportFile(const std::string& path);
+std::optional<ImportFile> ReadImportFile(const SigState& state, const std::string& path);
 
 // Adds the sigs of the bytes, on the database as it is now (loaded again first when another
 // program has written it since), saves once when any came in, and records the import as one
 // change for undo.
-ImportCounts ApplyImport(std::string_view bytes);
+ImportCounts ApplyImport(SigState& state, std::string_view bytes);
 
 // ReadImportFile and ApplyImport without a question in between; nothing for a file that could
 // not be read or is not text.
-std::optional<ImportCounts> importSigFile(const std::string& path);
+std::optional<ImportCounts> importSigFile(SigState& state, const std::string& path);
 
 }  // namespace sigdata

@@ -7,17 +7,16 @@
 
 namespace sigdata {
 
-TSigNode* newSigNode(std::string_view text) {
+TSigNode* newSigNode(SigState& state, std::string_view text) {
     if (text.size() > kMaxRecordChars) text = text.substr(0, kMaxRecordChars);
-    const char* block = detail::store().ownText(text);
-    TSigNode* node = detail::store().takeNode();
+    const char* block = state.store().ownText(text);
+    TSigNode* node = state.store().takeNode();
     *node = TSigNode{block, nullptr, nullptr};
     return node;
 }
 
-void insertAfterCurrent(TSigNode* node) {
-    SigState& state = sigState();
-    const std::size_t index = state.SigHead && state.SigCurrent ? currentIndex() + 1 : 0;
+void insertAfterCurrent(SigState& state, TSigNode* node) {
+    const std::size_t index = state.SigHead && state.SigCurrent ? currentIndex(state) + 1 : 0;
     if (!state.SigHead || !state.SigCurrent) {
         // An empty list (or one with no current node): the node goes first.
         node->Prev = nullptr;
@@ -32,13 +31,12 @@ void insertAfterCurrent(TSigNode* node) {
     }
     state.SigCurrent = node;
     ++state.SigCount;
-    notePosition(node, index);
+    notePosition(state, node, index);
 }
 
-void unlinkSig(TSigNode* node) {
-    SigState& state = sigState();
+void unlinkSig(SigState& state, TSigNode* node) {
     const bool wasCurrent = state.SigCurrent == node;
-    const std::size_t index = wasCurrent ? currentIndex() : 0;
+    const std::size_t index = wasCurrent ? currentIndex(state) : 0;
     const bool hadPrev = node->Prev != nullptr;
     if (node->Prev)
         node->Prev->Next = node->Next;
@@ -49,32 +47,32 @@ void unlinkSig(TSigNode* node) {
     node->Next = node->Prev = nullptr;
     if (state.SigCount > 0) --state.SigCount;
     if (wasCurrent && state.SigCurrent) {
-        notePosition(state.SigCurrent, hadPrev ? index - 1 : index);
+        notePosition(state, state.SigCurrent, hadPrev ? index - 1 : index);
     } else if (!wasCurrent) {
         // The remembered node may lie after the one removed.
-        detail::forgetPosition();
+        detail::forgetPosition(state);
     }
 }
 
-void releaseSig(TSigNode* node) {
+void releaseSig(SigState& state, TSigNode* node) {
     if (!node) return;
-    detail::store().releaseText(node->Text);
-    detail::store().giveBackNode(node);
+    state.store().releaseText(node->Text);
+    state.store().giveBackNode(node);
 }
 
 std::string_view nodeText(const TSigNode* node) {
     return {node->Text, strnlen(node->Text, kMaxRecordChars)};
 }
 
-void replaceSigText(TSigNode* node, std::string_view text) {
+void replaceSigText(SigState& state, TSigNode* node, std::string_view text) {
     if (text.size() > kMaxRecordChars) text = text.substr(0, kMaxRecordChars);
-    const char* block = detail::store().ownText(text);
-    detail::store().releaseText(node->Text);
+    const char* block = state.store().ownText(text);
+    state.store().releaseText(node->Text);
     node->Text = block;
 }
 
-TSigNode* nodeAt(std::size_t index) {
-    TSigNode* node = sigState().SigHead;
+TSigNode* nodeAt(const SigState& state, std::size_t index) {
+    TSigNode* node = state.SigHead;
     while (node && index-- > 0) node = node->Next;
     return node;
 }

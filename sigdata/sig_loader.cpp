@@ -94,9 +94,8 @@ bool outOfMemory(const std::exception_ptr& error) {
 }
 
 // Appends the chain of the parts [0, used) after SigCurrent; the store takes their chunks.
-void linkParts(std::vector<ScannedRecords>& parts, std::size_t used) {
-    SigState& state = sigState();
-    SigStore& store = detail::store();
+void linkParts(SigState& state, std::vector<ScannedRecords>& parts, std::size_t used) {
+    SigStore& store = state.store();
     std::size_t chunks = 0;
     for (std::size_t i = 0; i < used; ++i) chunks += parts[i].nodes.chunkCount();
     store.reserveChunks(chunks);  // nothing can fail after this
@@ -129,12 +128,13 @@ namespace {
 
 // The scan in `threads` parts. False (with nothing built) when a part that counts ran out of
 // memory while others held theirs: the parts together may need more than one scan would.
-bool appendInParts(const char* data, std::size_t size, std::size_t start, unsigned threads) {
+bool appendInParts(SigState& state, const char* data, std::size_t size, std::size_t start,
+                   unsigned threads) {
     const std::vector<std::size_t> bounds = partBounds(data, size, start, std::max(threads, 1u));
     const std::size_t partCount = bounds.size() - 1;
     std::vector<ScannedRecords> parts(partCount);
     std::vector<std::exception_ptr> errors(partCount);
-    const std::function<void()>& checkForStop = sigState().options.checkForStop;
+    const std::function<void()>& checkForStop = state.options.checkForStop;
     const std::function<void(std::size_t)> scan = [&](std::size_t i) noexcept {
         try {
             scanRecords(data, size, bounds[i], bounds[i + 1], parts[i]);
@@ -174,7 +174,7 @@ bool appendInParts(const char* data, std::size_t size, std::size_t start, unsign
     }
     for (std::size_t i = used; i < partCount; ++i) parts[i].releaseOwnTexts(data, size);
     try {
-        linkParts(parts, used);
+        linkParts(state, parts, used);
     } catch (...) {
         for (std::size_t i = 0; i < used; ++i) parts[i].releaseOwnTexts(data, size);
         throw;
@@ -184,10 +184,11 @@ bool appendInParts(const char* data, std::size_t size, std::size_t start, unsign
 
 }  // namespace
 
-void appendRecords(const char* data, std::size_t size, std::size_t start, unsigned threads) {
+void appendRecords(SigState& state, const char* data, std::size_t size, std::size_t start,
+                   unsigned threads) {
     if (start >= size) return;
-    if (threads > 1 && appendInParts(data, size, start, threads)) return;
-    appendInParts(data, size, start, 1);
+    if (threads > 1 && appendInParts(state, data, size, start, threads)) return;
+    appendInParts(state, data, size, start, 1);
 }
 
 }  // namespace sigdata::detail

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "sigdata/state.h"
+
 namespace sigdata::detail {
 
 // Images from this size on are scanned by several threads.
@@ -21,6 +23,7 @@ unsigned loadThreads(std::size_t size);
 // calling thread alone, so that the parts never fail where one scan would not. Every thread is
 // joined before this returns; a run-time stop in any of them comes out here, after everything the
 // parts built was released, and leaves the list as it was.
-void appendRecords(const char* data, std::size_t size, std::size_t start, unsigned threads);
+void appendRecords(SigState& state, const char* data, std::size_t size, std::size_t start,
+                   unsigned threads);
 
 }  // namespace sigdata::detail

@@ -22,7 +22,7 @@ constexpr std::string_view kReadingDb = "reading the sig database";
 
 // Counts the database open in image, and keeps a descriptor of its own on it for the choice. False:
 // it has to be loaded whole.
-bool countRecords(const files::FileImage& image) {
+bool countRecords(SigState& state, const files::FileImage& image) {
     std::unique_ptr<detail::RecordCount> count;
     try {
         count = std::make_unique<detail::RecordCount>();
@@ -33,60 +33,57 @@ bool countRecords(const files::FileImage& image) {
     const int fd = ::fcntl(image.descriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return false;
     count->readFrom(fd);
-    detail::CountedChoice& counted = detail::caches().counted;
+    detail::CountedChoice& counted = state.caches().counted;
     counted.count = std::move(count);
     counted.fd = fd;
-    sigState().SigCount = counted.count->total();
+    state.SigCount = counted.count->total();
     return true;
 }
 
 }  // namespace
 
-detail::RecordCount* detail::countedRecords() {
-    return sigState().SigHead ? nullptr : caches().counted.count.get();
+detail::RecordCount* detail::countedRecords(SigState& state) {
+    return state.SigHead ? nullptr : state.caches().counted.count.get();
 }
 
-void detail::loadCountedDatabase(unsigned threads) {
-    SigState& state = sigState();
+void detail::loadCountedDatabase(SigState& state, unsigned threads) {
     auto image = std::make_unique<files::FileImage>();
-    const int fd = caches().counted.fd;
-    caches().counted.fd = -1;
-    releaseCount();
+    const int fd = state.caches().counted.fd;
+    state.caches().counted.fd = -1;
+    releaseCount(state);
     state.SigCount = 0;
     files::stopOnError(image->adopt(fd), kReadingDb, state.SigsDbPath);
-    loadOpenedDatabase(std::move(image), threads);
+    loadOpenedDatabase(state, std::move(image), threads);
 }
 
-bool CountSigs() {
-    SigState& state = sigState();
-    detail::releaseCount();
+bool CountSigs(SigState& state) {
+    detail::releaseCount(state);
     state.SigCount = 0;
     state.reports().progress("Reading sigs...");
     auto image = std::make_unique<files::FileImage>();
-    if (!detail::openDatabase(*image)) return false;
-    if (image->regularFile() && image->sizeWhenOpened() > 0 && countRecords(*image)) {
+    if (!detail::openDatabase(state, *image)) return false;
+    if (image->regularFile() && image->sizeWhenOpened() > 0 && countRecords(state, *image)) {
         files::stopOnError(image->close(), "closing the sig database", state.SigsDbPath);
         return true;
     }
-    detail::loadOpenedDatabase(std::move(image), 1);
+    detail::loadOpenedDatabase(state, std::move(image), 1);
     return true;
 }
 
-ActiveSigWrite ChooseCountedSig() {
-    SigState& state = sigState();
-    detail::CountedChoice& counted = detail::caches().counted;
-    if (state.SigHead || !counted.count || state.SigCount == 0) return ChooseRandomSig();
-    const std::size_t index = drawSigIndex(state.SigCount);
+ActiveSigWrite ChooseCountedSig(SigState& state) {
+    detail::CountedChoice& counted = state.caches().counted;
+    if (state.SigHead || !counted.count || state.SigCount == 0) return ChooseRandomSig(state);
+    const std::size_t index = drawSigIndex(state.options, state.SigCount);
     if (!counted.count->readRecord(index, counted.chosenText)) {
         // The file changed since it was counted: read it whole as it is now and choose from that.
-        detail::loadCountedDatabase(1);
-        return ChooseRandomSig();
+        detail::loadCountedDatabase(state, 1);
+        return ChooseRandomSig(state);
     }
-    detail::releaseCount();
+    detail::releaseCount(state);
     counted.chosenNode = {counted.chosenText, nullptr, nullptr};
     state.SigCurrent = &counted.chosenNode;
-    sigState().reports().progress("Writing random chosen sig...");
-    return WriteActiveSig();
+    state.reports().progress("Writing random chosen sig...");
+    return WriteActiveSig(state);
 }
 
 }  // namespace sigdata

@@ -3,9 +3,8 @@
 #include "sigdata/state.h"
 
 namespace sigdata {
-std::size_t currentIndex() {
-    SigState& state = sigState();
-    detail::NotedPosition& noted = detail::caches().position;
+std::size_t currentIndex(SigState& state) {
+    detail::NotedPosition& noted = state.caches().position;
     const TSigNode* current = state.SigCurrent;
     if (!current) return state.SigCount;
     if (current == noted.node) return noted.index;
@@ -27,18 +26,18 @@ std::size_t currentIndex() {
     return index;
 }
 
-void notePosition(const TSigNode* node, std::size_t index) {
-    detail::caches().position.node = node;
-    detail::caches().position.index = index;
+void notePosition(SigState& state, const TSigNode* node, std::size_t index) {
+    state.caches().position.node = node;
+    state.caches().position.index = index;
 }
 
-void detail::forgetPosition() {
-    caches().position.node = nullptr;
-    caches().position.index = 0;
+void detail::forgetPosition(SigState& state) {
+    state.caches().position.node = nullptr;
+    state.caches().position.index = 0;
 }
 
-std::size_t detail::positionWalks() {
-    return caches().position.walks;
+std::size_t detail::positionWalks(const SigState& state) {
+    return state.caches().position.walks;
 }
 
 }  // namespace sigdata

@@ -12,19 +12,19 @@
 namespace sigdata {
 
 // SigCurrent's position counted from 0; SigCount when there is no current sig.
-std::size_t currentIndex();
+std::size_t currentIndex(SigState& state);
 
 // node (a node of the list) stands at index.
-void notePosition(const TSigNode* node, std::size_t index);
+void notePosition(SigState& state, const TSigNode* node, std::size_t index);
 
 }  // namespace sigdata
 
 namespace sigdata::detail {
 
 // After the list was released or rebuilt: the remembered node may be gone.
-void forgetPosition();
+void forgetPosition(SigState& state);
 
 // How often currentIndex had to walk, for tests and benchmarks.
-std::size_t positionWalks();
+std::size_t positionWalks(const SigState& state);
 
 }  // namespace sigdata::detail

@@ -94,13 +94,12 @@ bool sigHolds(std::string_view text, std::string_view needle) {
     return Needle(needle).foundIn(text);
 }
 
-const TSigNode* findAfterCurrent(std::string_view needle) {
-    SigState& state = sigState();
+const TSigNode* findAfterCurrent(SigState& state, std::string_view needle) {
     const Needle wanted(needle);
     if (wanted.empty() || !state.SigHead) return nullptr;
     TSigNode* const start = state.SigCurrent;
     // The position is counted along, so the match's position costs nothing more.
-    std::size_t index = start ? currentIndex() : state.SigCount;
+    std::size_t index = start ? currentIndex(state) : state.SigCount;
     TSigNode* node = start;
     for (std::size_t visited = 0; visited < state.SigCount; ++visited) {
         if (node && node->Next) {
@@ -112,7 +111,7 @@ const TSigNode* findAfterCurrent(std::string_view needle) {
         }
         if (wanted.foundIn(textOf(node))) {
             state.SigCurrent = node;
-            notePosition(node, index);
+            notePosition(state, node, index);
             return node;
         }
         if (node == start) break;  // round once, the current sig last

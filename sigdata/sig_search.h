@@ -14,6 +14,6 @@ bool sigHolds(std::string_view text, std::string_view needle);
 // The first sig after SigCurrent that holds needle, going round from SigHead once and ending with
 // SigCurrent itself (from SigHead when there is no current sig). A match becomes SigCurrent and
 // its position is noted; without one nothing changes and the result is nullptr.
-const TSigNode* findAfterCurrent(std::string_view needle);
+const TSigNode* findAfterCurrent(SigState& state, std::string_view needle);
 
 }  // namespace sigdata

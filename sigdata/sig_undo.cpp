@@ -17,11 +17,11 @@ std::size_t distance(std::size_t a, std::size_t b) {
 }
 
 // The node with key nearest to index, or nothing.
-TSigNode* findKey(SigKey key, std::size_t index) {
+TSigNode* findKey(const SigState& state, SigKey key, std::size_t index) {
     TSigNode* best = nullptr;
     std::size_t bestIndex = 0;
     std::size_t i = 0;
-    for (TSigNode* node = sigState().SigHead; node; node = node->Next, ++i) {
+    for (TSigNode* node = state.SigHead; node; node = node->Next, ++i) {
         if (keyOf(nodeText(node)) != key) continue;
         if (!best || distance(i, index) < distance(bestIndex, index)) {
             best = node;
@@ -33,47 +33,46 @@ TSigNode* findKey(SigKey key, std::size_t index) {
 }
 
 // The node with key: where the change left it, or else the nearest one.
-TSigNode* locate(SigKey key, std::size_t index) {
-    TSigNode* node = nodeAt(index);
+TSigNode* locate(const SigState& state, SigKey key, std::size_t index) {
+    TSigNode* node = nodeAt(state, index);
     if (node && keyOf(nodeText(node)) == key) return node;
-    return findKey(key, index);
+    return findKey(state, key, index);
 }
 
 // Takes node out; its neighbour (the one before, else the one after) becomes current.
-void takeOut(TSigNode* node) {
-    sigState().SigCurrent = node;
-    unlinkSig(node);
-    releaseSig(node);
+void takeOut(SigState& state, TSigNode* node) {
+    state.SigCurrent = node;
+    unlinkSig(state, node);
+    releaseSig(state, node);
 }
 
-bool undoAdded(const UndoStep& step) {
-    TSigNode* node = locate(step.keys.front(), step.index);
+bool undoAdded(SigState& state, const UndoStep& step) {
+    TSigNode* node = locate(state, step.keys.front(), step.index);
     if (!node) return false;
-    takeOut(node);
+    takeOut(state, node);
     return true;
 }
 
-bool undoDeleted(const UndoStep& step) {
-    SigState& state = sigState();
+bool undoDeleted(SigState& state, const UndoStep& step) {
     // Back where it stood: after the sig that is now at index - 1 (first when index is 0).
     const std::size_t at = std::min(step.index, state.SigCount);
-    state.SigCurrent = at == 0 ? nullptr : nodeAt(at - 1);
-    if (state.SigCurrent) notePosition(state.SigCurrent, at - 1);
-    insertAfterCurrent(newSigNode(step.text));
+    state.SigCurrent = at == 0 ? nullptr : nodeAt(state, at - 1);
+    if (state.SigCurrent) notePosition(state, state.SigCurrent, at - 1);
+    insertAfterCurrent(state, newSigNode(state, step.text));
     return true;
 }
 
-bool undoChanged(const UndoStep& step) {
-    TSigNode* node = locate(step.keys.front(), step.index);
+bool undoChanged(SigState& state, const UndoStep& step) {
+    TSigNode* node = locate(state, step.keys.front(), step.index);
     if (!node) return false;
-    replaceSigText(node, step.text);
-    sigState().SigCurrent = node;
+    replaceSigText(state, node, step.text);
+    state.SigCurrent = node;
     return true;
 }
 
 // The imported run where the import put it, when the list still holds it there whole.
-TSigNode* runAt(const UndoStep& step) {
-    TSigNode* first = nodeAt(step.index);
+TSigNode* runAt(const SigState& state, const UndoStep& step) {
+    TSigNode* first = nodeAt(state, step.index);
     TSigNode* node = first;
     for (SigKey key : step.keys) {
         if (!node || keyOf(nodeText(node)) != key) return nullptr;
@@ -82,15 +81,14 @@ TSigNode* runAt(const UndoStep& step) {
     return first;
 }
 
-bool undoImported(const UndoStep& step) {
-    SigState& state = sigState();
-    if (TSigNode* node = runAt(step)) {
+bool undoImported(SigState& state, const UndoStep& step) {
+    if (TSigNode* node = runAt(state, step)) {
         TSigNode* before = node->Prev;
         for (std::size_t i = 0; i < step.keys.size(); ++i) {
             TSigNode* next = node->Next;
             state.SigCurrent = nullptr;
-            unlinkSig(node);
-            releaseSig(node);
+            unlinkSig(state, node);
+            releaseSig(state, node);
             node = next;
         }
         state.SigCurrent = before ? before : node;
@@ -110,8 +108,8 @@ bool undoImported(const UndoStep& step) {
             if (!any) before = node->Prev;
             any = true;
             state.SigCurrent = nullptr;
-            unlinkSig(node);
-            releaseSig(node);
+            unlinkSig(state, node);
+            releaseSig(state, node);
         }
         node = next;
     }
@@ -120,32 +118,33 @@ bool undoImported(const UndoStep& step) {
     return true;
 }
 
-bool undo(const UndoStep& step) {
+bool undo(SigState& state, const UndoStep& step) {
     switch (step.kind) {
         case ChangeKind::Added:
-            return undoAdded(step);
+            return undoAdded(state, step);
         case ChangeKind::Deleted:
-            return undoDeleted(step);
+            return undoDeleted(state, step);
         case ChangeKind::Changed:
-            return undoChanged(step);
+            return undoChanged(state, step);
         case ChangeKind::Imported:
-            return undoImported(step);
+            return undoImported(state, step);
     }
     return false;
 }
 
 }  // namespace
 
-UndoResult UndoLastChange(const ListChanged& changed) {
-    if (!canUndo()) return UndoResult::Nothing;
-    const auto step = std::make_shared<const UndoStep>(takeLastChange());
+UndoResult UndoLastChange(SigState& state, const ListChanged& changed) {
+    if (!canUndo(state)) return UndoResult::Nothing;
+    const auto step = std::make_shared<const UndoStep>(takeLastChange(state));
     bool done = false;
     CommitListChange(
-        [&done, &step](bool) -> RedoByText {
-            done = undo(*step);
+        state,
+        [&state, &done, &step](bool) -> RedoByText {
+            done = undo(state, *step);
             if (!done) return {};
-            // On a list read anew the step finds its sigs by text.
-            return [step] { undo(*step); };
+            // On a list read anew the step finds its sigs by text, in the state it was taken from.
+            return [&state, step] { undo(state, *step); };
         },
         [&done, &changed](bool reloaded) {
             // Nothing to show when nothing changed.

@@ -17,6 +17,6 @@ enum class UndoResult {
 // hold the change where it was made, its sigs are found by their text instead. SigCurrent becomes
 // the sig put back, or the neighbour of the sigs taken out. It is committed as every change is
 // (CommitListChange: the lock, the reload, the save, the reports); `changed` works as for AddSig.
-UndoResult UndoLastChange(const ListChanged& changed = {});
+UndoResult UndoLastChange(SigState& state, const ListChanged& changed = {});
 
 }  // namespace sigdata

@@ -3,18 +3,6 @@
 #include "platform/files/sys_calls.h"
 
 namespace sigdata {
-namespace {
-
-// The program's own state. Never destroyed: a program that ends without FreeSigs (a run-time
-// stop) keeps its list reachable, and a thread that is still reading has its state.
-SigState& programState() {
-    static SigState* instance = new SigState;
-    return *instance;
-}
-
-SigState* inUse = nullptr;
-
-}  // namespace
 
 SigState::SigState() = default;
 
@@ -28,8 +16,8 @@ void release(detail::CountedChoice& counted) noexcept {
 
 }  // namespace
 
-void detail::releaseCount() noexcept {
-    release(caches().counted);
+void detail::releaseCount(SigState& state) noexcept {
+    release(state.caches().counted);
 }
 
 SigState::~SigState() {
@@ -47,21 +35,6 @@ Reports& SigState::reports() const {
     // Stateless: one silent instance serves every state without reports of its own.
     static Reports silent;
     return reports_ ? *reports_ : silent;
-}
-
-SigState& sigState() {
-    return inUse ? *inUse : programState();
-}
-
-ScopedSigState::ScopedSigState() : previous_(inUse) {
-    const SigState& before = sigState();
-    state_.setReports(&before.reports());
-    state_.options = before.options;
-    inUse = &state_;
-}
-
-ScopedSigState::~ScopedSigState() {
-    inUse = previous_;
 }
 
 }  // namespace sigdata

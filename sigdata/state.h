@@ -104,46 +104,19 @@ struct SigState {
     SigOptions options;
 
     detail::SigCaches& caches() { return caches_; }
+    const detail::SigCaches& caches() const { return caches_; }
+    // The store of the list's memory.
+    detail::SigStore& store() { return caches_.store; }
 
   private:
     detail::SigCaches caches_;
     Reports* reports_ = nullptr;  // none: nothing is reported
 };
 
-// The state the data layer works on: the program's own, or the one a ScopedSigState has put in
-// its place.
-SigState& sigState();
-
-// A SigState of its own for as long as this lives (a test, a benchmark round, a fuzz input): put
-// in place of the one in use when made, the one before put back when dropped. It starts with the
-// reports and options of the state it stands in for: the same program, started afresh.
-class ScopedSigState {
-  public:
-    ScopedSigState();
-    ~ScopedSigState();
-    ScopedSigState(const ScopedSigState&) = delete;
-    ScopedSigState& operator=(const ScopedSigState&) = delete;
-
-    SigState& state() { return state_; }
-
-  private:
-    SigState state_;
-    SigState* previous_;
-};
-
 namespace detail {
 
-inline SigCaches& caches() {
-    return sigState().caches();
-}
-
-// The store of the list's memory in the state in use.
-inline SigStore& store() {
-    return caches().store;
-}
-
 // Drops what CountSigs kept (for FreeSigs and a choice that used it up).
-void releaseCount() noexcept;
+void releaseCount(SigState& state) noexcept;
 
 }  // namespace detail
 

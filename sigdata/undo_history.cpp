@@ -5,35 +5,29 @@
 #include "sigdata/state.h"
 
 namespace sigdata {
-namespace {
 
-std::vector<UndoStep>& history() {
-    return detail::caches().undoSteps;
+void recordChange(SigState& state, UndoStep step) {
+    state.caches().undoSteps.push_back(std::move(step));
 }
 
-}  // namespace
-
-void recordChange(UndoStep step) {
-    history().push_back(std::move(step));
+bool canUndo(const SigState& state) {
+    return !state.caches().undoSteps.empty();
 }
 
-bool canUndo() {
-    return !history().empty();
-}
-
-UndoStep takeLastChange() {
-    UndoStep step = std::move(history().back());
-    history().pop_back();
+UndoStep takeLastChange(SigState& state) {
+    std::vector<UndoStep>& history = state.caches().undoSteps;
+    UndoStep step = std::move(history.back());
+    history.pop_back();
     return step;
 }
 
-void forgetUndoHistory() {
+void forgetUndoHistory(SigState& state) {
     // Gives the memory back too: an import's keys may be many.
-    std::vector<UndoStep>().swap(history());
+    std::vector<UndoStep>().swap(state.caches().undoSteps);
 }
 
-const std::vector<UndoStep>& detail::undoHistory() {
-    return history();
+const std::vector<UndoStep>& detail::undoHistory(const SigState& state) {
+    return state.caches().undoSteps;
 }
 
 }  // namespace sigdata

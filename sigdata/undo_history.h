@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sigdata/sig_keys.h"
+#include "sigdata/state.h"
 #include "sigdata/undo_step.h"
 
 // The changes of the list made in this run, newest last, so that they can be taken back one at a
@@ -13,15 +14,15 @@
 
 namespace sigdata {
 
-void recordChange(UndoStep step);
-bool canUndo();
+void recordChange(SigState& state, UndoStep step);
+bool canUndo(const SigState& state);
 // Takes the newest step off the history; the history must not be empty.
-UndoStep takeLastChange();
+UndoStep takeLastChange(SigState& state);
 // The changes belong to one database: choosing another one forgets them.
-void forgetUndoHistory();
+void forgetUndoHistory(SigState& state);
 
 namespace detail {
-const std::vector<UndoStep>& undoHistory();
+const std::vector<UndoStep>& undoHistory(const SigState& state);
 }  // namespace detail
 
 }  // namespace sigdata

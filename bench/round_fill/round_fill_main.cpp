@@ -26,9 +26,10 @@ int main(int argc, char** argv) {
     const double fraction = std::atof(argv[2]);
     const sigdata::SigLimits limits{argc == 5 ? std::strtoul(argv[3], nullptr, 10) : 0,
                                     argc == 5 ? std::strtoul(argv[4], nullptr, 10) : 0};
-    static_cast<void>(sigdata::ReadConfig());  // ConfigFound says whether it was read
+    sigdata::SigState sigs;
+    static_cast<void>(sigdata::ReadConfig(sigs));  // ConfigFound says whether it was read
     char real[PATH_MAX];
-    if (!sigdata::LoadSigs() || !::realpath(sigdata::sigState().SigsDbPath.c_str(), real)) {
+    if (!sigdata::LoadSigs(sigs) || !::realpath(sigs.SigsDbPath.c_str(), real)) {
         std::fprintf(stderr, "%s: cannot read the database of %s\n", argv[0], argv[1]);
         return 1;
     }
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     std::bernoulli_distribution pick(fraction);
     sigdata::RoundMemory memory{real, {}, false, 0};
     std::size_t fitting = 0;
-    for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next) {
+    for (const sigdata::TSigNode* n = sigs.SigHead; n; n = n->Next) {
         if (limits.admits(n->Text)) ++fitting;
         if (pick(engine)) memory.used.push_back(sigdata::sigHash(n->Text));
     }
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot save %s\n", argv[0], path.c_str());
         return 1;
     }
-    std::printf("%zu sigs, %zu used, %zu fit, memory %zu bytes\n", sigdata::sigState().SigCount,
+    std::printf("%zu sigs, %zu used, %zu fit, memory %zu bytes\n", sigs.SigCount,
                 memory.used.size(), fitting, sigdata::encodeRoundMemory(memory).size());
     return 0;
 }

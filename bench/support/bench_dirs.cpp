@@ -61,15 +61,15 @@ class BenchReports : public sigdata::Reports {
 
 }  // namespace
 
-void useBenchFolder(const std::filesystem::path& dir) {
-    sigdata::sigState().SigsDbPath = (dir / kDbName).string();
-    sigdata::sigState().ActiveSigPath = (dir / kActiveSigName).string();
-    sigdata::sigState().EmailInfoPath = (dir / kEmailInfoName).string();
-    sigdata::sigState().ConfigFound = true;
+void useBenchFolder(sigdata::SigState& sigs, const std::filesystem::path& dir) {
+    sigs.SigsDbPath = (dir / kDbName).string();
+    sigs.ActiveSigPath = (dir / kActiveSigName).string();
+    sigs.EmailInfoPath = (dir / kEmailInfoName).string();
+    sigs.ConfigFound = true;
     // Stateless, so one serves every benchmark.
     static BenchReports reports;
-    sigdata::sigState().setReports(&reports);
-    sigdata::sigState().options = {};
+    sigs.setReports(&reports);
+    sigs.options = {};
 }
 
 }  // namespace bench

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "sigdata/state.h"
+
 namespace bench {
 
 // One scratch folder for the whole benchmark program (under $TMPDIR, removed at exit), with a
@@ -31,6 +33,6 @@ class BenchDirs {
 
 // Sets the paths of the sig state in use to the files of a generated folder and gives it reports that
 // end the program on any report: a benchmark that fails must not go on timing nothing.
-void useBenchFolder(const std::filesystem::path& dir);
+void useBenchFolder(sigdata::SigState& sigs, const std::filesystem::path& dir);
 
 }  // namespace bench

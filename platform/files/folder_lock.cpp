@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/path_parts.h"
 #include "platform/files/replace_target.h"
 #include "platform/files/result_code.h"
 
@@ -16,13 +17,6 @@ namespace files {
 namespace {
 
 constexpr std::chrono::milliseconds kRetryEvery{5};
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 // The folders this process holds, with their descriptors: flock conflicts between two opens of
 // one folder even in one process, so a nested lock shares the first one.
@@ -69,7 +63,7 @@ FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait) 
     std::string target;
     if (finalTargetPath(path, target) != kOk) return;
     struct stat st {};
-    const int fd = openFolder(folderOf(target), st);
+    const int fd = openFolder(directoryOf(target), st);
     if (fd < 0) return;
     if (HeldFolder* held = findHeld(st.st_dev, st.st_ino)) {
         ::close(fd);

@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
             inputs.pop_front();
         }
     });
-    const int status = wrenlist::RunWrenlist(sigdata::sigState(), std::cerr);
+    sigdata::SigState state;
+    const int status = wrenlist::RunWrenlist(state, std::cerr);
     backend->setIdleHook({});
     return status;
 }

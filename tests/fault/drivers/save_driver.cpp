@@ -33,68 +33,66 @@ class PrintedReports : public Reports {
 
 // Without the old list there is nothing to save from; the manager would start empty, which is not
 // what these runs test.
-bool load(const char* db) {
-    sigState().SigsDbPath = db;
-    if (LoadSigs()) return true;
+bool load(SigState& state, const char* db) {
+    state.SigsDbPath = db;
+    if (LoadSigs(state)) return true;
     std::cout << "database not loaded" << std::endl;
     return false;
 }
 
-int add(const char* db) {
-    if (!load(db)) return 0;
-    insertAfterCurrent(newSigNode(kAddedSig));
-    SaveSigs();
+int add(SigState& state, const char* db) {
+    if (!load(state, db)) return 0;
+    insertAfterCurrent(state, newSigNode(state, kAddedSig));
+    SaveSigs(state);
     return 0;
 }
 
-int config() {
-    SigState& state = sigState();
-    static_cast<void>(ReadConfig());
+int config(SigState& state) {
+    static_cast<void>(ReadConfig(state));
     if (!state.ConfigFound) {
         std::cout << "config not found" << std::endl;
         return 0;
     }
     state.SigsDbPath = "NEW.DB";
-    WriteConfig();
+    WriteConfig(state);
     return 0;
 }
 
-int loadOnly(const char* db, const char* threads) {
-    SigState& state = sigState();
+int loadOnly(SigState& state, const char* db, const char* threads) {
     state.SigsDbPath = db;
     auto image = std::make_unique<files::FileImage>();
-    if (!detail::openDatabase(*image)) return 0;
-    detail::loadOpenedDatabase(std::move(image), static_cast<unsigned>(std::stoul(threads)));
+    if (!detail::openDatabase(state, *image)) return 0;
+    detail::loadOpenedDatabase(state, std::move(image), static_cast<unsigned>(std::stoul(threads)));
     std::cout << state.SigCount << " sigs" << std::endl;
     return 0;
 }
 
-int saveUnchanged(const char* db) {
-    if (!load(db)) return 0;
-    SaveSigs();
+int saveUnchanged(SigState& state, const char* db) {
+    if (!load(state, db)) return 0;
+    SaveSigs(state);
     return 0;
 }
 
-[[noreturn]] void crashLoop(const char* db) {
-    if (!load(db)) std::exit(1);
+[[noreturn]] void crashLoop(SigState& state, const char* db) {
+    if (!load(state, db)) std::exit(1);
     std::cout << "ready" << std::endl;
     for (;;) {
-        TSigNode* extra = newSigNode(kAddedSig);
-        insertAfterCurrent(extra);
-        SaveSigs();
-        unlinkSig(extra);
-        releaseSig(extra);
-        SaveSigs();
+        TSigNode* extra = newSigNode(state, kAddedSig);
+        insertAfterCurrent(state, extra);
+        SaveSigs(state);
+        unlinkSig(state, extra);
+        releaseSig(state, extra);
+        SaveSigs(state);
     }
 }
 
-int runMode(int argc, char** argv) {
+int runMode(SigState& state, int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "load" && argc == 4) return loadOnly(argv[2], argv[3]);
-    if (mode == "add" && argc == 3) return add(argv[2]);
-    if (mode == "config" && argc == 2) return config();
-    if (mode == "save" && argc == 3) return saveUnchanged(argv[2]);
-    if (mode == "crash-loop" && argc == 3) crashLoop(argv[2]);
+    if (mode == "load" && argc == 4) return loadOnly(state, argv[2], argv[3]);
+    if (mode == "add" && argc == 3) return add(state, argv[2]);
+    if (mode == "config" && argc == 2) return config(state);
+    if (mode == "save" && argc == 3) return saveUnchanged(state, argv[2]);
+    if (mode == "crash-loop" && argc == 3) crashLoop(state, argv[2]);
     std::cerr
         << "usage: fault_save_driver load DB THREADS | add DB | config | save DB | crash-loop DB\n";
     return 64;
@@ -104,17 +102,18 @@ int runMode(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     PrintedReports reports;
-    sigState().setReports(&reports);
-    sigState().options.loadVariant = LoadSigsVariant::Manager;
+    SigState state;
+    state.setReports(&reports);
+    state.options.loadVariant = LoadSigsVariant::Manager;
     int status = 0;
     try {
-        status = runMode(argc, argv);
+        status = runMode(state, argc, argv);
     } catch (const files::RunTimeStop& stop) {
         status = sigdata::reportRunTimeStop(std::cerr, kProgram, stop);
     } catch (const std::bad_alloc&) {
         status = sigdata::reportRunTimeStop(std::cerr, kProgram, files::outOfMemoryStop());
     }
-    FreeSigs();
-    sigState().setReports(nullptr);
+    FreeSigs(state);
+    state.setReports(nullptr);
     return status;
 }

@@ -167,10 +167,14 @@ class SigAppTest : public ::testing::Test {
     }
     std::string file(const std::string& name) const { return dir.file(name); }
 
+    // The sig state the test's application works on.
+    sigdata::SigState& state() { return state_; }
+    const sigdata::SigState& state() const { return state_; }
+
     // Runs the whole start-up sequence (the harness answers its boxes).
     template <typename App = wrenlist::TSigApp>
     App& start() {
-        auto made = std::make_unique<App>(state_.state());
+        auto made = std::make_unique<App>(state_);
         App& ref = *made;
         app = std::move(made);
         return ref;
@@ -182,7 +186,7 @@ class SigAppTest : public ::testing::Test {
 
   private:
     wren_test::InDirectory inDir_;
-    sigdata::ScopedSigState state_;  // the test's own sig state
+    sigdata::SigState state_;  // the test's own sig state
 };
 
 }  // namespace wren_test

@@ -192,7 +192,7 @@ TEST_P(Choosing, StoresSavesAndEnablesAsTheLocationsAllow) {
     EXPECT_EQ(commandStates(), c.states);
     EXPECT_EQ(sigTexts(), c.sigs);
     EXPECT_EQ(currentText(), c.current);
-    EXPECT_EQ(sigdata::sigState().SigCount, c.sigs.size());
+    EXPECT_EQ(state().SigCount, c.sigs.size());
     for (const auto& [name, expected] : c.filesAfter) {
         const auto actual = bytes(name);
         EXPECT_EQ(actual.has_value(), expected.has_value()) << name;
@@ -220,7 +220,7 @@ TEST_F(ChoosingInTurn, TheDatabaseInUseIsReadAgainFromItsFile) {
 
     EXPECT_EQ(sigTexts(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(currentText(), "c");
-    EXPECT_EQ(sigdata::sigState().SigCount, 3u);
+    EXPECT_EQ(state().SigCount, 3u);
     EXPECT_EQ(wren_test::escaped(*bytes("SIGS.DB")), wren_test::escaped(bytesOf("a\0b\0c\0")));
 }
 

@@ -21,13 +21,13 @@ using namespace wrenlist;
 struct DialogCase {
     std::uint16_t key;
     const char* title;
-    std::string* location;
+    std::string sigdata::SigState::*location;
 };
 
 const DialogCase kDialogCases[] = {
-    {tv::kbF3, "Select SigsBase File", &sigdata::sigState().SigsDbPath},
-    {tv::kbF4, "Select Active Sig File", &sigdata::sigState().ActiveSigPath},
-    {tv::kbF5, "Select E-mail Info File", &sigdata::sigState().EmailInfoPath},
+    {tv::kbF3, "Select SigsBase File", &sigdata::SigState::SigsDbPath},
+    {tv::kbF4, "Select Active Sig File", &sigdata::SigState::ActiveSigPath},
+    {tv::kbF5, "Select E-mail Info File", &sigdata::SigState::EmailInfoPath},
 };
 
 // Failure messages name the case.
@@ -105,14 +105,13 @@ std::vector<std::string> namesIn(const std::filesystem::path& dir) {
 }
 
 TEST_P(Cancelling, ChangesNothing) {
-    sigdata::SigState& state = sigdata::sigState();
     const CancelCase& c = GetParam();
     const std::string config = configBytes("SIGS.DB", "", "EMAIL.INF");
     if (c.withConfig) write(kConfigFileName, config);
     write("SIGS.DB", records({"one", "two"}));
     start();
     const std::vector<bool> states = commandStates();
-    const sigdata::TSigNode* current = state.SigCurrent;
+    const sigdata::TSigNode* current = state().SigCurrent;
     const std::vector<std::string> files = namesIn(dir.path());
 
     harness.thenKey(c.key);
@@ -138,11 +137,11 @@ TEST_P(Cancelling, ChangesNothing) {
 
     EXPECT_EQ(bytes(kConfigFileName), c.withConfig ? std::optional(config) : std::nullopt);
     EXPECT_EQ(commandStates(), states);
-    EXPECT_EQ(state.SigCurrent, current);  // not even loaded again
+    EXPECT_EQ(state().SigCurrent, current);  // not even loaded again
     EXPECT_EQ(namesIn(dir.path()), files);
-    EXPECT_EQ(state.SigsDbPath, c.withConfig ? "SIGS.DB" : "");
-    EXPECT_EQ(state.ActiveSigPath, "");
-    EXPECT_EQ(state.EmailInfoPath, c.withConfig ? "EMAIL.INF" : "");
+    EXPECT_EQ(state().SigsDbPath, c.withConfig ? "SIGS.DB" : "");
+    EXPECT_EQ(state().ActiveSigPath, "");
+    EXPECT_EQ(state().EmailInfoPath, c.withConfig ? "EMAIL.INF" : "");
     EXPECT_TRUE(harness.boxes.empty());
 }
 
@@ -152,7 +151,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Cancelling, ::testing::ValuesIn(kCancelCases),
 using History = LocationsTest;
 
 TEST_F(History, TheThreeDialogsShareOneListOfChosenNames) {
-    sigdata::SigState& state = sigdata::sigState();
     choose(tv::kbF3, "SIGS.DB");
     harness.thenKey(tv::kbF5);
     // In the e-mail info dialog: Down opens the list, Enter takes its entry, Enter accepts it.
@@ -168,8 +166,8 @@ TEST_F(History, TheThreeDialogsShareOneListOfChosenNames) {
     ASSERT_EQ(harness.boxes.size(), 1u);
     EXPECT_NE(harness.boxes[0].text.find("the sig database -"), std::string::npos)
         << harness.boxes[0].text;
-    EXPECT_EQ(state.EmailInfoPath, "");
-    EXPECT_EQ(state.SigsDbPath, path("SIGS.DB"));
+    EXPECT_EQ(state().EmailInfoPath, "");
+    EXPECT_EQ(state().SigsDbPath, path("SIGS.DB"));
 }
 
 TEST(StorablePath, IsTheFullPathOrTheRelativeOneThatFits) {
@@ -226,7 +224,6 @@ void PrintTo(const LengthCase& c, std::ostream* os) {
 class PathLength : public LocationsTest, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
-    sigdata::SigState& state = sigdata::sigState();
     const LengthCase& c = GetParam();
     // The test's directory is the current folder, with the case's folders inside it; the
     // "other" folder is one level down too, and the program is started in "work" beside it.
@@ -253,9 +250,9 @@ TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
     if (c.stored != Stored::Refused) {
         EXPECT_TRUE(harness.boxes.empty());
         EXPECT_TRUE(bytes(inWork + kConfigFileName).has_value());
-        const std::string& stored = c.key == tv::kbF3   ? state.SigsDbPath
-                                    : c.key == tv::kbF4 ? state.ActiveSigPath
-                                                        : state.EmailInfoPath;
+        const std::string& stored = c.key == tv::kbF3   ? state().SigsDbPath
+                                    : c.key == tv::kbF4 ? state().ActiveSigPath
+                                                        : state().EmailInfoPath;
         EXPECT_EQ(stored, c.stored == Stored::Full ? path(name) : name);
         EXPECT_EQ(bytes(name).has_value(), c.key == tv::kbF3);
         return;
@@ -268,9 +265,7 @@ TEST_P(PathLength, OnlyPathsThatFitALocationAreTaken) {
     EXPECT_EQ(harness.boxes[0].lines().back(), "location not changed.  Vorbo");
     EXPECT_FALSE(bytes(inWork + kConfigFileName).has_value());
     EXPECT_FALSE(bytes(name).has_value());
-    EXPECT_EQ(state.SigsDbPath + state.ActiveSigPath +
-                  state.EmailInfoPath,
-              "");
+    EXPECT_EQ(state().SigsDbPath + state().ActiveSigPath + state().EmailInfoPath, "");
     EXPECT_EQ(commandStates(), std::vector<bool>(5, false));
 }
 
@@ -281,7 +276,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathLength, ::testing::ValuesIn(kLengthCases),
 class UnstorablePath : public LocationsTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(UnstorablePath, IsRefusedWithAWarning) {
-    sigdata::SigState& state = sigdata::sigState();
     const std::string name = GetParam();
     write(name, records({"a sig"}));
     harness.thenKey(tv::kbF3);
@@ -293,8 +287,8 @@ TEST_P(UnstorablePath, IsRefusedWithAWarning) {
     EXPECT_EQ(harness.boxes[0].title, "Warning");
     EXPECT_EQ(harness.boxes[0].text, kPathUnstorableWarning);
     EXPECT_FALSE(bytes(kConfigFileName).has_value());
-    EXPECT_EQ(state.SigsDbPath, "");
-    EXPECT_EQ(state.SigHead, nullptr);
+    EXPECT_EQ(state().SigsDbPath, "");
+    EXPECT_EQ(state().SigHead, nullptr);
     EXPECT_EQ(commandStates(), std::vector<bool>(5, false));
 }
 

@@ -187,7 +187,6 @@ INSTANTIATE_TEST_SUITE_P(Saves, FailedSaves, ::testing::ValuesIn(kFailedSaves),
 using UnreadDatabase = LocationsTest;
 
 TEST_F(UnreadDatabase, IsReportedAndNotReplaced) {
-    sigdata::SigState& state = sigdata::sigState();
     const std::string content = records({"kept sig"});
     write("LOCKED.DB", content);
     FailingOpen failing("LOCKED.DB", false, EACCES);
@@ -200,8 +199,8 @@ TEST_F(UnreadDatabase, IsReportedAndNotReplaced) {
     EXPECT_EQ(harness.boxes[0].lines(),
               (std::vector<std::string>{"Corvanel", "ERROR:5", "File access denied"}));
     EXPECT_EQ(bytes("LOCKED.DB"), content);
-    EXPECT_EQ(state.SigHead, nullptr);
-    EXPECT_EQ(state.SigCount, 0u);
+    EXPECT_EQ(state().SigHead, nullptr);
+    EXPECT_EQ(state().SigCount, 0u);
     EXPECT_EQ(bytes(kConfigFileName), configBytes(path("LOCKED.DB"), "", ""));
     EXPECT_EQ(commandStates(), (std::vector<bool>{true, true, true, false, false}));
 }

@@ -157,15 +157,14 @@ class LocationsTest : public SigAppTest {
         }
         return out;
     }
-    static std::vector<std::string> sigTexts() {
+    std::vector<std::string> sigTexts() {
         std::vector<std::string> out;
-        for (sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next)
-            out.push_back(n->Text);
+        for (sigdata::TSigNode* n = state().SigHead; n; n = n->Next) out.push_back(n->Text);
         return out;
     }
-    static std::optional<std::string> currentText() {
-        if (!sigdata::sigState().SigCurrent) return std::nullopt;
-        return std::string(sigdata::sigState().SigCurrent->Text);
+    std::optional<std::string> currentText() {
+        if (!state().SigCurrent) return std::nullopt;
+        return std::string(state().SigCurrent->Text);
     }
 
     std::size_t startUpBoxes = 0;

@@ -215,7 +215,6 @@ TEST_F(LocationsWindow, TakesItsTextsWhenBuiltAndNewOnesAfterReopening) {
 }
 
 TEST_F(LocationsWindow, EditingALineChangesNoLocation) {
-    sigdata::SigState& state = sigdata::sigState();
     write(kConfigFileName, configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
     write("SIGS.DB", "");
     std::vector<std::string> texts;
@@ -231,8 +230,8 @@ TEST_F(LocationsWindow, EditingALineChangesNoLocation) {
     run();
 
     EXPECT_EQ(texts, (std::vector<std::string>{"OTHER.DB", "X", "EMAIL.INF"}));
-    EXPECT_EQ(state.SigsDbPath, "SIGS.DB");
-    EXPECT_EQ(state.ActiveSigPath, "ACTIVE.SIG");
+    EXPECT_EQ(state().SigsDbPath, "SIGS.DB");
+    EXPECT_EQ(state().ActiveSigPath, "ACTIVE.SIG");
     EXPECT_EQ(*bytes(kConfigFileName), configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF"));
 }
 
@@ -276,7 +275,7 @@ TEST_F(LocationsWindow, AnOpenSigWindowFollowsAnotherDatabase) {
     harness.thenKey(tv::kbF8);
     choose(tv::kbF3, "EMPTY.DB");
     harness.then([&](tv::HeadlessBackend& b) {
-        ASSERT_EQ(sigdata::sigState().SigCurrent, nullptr);
+        ASSERT_EQ(state().SigCurrent, nullptr);
         forwardOnEmpty = tv::TView::CommandEnabled(cmSigForward);
         deleteOnEmpty = tv::TView::CommandEnabled(cmSigDelete);
         // The window's buttons by key do nothing harmful on the empty list.

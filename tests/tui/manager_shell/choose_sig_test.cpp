@@ -24,16 +24,15 @@ TEST_F(ChooseSig, F9WritesTheActiveSigFile) {
 }
 
 TEST_F(ChooseSig, F9MakesTheChosenSigCurrent) {
-    sigdata::SigState& state = sigdata::sigState();
     writeLocations({"one", "two", "three"});
     start();
     int checked = 0;
     for (int i = 0; i < 5; ++i) {
         harness.thenKey(tv::kbF9);
         harness.then([&](tv::HeadlessBackend&) {
-            ASSERT_NE(state.SigCurrent, nullptr);
+            ASSERT_NE(state().SigCurrent, nullptr);
             EXPECT_EQ(bytes("ACTIVE.SIG"),
-                      "-- \r\n" + std::string(state.SigCurrent->Text) + "\r\n\r\n");
+                      "-- \r\n" + std::string(state().SigCurrent->Text) + "\r\n\r\n");
             ++checked;
         });
     }

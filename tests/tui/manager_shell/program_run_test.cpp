@@ -54,18 +54,18 @@ TEST_P(Ending, EndsWithStatusZeroAfterReleasingTheSigs) {
     bool started = false;
     harness.then([&](tv::HeadlessBackend& b) {
         started = true;
-        EXPECT_EQ(sigdata::sigState().SigCount, 2u);
+        EXPECT_EQ(state().SigCount, 2u);
         GetParam().ending(b);
     });
     // Had the ending not ended the loop, this step would run and write a sig.
     harness.thenKey(tv::kbF9);
     std::ostringstream err;
 
-    EXPECT_EQ(wrenlist::RunWrenlist(sigdata::sigState(), err), 0);
+    EXPECT_EQ(wrenlist::RunWrenlist(state(), err), 0);
     EXPECT_TRUE(started);
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(sigdata::sigState().SigHead, nullptr);
-    EXPECT_EQ(sigdata::sigState().SigCount, 0u);
+    EXPECT_EQ(state().SigHead, nullptr);
+    EXPECT_EQ(state().SigCount, 0u);
     EXPECT_EQ(tv::Application, nullptr);
     EXPECT_FALSE(std::filesystem::exists(file("ACTIVE.SIG")));
 }
@@ -115,12 +115,12 @@ TEST_F(ProgramRun, ARunTimeStopEndsTheRunWithItsCodeAndOneLine) {
     harness.thenKey(tv::kbF9);  // never reached
     std::ostringstream err;
 
-    EXPECT_EQ(wrenlist::RunWrenlist(sigdata::sigState(), err), 100);
+    EXPECT_EQ(wrenlist::RunWrenlist(state(), err), 100);
     const std::string report = err.str();
     EXPECT_EQ(report.rfind("wrenlist: run-time stop 100 (Disk read error): ", 0), 0u) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
     EXPECT_EQ(tv::Application, nullptr);
-    EXPECT_EQ(sigdata::sigState().SigHead, nullptr);
+    EXPECT_EQ(state().SigHead, nullptr);
     EXPECT_FALSE(std::filesystem::exists(file("ACTIVE.SIG")));
 }
 

@@ -93,7 +93,6 @@ const StartUpCase kStartUpCases[] = {
 class StartUp : public SigAppTest, public ::testing::WithParamInterface<StartUpCase> {};
 
 TEST_P(StartUp, ShowsTheBoxesInOrderAndSetsTheCommands) {
-    sigdata::SigState& state = sigdata::sigState();
     const StartUpCase& c = GetParam();
     writeSigs("SIGS.DB", {"first sig", "second sig"});
     write("EMAIL.INF", "A. Writer\r\n");
@@ -112,8 +111,8 @@ TEST_P(StartUp, ShowsTheBoxesInOrderAndSetsTheCommands) {
         EXPECT_EQ(tv::TView::CommandEnabled(command), !expectDisabled) << "command " << command;
     }
     // The database is loaded before the event loop starts.
-    EXPECT_EQ(state.SigCount, c.sigCount);
-    EXPECT_EQ(state.ConfigFound, c.config.has_value());
+    EXPECT_EQ(state().SigCount, c.sigCount);
+    EXPECT_EQ(state().ConfigFound, c.config.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartUp, ::testing::ValuesIn(kStartUpCases),

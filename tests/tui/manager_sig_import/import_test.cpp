@@ -125,7 +125,7 @@ TEST_F(Import, AHundredThousandQuotations) {
     app->Run();
     ASSERT_EQ(harness.boxes.size(), 1u);
     EXPECT_EQ(harness.boxes[0].lines(), question("100,000 sigs", "fortunes"));
-    EXPECT_EQ(sigdata::sigState().SigCount, 100001u);
+    EXPECT_EQ(state().SigCount, 100001u);
     EXPECT_EQ(current(), "quotation 99999");
     // The database was saved with all of them.
     const std::string saved = db();

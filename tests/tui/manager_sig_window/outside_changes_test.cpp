@@ -19,7 +19,7 @@ using namespace wrenlist;
 class OutsideChanges : public SigWindowTest {
   protected:
     void seedRandomChoice(std::uint64_t seed) {
-        sigdata::sigState().options.randomSeed = [seed]() mutable { return seed++; };
+        state().options.randomSeed = [seed]() mutable { return seed++; };
     }
 };
 
@@ -158,7 +158,7 @@ TEST_F(OutsideChanges, OperationsWithNothingToActOnDoNothing) {
     startWith({"A", "B"});
     openToBrowse();
     const ino_t before = dbInode();
-    sigdata::FreeSigs();
+    sigdata::FreeSigs(state());
     for (std::uint16_t command : {cmSigBack, cmSigForward, cmSigLast, cmSigDelete, cmSigChoose}) {
         sendToWindow(command);
     }

@@ -73,7 +73,7 @@ TEST_F(Position, FollowsARandomChoiceAndAnotherDatabase) {
     startWith(kFive);
     openToBrowse();
     for (std::uint64_t seed = 1; seed < 12; ++seed) {
-        sigdata::sigState().options.randomSeed = [seed] { return seed; };
+        state().options.randomSeed = [seed] { return seed; };
         chooseRandomSig();
         const std::string c = current();
         const std::size_t at = static_cast<std::size_t>(c[0] - 'A') + 1;

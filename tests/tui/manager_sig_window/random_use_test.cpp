@@ -202,8 +202,8 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
 
     std::optional<std::size_t> indexOfCurrent() const {
         std::size_t i = 0;
-        for (const sigdata::TSigNode* p = sigdata::sigState().SigHead; p; p = p->Next, ++i) {
-            if (p == sigdata::sigState().SigCurrent) return i;
+        for (const sigdata::TSigNode* p = state().SigHead; p; p = p->Next, ++i) {
+            if (p == state().SigCurrent) return i;
         }
         return std::nullopt;
     }
@@ -214,7 +214,7 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
         ASSERT_EQ(db(), records(model.sigs)) << history_;
         TSigWindow* w = openWindow();
         if (!w) return;
-        const sigdata::TSigNode* c = sigdata::sigState().SigCurrent;
+        const sigdata::TSigNode* c = state().SigCurrent;
         const std::string s = states();
         const bool choose = s[4] == 'H';
         // The frame shows the position in browse mode only (the lists here stay below 1,000).
@@ -229,7 +229,7 @@ class RandomUse : public SigWindowTest, public ::testing::WithParamInterface<uns
             }
             return;
         }
-        const bool withChoose = c && !sigdata::sigState().ActiveSigPath.empty();
+        const bool withChoose = c && !state().ActiveSigPath.empty();
         ASSERT_EQ(s.substr(0, 4), browseStates().substr(0, 4)) << history_;
         ASSERT_EQ(choose, withChoose) << history_;
         ASSERT_EQ(s[5] == 'L', c != nullptr) << history_;

@@ -121,16 +121,16 @@ class SigWindowTest : public SigAppTest {
     // the new one read; the window is told after each.
     void switchDatabase(const std::string& name, const std::vector<std::string>& sigs) {
         writeSigs(name, sigs);
-        sigdata::sigState().SigsDbPath = file(name);
-        sigdata::FreeSigs();
-        sigdata::forgetUndoHistory();
+        state().SigsDbPath = file(name);
+        sigdata::FreeSigs(state());
+        sigdata::forgetUndoHistory(state());
         wrenlist::SigCurrentChanged();
-        sigdata::LoadSigs();
+        sigdata::LoadSigs(state());
         wrenlist::SigCurrentChanged();
     }
     // A new active sig location, and the commands it enables.
     void setActiveSigLocation() {
-        sigdata::sigState().ActiveSigPath = file("ACTIVE.SIG");
+        state().ActiveSigPath = file("ACTIVE.SIG");
         tv::TView::EnableCommands({wrenlist::cmChooseSig, wrenlist::cmSigChoose});
         wrenlist::SigCurrentChanged();
     }
@@ -160,20 +160,19 @@ class SigWindowTest : public SigAppTest {
     }
 
     // The list from SigHead; a broken Prev link or a wrong SigCount is a failure of its own.
-    static std::vector<std::string> list() {
+    std::vector<std::string> list() {
         std::vector<std::string> texts;
         const sigdata::TSigNode* prev = nullptr;
-        for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next) {
+        for (const sigdata::TSigNode* n = state().SigHead; n; n = n->Next) {
             EXPECT_EQ(n->Prev, prev) << "Prev link broken at \"" << n->Text << "\"";
             texts.emplace_back(n->Text);
             prev = n;
         }
-        EXPECT_EQ(sigdata::sigState().SigCount, texts.size()) << "SigCount";
+        EXPECT_EQ(state().SigCount, texts.size()) << "SigCount";
         return texts;
     }
-    static std::string current() {
-        return sigdata::sigState().SigCurrent ? std::string(sigdata::sigState().SigCurrent->Text)
-                                              : "(none)";
+    std::string current() {
+        return state().SigCurrent ? std::string(state().SigCurrent->Text) : "(none)";
     }
     static std::string memo() {
         return wrenlist::SigMemo ? std::string(wrenlist::SigMemo->Text()) : "(no memo)";
@@ -198,8 +197,8 @@ class SigWindowTest : public SigAppTest {
         return s;
     }
     // What browse mode must show for SigCurrent, with an active sig location set.
-    static std::string browseStates() {
-        const sigdata::TSigNode* c = sigdata::sigState().SigCurrent;
+    std::string browseStates() {
+        const sigdata::TSigNode* c = state().SigCurrent;
         if (!c) return "------";
         return std::string("-") + (c->Prev ? 'B' : '-') + (c->Next ? 'F' : '-') + "DHL";
     }
@@ -225,9 +224,7 @@ class SigWindowTest : public SigAppTest {
     }
 
     // The database that SigsDbPath names (relative names lie in the test's directory).
-    static std::string db() {
-        return wren_test::readBytes(sigdata::sigState().SigsDbPath).value_or("(missing)");
-    }
+    std::string db() { return wren_test::readBytes(state().SigsDbPath).value_or("(missing)"); }
     // Changes with every rewrite, since a save replaces the file.
     ino_t dbInode() const {
         struct stat st {};
@@ -235,10 +232,10 @@ class SigWindowTest : public SigAppTest {
     }
 
     // Makes the sig at index current, as browsing to it would.
-    static void makeCurrent(std::size_t index) {
-        sigdata::TSigNode* n = sigdata::sigState().SigHead;
+    void makeCurrent(std::size_t index) {
+        sigdata::TSigNode* n = state().SigHead;
         while (index-- > 0 && n) n = n->Next;
-        sigdata::sigState().SigCurrent = n;
+        state().SigCurrent = n;
     }
 
     // The whole visible state of the window and the list against what a test expects; the

@@ -18,8 +18,8 @@ using wren_test::writeBytes;
 class ActiveSig : public wren_test::SigDataTest {
   protected:
     ActiveSig() {
-        sigdata::sigState().ActiveSigPath = "ACTIVE.SIG";
-        sigdata::sigState().EmailInfoPath = "EMAIL.INF";
+        state().ActiveSigPath = "ACTIVE.SIG";
+        state().EmailInfoPath = "EMAIL.INF";
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(ActiveSig, WritesSeparatorSigEmptyLineAndEmailInfo) {
         setTexts({c.sig});
         events.clear();
         announcedSig.reset();
-        EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::Written);
+        EXPECT_EQ(sigdata::WriteActiveSig(state()), sigdata::ActiveSigWrite::Written);
         EXPECT_EQ(escaped(readBytes("ACTIVE.SIG").value_or("(none)")), escaped(c.expected));
         EXPECT_EQ(announcedSig, c.expected) << "the bytes announced are the bytes written";
         EXPECT_EQ(events,
@@ -76,9 +76,9 @@ TEST_F(ActiveSig, AnEmailInfoThatCannotBeOpenedIsReportedWithoutACode) {
     setTexts({"s"});
     for (const std::string& path : {std::string(), std::string("missing"), std::string(".")}) {
         SCOPED_TRACE("path '" + path + "'");
-        sigdata::sigState().EmailInfoPath = path;
+        state().EmailInfoPath = path;
         events.clear();
-        EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::Written);
+        EXPECT_EQ(sigdata::WriteActiveSig(state()), sigdata::ActiveSigWrite::Written);
         EXPECT_EQ(events, std::vector<std::string>{"no e-mail info"});
         EXPECT_EQ(readBytes("ACTIVE.SIG"), "-- \r\ns\r\n\r\n");
     }
@@ -86,8 +86,8 @@ TEST_F(ActiveSig, AnEmailInfoThatCannotBeOpenedIsReportedWithoutACode) {
 
 TEST_F(ActiveSig, WithNoSigNothingIsWritten) {
     writeBytes("ACTIVE.SIG", "old");
-    EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::NotBegun);
-    EXPECT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::NotBegun);
+    EXPECT_EQ(sigdata::WriteActiveSig(state()), sigdata::ActiveSigWrite::NotBegun);
+    EXPECT_EQ(sigdata::ChooseRandomSig(state()), sigdata::ActiveSigWrite::NotBegun);
     EXPECT_EQ(events, (std::vector<std::string>{"no sigs", "no sigs"}));
     EXPECT_EQ(readBytes("ACTIVE.SIG"), "old");
 }
@@ -113,19 +113,19 @@ TEST_F(ActiveSig, FailuresKeepTheOldFileAndAreOneReportOrOneStop) {
         {"device full", "/dev/full", [](wren_test::SysCallFaults&) {}, 101},
     };
     for (auto mode : {sigdata::ActiveSigFailures::Report, sigdata::ActiveSigFailures::Stop}) {
-        sigdata::sigState().options.activeSigFailures = mode;
+        state().options.activeSigFailures = mode;
         const bool reports = mode == sigdata::ActiveSigFailures::Report;
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (reports ? " (manager)" : " (command line)"));
             writeBytes("ACTIVE.SIG", "old");
-            sigdata::sigState().ActiveSigPath = c.activePath;
+            state().ActiveSigPath = c.activePath;
             events.clear();
             int stopCode = 0;
             {
                 wren_test::SysCallFaults faults;
                 c.arm(faults);
                 try {
-                    EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::Failed);
+                    EXPECT_EQ(sigdata::WriteActiveSig(state()), sigdata::ActiveSigWrite::Failed);
                 } catch (const files::RunTimeStop& stop) {
                     stopCode = stop.code();
                 }
@@ -141,16 +141,15 @@ TEST_F(ActiveSig, FailuresKeepTheOldFileAndAreOneReportOrOneStop) {
 }
 
 TEST_F(ActiveSig, TheRandomChoiceCanReachEverySigAndMakesItCurrent) {
-    sigdata::SigState& state = sigdata::sigState();
     std::vector<std::string> list;
     for (int i = 0; i < 5; ++i) list.push_back("sig " + std::to_string(i));
     setTexts(list);
     std::set<std::string> chosen;
     for (drawSeed = 0; drawSeed < 200; ++drawSeed) {
         events.clear();
-        ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
-        ASSERT_NE(state.SigCurrent, nullptr);
-        const std::string text = state.SigCurrent->Text;
+        ASSERT_EQ(sigdata::ChooseRandomSig(state()), sigdata::ActiveSigWrite::Written);
+        ASSERT_NE(state().SigCurrent, nullptr);
+        const std::string text = state().SigCurrent->Text;
         EXPECT_EQ(readBytes("ACTIVE.SIG"), "-- \r\n" + text + "\r\n\r\n");
         EXPECT_EQ(events.front(), "Writing random chosen sig...");
         chosen.insert(text);
@@ -159,46 +158,43 @@ TEST_F(ActiveSig, TheRandomChoiceCanReachEverySigAndMakesItCurrent) {
 }
 
 TEST_F(ActiveSig, TheSameSeedChoosesTheSameSig) {
-    sigdata::SigState& state = sigdata::sigState();
     setTexts({"a", "b", "c", "d", "e", "f", "g"});
     drawSeed = 42;
-    ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
-    const auto* first = state.SigCurrent;
-    ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
-    EXPECT_EQ(state.SigCurrent, first);
+    ASSERT_EQ(sigdata::ChooseRandomSig(state()), sigdata::ActiveSigWrite::Written);
+    const auto* first = state().SigCurrent;
+    ASSERT_EQ(sigdata::ChooseRandomSig(state()), sigdata::ActiveSigWrite::Written);
+    EXPECT_EQ(state().SigCurrent, first);
 }
 
 // The draw picks the same node whether the walk starts at the head or, when SigCurrent is the
 // last sig, from the tail.
 TEST_F(ActiveSig, TheChoiceDoesNotDependOnWhereTheCurrentSigStands) {
-    sigdata::SigState& state = sigdata::sigState();
     std::vector<std::string> list;
     for (int i = 0; i < 9; ++i) list.push_back("sig " + std::to_string(i));
     setTexts(list);
-    sigdata::TSigNode* last = state.SigHead;
+    sigdata::TSigNode* last = state().SigHead;
     while (last->Next) last = last->Next;
     for (drawSeed = 0; drawSeed < 200; ++drawSeed) {
-        state.SigCurrent = state.SigHead;
-        ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
-        const sigdata::TSigNode* fromHead = state.SigCurrent;
-        state.SigCurrent = last;
-        ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
-        EXPECT_EQ(state.SigCurrent, fromHead) << "seed " << drawSeed;
+        state().SigCurrent = state().SigHead;
+        ASSERT_EQ(sigdata::ChooseRandomSig(state()), sigdata::ActiveSigWrite::Written);
+        const sigdata::TSigNode* fromHead = state().SigCurrent;
+        state().SigCurrent = last;
+        ASSERT_EQ(sigdata::ChooseRandomSig(state()), sigdata::ActiveSigWrite::Written);
+        EXPECT_EQ(state().SigCurrent, fromHead) << "seed " << drawSeed;
     }
 }
 
 TEST_F(ActiveSig, SigsBeyond65535CanBeChosen) {
-    sigdata::SigState& state = sigdata::sigState();
     std::string bytes;
     for (int i = 0; i < 70000; ++i) bytes += std::to_string(i) + '\0';
     writeBytes("SIGS.DB", bytes);
-    state.SigsDbPath = "SIGS.DB";
-    ASSERT_TRUE(sigdata::LoadSigs());
-    state.ActiveSigPath = "/dev/null";
+    state().SigsDbPath = "SIGS.DB";
+    ASSERT_TRUE(sigdata::LoadSigs(state()));
+    state().ActiveSigPath = "/dev/null";
     int highest = 0;
     for (drawSeed = 0; drawSeed < 100; ++drawSeed) {
-        ASSERT_EQ(sigdata::ChooseRandomSig(), sigdata::ActiveSigWrite::Written);
-        highest = std::max(highest, std::stoi(state.SigCurrent->Text));
+        ASSERT_EQ(sigdata::ChooseRandomSig(state()), sigdata::ActiveSigWrite::Written);
+        highest = std::max(highest, std::stoi(state().SigCurrent->Text));
     }
     EXPECT_GT(highest, 65535);
 }

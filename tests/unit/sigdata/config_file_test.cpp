@@ -23,7 +23,6 @@ struct ReadCase {
 };
 
 TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
-    sigdata::SigState& state = sigdata::sigState();
     using S = std::string;
     const S x100(100, 'x');
     const std::vector<ReadCase> cases = {
@@ -51,14 +50,13 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
         SCOPED_TRACE(c.bytes ? escaped(*c.bytes) : "no file");
         std::remove(sigdata::kConfigFileName);
         if (c.bytes) writeBytes(sigdata::kConfigFileName, *c.bytes);
-        state.SigsDbPath = state.ActiveSigPath =
-            state.EmailInfoPath = "stale";
-        state.ConfigFound = !c.found;
-        static_cast<void>(sigdata::ReadConfig());
-        EXPECT_EQ(state.ConfigFound, c.found);
-        EXPECT_EQ(state.SigsDbPath, c.db);
-        EXPECT_EQ(state.ActiveSigPath, c.active);
-        EXPECT_EQ(state.EmailInfoPath, c.info);
+        state().SigsDbPath = state().ActiveSigPath = state().EmailInfoPath = "stale";
+        state().ConfigFound = !c.found;
+        static_cast<void>(sigdata::ReadConfig(state()));
+        EXPECT_EQ(state().ConfigFound, c.found);
+        EXPECT_EQ(state().SigsDbPath, c.db);
+        EXPECT_EQ(state().ActiveSigPath, c.active);
+        EXPECT_EQ(state().EmailInfoPath, c.info);
     }
     EXPECT_EQ(events, std::vector<std::string>{}) << "ReadConfig reports nothing itself";
 }
@@ -67,7 +65,6 @@ TEST_F(ConfigFile, ReadsThreeLinesPerGroupWhileTextIsLeft) {
 // "dir/important.txt.sig" cut gives "dir/important.txt"). Its path stays empty and the flag says
 // why; the next line is read from its own start, and a later group of three counts alone.
 TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
-    sigdata::SigState& state = sigdata::sigState();
     using S = std::string;
     const S cut = S(65, 'd') + "/important.txt";  // 79 characters
     const S at79(79, 'p');
@@ -89,47 +86,42 @@ TEST_F(ConfigFile, ALineTooLongForALocationIsNoneAndIsFlagged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(escaped(c.bytes.substr(0, 120)));
         writeBytes(sigdata::kConfigFileName, c.bytes);
-        static_cast<void>(sigdata::ReadConfig());
-        EXPECT_EQ(state.SigsDbPath, c.db);
-        EXPECT_EQ(state.ActiveSigPath, c.active);
-        EXPECT_EQ(state.EmailInfoPath, c.info);
-        EXPECT_EQ(state.ConfigTooLong.sigsDb, c.dbLong);
-        EXPECT_EQ(state.ConfigTooLong.activeSig, c.activeLong);
-        EXPECT_EQ(state.ConfigTooLong.emailInfo, c.infoLong);
+        static_cast<void>(sigdata::ReadConfig(state()));
+        EXPECT_EQ(state().SigsDbPath, c.db);
+        EXPECT_EQ(state().ActiveSigPath, c.active);
+        EXPECT_EQ(state().EmailInfoPath, c.info);
+        EXPECT_EQ(state().ConfigTooLong.sigsDb, c.dbLong);
+        EXPECT_EQ(state().ConfigTooLong.activeSig, c.activeLong);
+        EXPECT_EQ(state().ConfigTooLong.emailInfo, c.infoLong);
     }
     std::remove(sigdata::kConfigFileName);
-    static_cast<void>(sigdata::ReadConfig());
-    EXPECT_FALSE(state.ConfigTooLong.sigsDb ||
-                 state.ConfigTooLong.activeSig ||
-                 state.ConfigTooLong.emailInfo);
+    static_cast<void>(sigdata::ReadConfig(state()));
+    EXPECT_FALSE(state().ConfigTooLong.sigsDb || state().ConfigTooLong.activeSig ||
+                 state().ConfigTooLong.emailInfo);
 }
 
 TEST_F(ConfigFile, WriteConfigWritesThePathsWithCrLfAndReadsBack) {
-    sigdata::SigState& state = sigdata::sigState();
-    sigdata::WriteConfig();
+    sigdata::WriteConfig(state());
     EXPECT_EQ(readBytes(sigdata::kConfigFileName), "\r\n\r\n\r\n");
-    static_cast<void>(sigdata::ReadConfig());
-    EXPECT_TRUE(state.ConfigFound);
-    EXPECT_EQ(state.SigsDbPath + state.ActiveSigPath +
-                  state.EmailInfoPath,
-              "");
+    static_cast<void>(sigdata::ReadConfig(state()));
+    EXPECT_TRUE(state().ConfigFound);
+    EXPECT_EQ(state().SigsDbPath + state().ActiveSigPath + state().EmailInfoPath, "");
 
-    state.SigsDbPath = "/home/u/SIGS.DB";
-    state.ActiveSigPath = "../ACTIVE.SIG";
-    state.EmailInfoPath = std::string(79, 'e');
-    sigdata::WriteConfig();
+    state().SigsDbPath = "/home/u/SIGS.DB";
+    state().ActiveSigPath = "../ACTIVE.SIG";
+    state().EmailInfoPath = std::string(79, 'e');
+    sigdata::WriteConfig(state());
     EXPECT_EQ(readBytes(sigdata::kConfigFileName),
               "/home/u/SIGS.DB\r\n../ACTIVE.SIG\r\n" + std::string(79, 'e') + "\r\n");
-    static_cast<void>(sigdata::ReadConfig());
-    EXPECT_EQ(state.SigsDbPath, "/home/u/SIGS.DB");
-    EXPECT_EQ(state.ActiveSigPath, "../ACTIVE.SIG");
-    EXPECT_EQ(state.EmailInfoPath, std::string(79, 'e'));
+    static_cast<void>(sigdata::ReadConfig(state()));
+    EXPECT_EQ(state().SigsDbPath, "/home/u/SIGS.DB");
+    EXPECT_EQ(state().ActiveSigPath, "../ACTIVE.SIG");
+    EXPECT_EQ(state().EmailInfoPath, std::string(79, 'e'));
 }
 
 // Every way the save can fail is one report with its code; the old file stays and the paths keep
 // their new values.
 TEST_F(ConfigFile, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
-    sigdata::SigState& state = sigdata::sigState();
     struct Case {
         const char* name;
         void (*arm)(wren_test::SysCallFaults&);
@@ -143,18 +135,18 @@ TEST_F(ConfigFile, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes(sigdata::kConfigFileName, "old\r\n");
-        state.SigsDbPath = "new";
+        state().SigsDbPath = "new";
         events.clear();
         bool written = true;
         {
             wren_test::SysCallFaults faults;
             c.arm(faults);
-            written = sigdata::WriteConfig();
+            written = sigdata::WriteConfig(state());
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(events, std::vector<std::string>{"io " + std::to_string(c.code)});
         EXPECT_EQ(readBytes(sigdata::kConfigFileName), "old\r\n");
-        EXPECT_EQ(state.SigsDbPath, "new");
+        EXPECT_EQ(state().SigsDbPath, "new");
         EXPECT_EQ(debris(), std::vector<std::string>{});
     }
 }
@@ -163,8 +155,8 @@ TEST_F(ConfigFile, AReadErrorAfterTheOpenIsARunTimeStop) {
     writeBytes(sigdata::kConfigFileName, "a\r\nb\r\nc\r\n");
     wren_test::SysCallFaults faults;
     faults.readFailsAt = 1;
-    EXPECT_THROW(static_cast<void>(sigdata::ReadConfig()), files::RunTimeStop);
-    EXPECT_TRUE(sigdata::sigState().ConfigFound);
+    EXPECT_THROW(static_cast<void>(sigdata::ReadConfig(state())), files::RunTimeStop);
+    EXPECT_TRUE(state().ConfigFound);
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ class FileRoles : public wren_test::SigDataTest {
         fs::create_hard_link("EMAIL.INF", "info-hard-link");
         fs::create_symlink(sigdata::kConfigFileName, "cfg-link");
         fs::create_directory("sub");
-        sigdata::sigState().SigsDbPath = "SIGS.DB";
-        sigdata::sigState().ActiveSigPath = "ACTIVE.SIG";
-        sigdata::sigState().EmailInfoPath = "EMAIL.INF";
+        state().SigsDbPath = "SIGS.DB";
+        state().ActiveSigPath = "ACTIVE.SIG";
+        state().EmailInfoPath = "EMAIL.INF";
     }
 };
 
@@ -57,16 +57,15 @@ TEST_F(FileRoles, AFileThatAnotherLocationHoldsIsFoundAfterLinks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(sigdata::fileRoleName(c.role)) + " at " + c.path);
-        EXPECT_EQ(sigdata::sharedFileRole(c.role, c.path), c.clash);
+        EXPECT_EQ(sigdata::sharedFileRole(state(), c.role, c.path), c.clash);
     }
-    sigdata::sigState().EmailInfoPath.clear();
-    EXPECT_EQ(sigdata::sharedFileRole(FileRole::ActiveSig, "EMAIL.INF"), std::nullopt)
+    state().EmailInfoPath.clear();
+    EXPECT_EQ(sigdata::sharedFileRole(state(), FileRole::ActiveSig, "EMAIL.INF"), std::nullopt)
         << "an empty location holds no file";
 }
 
 // Writing the active sig over the database would leave one sig's text where all of them were.
 TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
-    sigdata::SigState& state = sigdata::sigState();
     setTexts({"the only sig"});
     struct SharedRoles : sigdata::Reports {
         std::vector<std::string> reported;
@@ -74,20 +73,20 @@ TEST_F(FileRoles, TheActiveSigFileIsNotWrittenOverAnotherRole) {
             reported.emplace_back(sigdata::fileRoleName(other));
         }
     } shared;
-    state.setReports(&shared);
+    state().setReports(&shared);
     for (const char* path : {"db-link", "EMAIL.INF", sigdata::kConfigFileName}) {
         SCOPED_TRACE(path);
-        state.ActiveSigPath = path;
-        EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::NotBegun);
+        state().ActiveSigPath = path;
+        EXPECT_EQ(sigdata::WriteActiveSig(state()), sigdata::ActiveSigWrite::NotBegun);
     }
-    state.setReports(this);
+    state().setReports(this);
     EXPECT_EQ(shared.reported,
               (std::vector<std::string>{"the sig database", "the e-mail info file", "SIGSDB.CFG"}));
     EXPECT_EQ(wren_test::readBytes("SIGS.DB"), std::string("a sig\0", 6));
     EXPECT_EQ(wren_test::readBytes("EMAIL.INF"), "A. Writer\r\n");
     EXPECT_EQ(wren_test::readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    state.ActiveSigPath = "ACTIVE.SIG";
-    EXPECT_EQ(sigdata::WriteActiveSig(), sigdata::ActiveSigWrite::Written);
+    state().ActiveSigPath = "ACTIVE.SIG";
+    EXPECT_EQ(sigdata::WriteActiveSig(state()), sigdata::ActiveSigWrite::Written);
     EXPECT_TRUE(fs::exists("ACTIVE.SIG"));
 }
 

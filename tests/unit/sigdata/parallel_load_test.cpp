@@ -33,23 +33,22 @@ class ParallelLoad : public wren_test::SigDataTest {
     // The list as the fixture checks it, also that SigCurrent is its last node.
     std::vector<std::string> list() const {
         std::vector<std::string> out = texts();
-        EXPECT_TRUE(sigdata::sigState().SigCurrent == nullptr ||
-                    sigdata::sigState().SigCurrent->Next == nullptr);
-        EXPECT_EQ(sigdata::sigState().SigCurrent == nullptr, out.empty());
+        EXPECT_TRUE(state().SigCurrent == nullptr || state().SigCurrent->Next == nullptr);
+        EXPECT_EQ(state().SigCurrent == nullptr, out.empty());
         return out;
     }
 
     // The records of the image scanned with `threads` threads, through the store like a load.
     std::vector<std::string> scan(const std::string& bytes, unsigned threads) {
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(state());
         writeBytes("PART.DB", bytes);
         auto image = std::make_unique<files::FileImage>();
         EXPECT_EQ(image->open("PART.DB"), 0);
         EXPECT_EQ(image->readRest(), 0);
         const char* data = image->data();
         const std::size_t size = image->size();
-        sigdata::detail::store().adoptImage(std::move(image));
-        sigdata::detail::appendRecords(data, size, 0, threads);
+        state().store().adoptImage(std::move(image));
+        sigdata::detail::appendRecords(state(), data, size, 0, threads);
         return list();
     }
 };
@@ -75,14 +74,14 @@ TEST_F(ParallelLoad, LargeDatabasesLoadAsAByteAtATimeReaderReadsThem) {
             randomImage(imageSeed, sigdata::detail::kParallelLoadBytes + imageSeed * 1031);
         const std::vector<std::string> expected = readByteAtATime(image.bytes);
         writeBytes("SIGS.DB", image.bytes);
-        sigdata::sigState().SigsDbPath = "SIGS.DB";
+        state().SigsDbPath = "SIGS.DB";
         for (auto variant : {LoadSigsVariant::Manager, LoadSigsVariant::CommandLine}) {
             SCOPED_TRACE("seed " + std::to_string(imageSeed) + ", shape " +
                          std::to_string(static_cast<int>(image.shape)) +
                          (variant == LoadSigsVariant::Manager ? ", manager" : ", command line"));
-            sigdata::FreeSigs();
+            sigdata::FreeSigs(state());
             useTestReports(variant);
-            ASSERT_TRUE(sigdata::LoadSigs());
+            ASSERT_TRUE(sigdata::LoadSigs(state()));
             ASSERT_EQ(list(), expected);
         }
     }
@@ -110,7 +109,7 @@ TEST_F(ParallelLoad, ReadsInPartsThatFailFallBackToOneRead) {
     const Image image = randomImage(3, 3 * sigdata::detail::kParallelLoadBytes);
     const std::vector<std::string> expected = readByteAtATime(image.bytes);
     writeBytes("SIGS.DB", image.bytes);
-    sigdata::sigState().SigsDbPath = "SIGS.DB";
+    state().SigsDbPath = "SIGS.DB";
     struct Case {
         const char* name;
         Fault fault;
@@ -128,9 +127,9 @@ TEST_F(ParallelLoad, ReadsInPartsThatFailFallBackToOneRead) {
         preadsLeft = c.goodReads;
         preadCalls = 0;
         files::sysCalls().pread = faultyPread;
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(state());
         useTestReports(LoadSigsVariant::Manager);
-        ASSERT_TRUE(sigdata::LoadSigs());
+        ASSERT_TRUE(sigdata::LoadSigs(state()));
         files::resetSysCalls();
         EXPECT_GT(preadCalls.load(), 0) << "read in parts";
         ASSERT_EQ(list(), expected);

@@ -215,8 +215,8 @@ class CountedChoice : public wren_test::SigDataTest {
   protected:
     CountedChoice() {
         useTestReports(sigdata::LoadSigsVariant::CommandLine);
-        sigdata::sigState().SigsDbPath = "SIGS.DB";
-        sigdata::sigState().ActiveSigPath = "ACTIVE.SIG";
+        state().SigsDbPath = "SIGS.DB";
+        state().ActiveSigPath = "ACTIVE.SIG";
     }
     ~CountedChoice() override { sigdata::detail::setCountTuning({}); }
 };
@@ -229,7 +229,6 @@ std::size_t draw(std::uint64_t seed, std::size_t count) {
 // Another program rewrote the file in place between the count and the choice: the choice is made
 // from the file as it is then, read whole, as if it had been loaded whole from the start.
 TEST_F(CountedChoice, AFileRewrittenAfterTheCountIsChosenFromAsItIsThen) {
-    sigdata::SigState& state = sigdata::sigState();
     std::string before, after;
     for (int i = 0; i < 40; ++i) before += run('a' + i % 26, 300) + '\0';
     for (int i = 0; i < 10; ++i) after += "New " + std::to_string(i) + '\0';
@@ -239,11 +238,11 @@ TEST_F(CountedChoice, AFileRewrittenAfterTheCountIsChosenFromAsItIsThen) {
     drawSeed = 1;
     while (draw(drawSeed, 40) > 2) ++drawSeed;
     writeBytes("SIGS.DB", before);
-    ASSERT_TRUE(sigdata::CountSigs());
-    ASSERT_EQ(state.SigCount, 40u);
+    ASSERT_TRUE(sigdata::CountSigs(state()));
+    ASSERT_EQ(state().SigCount, 40u);
     writeBytes("SIGS.DB", after);
-    ASSERT_EQ(sigdata::ChooseCountedSig(), sigdata::ActiveSigWrite::Written);
-    EXPECT_EQ(state.SigCount, 10u);
+    ASSERT_EQ(sigdata::ChooseCountedSig(state()), sigdata::ActiveSigWrite::Written);
+    EXPECT_EQ(state().SigCount, 10u);
     EXPECT_EQ(wren_test::readBytes("ACTIVE.SIG"),
               "-- \r\nNew " + std::to_string(draw(drawSeed, 10)) + "\r\n\r\n");
 }

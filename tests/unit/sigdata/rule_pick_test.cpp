@@ -38,15 +38,15 @@ class RulePickTest : public wren_test::SigDataTest {
     // One choice on SIGS.DB as it now is, by the count or by the whole list; "" when none.
     std::optional<std::string> choose(const PickRules& rules, std::uint64_t seed, bool whole,
                                       sigdata::RulePick* result = nullptr) {
-        sigdata::FreeSigs();
-        sigdata::sigState().SigsDbPath = "SIGS.DB";
+        sigdata::FreeSigs(state());
+        state().SigsDbPath = "SIGS.DB";
         drawSeed = seed;
-        EXPECT_TRUE(whole ? sigdata::LoadSigs() : sigdata::CountSigs());
-        const sigdata::RulePick pick = sigdata::ChooseSigByRules(rules);
+        EXPECT_TRUE(whole ? sigdata::LoadSigs(state()) : sigdata::CountSigs(state()));
+        const sigdata::RulePick pick = sigdata::ChooseSigByRules(state(), rules);
         if (result) *result = pick;
         if (!pick.found) return std::nullopt;
         EXPECT_EQ(pick.hash == 0, rules.round == nullptr);
-        return std::string(sigdata::sigState().SigCurrent->Text);
+        return std::string(state().SigCurrent->Text);
     }
 
     // A pick by the count, recorded in the round as wrenpick records it.

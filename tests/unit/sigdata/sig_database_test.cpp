@@ -19,11 +19,11 @@ using wren_test::writeBytes;
 class SigDatabase : public wren_test::SigDataTest {
   protected:
     std::vector<std::string> load(const std::string& bytes, LoadSigsVariant variant) {
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(state());
         useTestReports(variant);
         writeBytes("SIGS.DB", bytes);
-        sigdata::sigState().SigsDbPath = "SIGS.DB";
-        EXPECT_TRUE(sigdata::LoadSigs());
+        state().SigsDbPath = "SIGS.DB";
+        EXPECT_TRUE(sigdata::LoadSigs(state()));
         return texts();
     }
 };
@@ -34,7 +34,6 @@ struct LoadCase {
 };
 
 TEST_F(SigDatabase, RecordsLoadAsAByteAtATimeReaderStoresThem) {
-    sigdata::SigState& state = sigdata::sigState();
     using S = std::string;
     const std::vector<LoadCase> cases = {
         {"", {}},
@@ -72,8 +71,8 @@ TEST_F(SigDatabase, RecordsLoadAsAByteAtATimeReaderStoresThem) {
                          (variant == LoadSigsVariant::Manager ? "manager" : "command line"));
             EXPECT_EQ(load(c.bytes, variant), c.texts);
             EXPECT_EQ(
-                state.SigCurrent, c.texts.empty() ? nullptr : [&state] {
-                    auto* n = state.SigHead;
+                state().SigCurrent, c.texts.empty() ? nullptr : [this] {
+                    auto* n = state().SigHead;
                     while (n->Next) n = n->Next;
                     return n;
                 }());
@@ -94,8 +93,8 @@ TEST_F(SigDatabase, AFileThatCannotBeOpenedIsReportedAndLeavesTheListEmpty) {
     for (const auto& [path, report] : cases) {
         SCOPED_TRACE(path);
         events.clear();
-        sigdata::sigState().SigsDbPath = path;
-        EXPECT_FALSE(sigdata::LoadSigs());
+        state().SigsDbPath = path;
+        EXPECT_FALSE(sigdata::LoadSigs(state()));
         EXPECT_EQ(events, std::vector<std::string>{report});
         EXPECT_EQ(texts(), std::vector<std::string>{});
     }
@@ -140,11 +139,11 @@ TEST_F(SigDatabase, ReadErrorsEndTheFirstRecordInTheManagerAndStopOtherwise) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(state());
         useTestReports(c.variant);
         events.clear();
         writeBytes("SIGS.DB", c.bytes);
-        sigdata::sigState().SigsDbPath = "SIGS.DB";
+        state().SigsDbPath = "SIGS.DB";
         wren_test::SysCallFaults faults;
         faults.mmapFails = true;
         faults.readLimit = c.bytesPerRead;
@@ -152,7 +151,7 @@ TEST_F(SigDatabase, ReadErrorsEndTheFirstRecordInTheManagerAndStopOtherwise) {
         faults.readFailsOnce = c.once;
         int stopCode = 0;
         try {
-            sigdata::LoadSigs();
+            sigdata::LoadSigs(state());
         } catch (const files::RunTimeStop& stop) {
             stopCode = stop.code();
         }
@@ -167,12 +166,12 @@ TEST_F(SigDatabase, ReadErrorsEndTheFirstRecordInTheManagerAndStopOtherwise) {
 // A mapped file that another program shrinks is a signal; read, it is only a shorter file.
 TEST_F(SigDatabase, BothLoadsReadTheFileInAFewReadsAndNeverMapIt) {
     writeBytes("SIGS.DB", std::string("A\0B\0", 4));
-    sigdata::sigState().SigsDbPath = "SIGS.DB";
+    state().SigsDbPath = "SIGS.DB";
     for (auto variant : {LoadSigsVariant::Manager, LoadSigsVariant::CommandLine}) {
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(state());
         useTestReports(variant);
         wren_test::SysCallFaults faults;
-        ASSERT_TRUE(sigdata::LoadSigs());
+        ASSERT_TRUE(sigdata::LoadSigs(state()));
         EXPECT_EQ(faults.mmaps, 0);
         EXPECT_LE(faults.reads, 2);
     }
@@ -196,18 +195,17 @@ TEST_F(SigDatabase, SavingWritesOneRecordPerSig) {
            "X\0",
            3)},
     };
-    sigdata::sigState().SigsDbPath = "SIGS.DB";
+    state().SigsDbPath = "SIGS.DB";
     for (const auto& c : cases) {
         SCOPED_TRACE(escaped(c.bytes.substr(0, 40)));
         setTexts(c.texts);
-        EXPECT_TRUE(sigdata::SaveSigs());
+        EXPECT_TRUE(sigdata::SaveSigs(state()));
         EXPECT_EQ(readBytes("SIGS.DB"), c.bytes);
     }
     EXPECT_EQ(events, std::vector<std::string>{});
 }
 
 TEST_F(SigDatabase, SaveAndLoadGiveTheSameTextsBack) {
-    sigdata::SigState& state = sigdata::sigState();
     using S = std::string;
     const std::vector<std::string> list = {"first",
                                            "",
@@ -220,15 +218,15 @@ TEST_F(SigDatabase, SaveAndLoadGiveTheSameTextsBack) {
                                            "26",
                                            S(1200, 'm')};
     setTexts(list);
-    state.SigsDbPath = "SIGS.DB";
-    ASSERT_TRUE(sigdata::SaveSigs());
+    state().SigsDbPath = "SIGS.DB";
+    ASSERT_TRUE(sigdata::SaveSigs(state()));
     for (auto variant : {LoadSigsVariant::Manager, LoadSigsVariant::CommandLine}) {
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(state());
         useTestReports(variant);
-        ASSERT_TRUE(sigdata::LoadSigs());
+        ASSERT_TRUE(sigdata::LoadSigs(state()));
         EXPECT_EQ(texts(), list);
-        ASSERT_NE(state.SigCurrent, nullptr);
-        EXPECT_EQ(std::string(state.SigCurrent->Text), list.back());
+        ASSERT_NE(state().SigCurrent, nullptr);
+        EXPECT_EQ(std::string(state().SigCurrent->Text), list.back());
     }
 }
 
@@ -237,10 +235,10 @@ TEST_F(SigDatabase, ASigBeginningWith26IsSavedButEndsTheNextLoad) {
               "\x1a"
               "B",
               "C"});
-    sigdata::sigState().SigsDbPath = "SIGS.DB";
-    ASSERT_TRUE(sigdata::SaveSigs());
-    sigdata::FreeSigs();
-    ASSERT_TRUE(sigdata::LoadSigs());
+    state().SigsDbPath = "SIGS.DB";
+    ASSERT_TRUE(sigdata::SaveSigs(state()));
+    sigdata::FreeSigs(state());
+    ASSERT_TRUE(sigdata::LoadSigs(state()));
     EXPECT_EQ(texts(), std::vector<std::string>{"A"});
 }
 
@@ -254,7 +252,7 @@ TEST_F(SigDatabase, AFailedSaveIsReportedOnceAndLeavesTheFile) {
         {"fsync", [](wren_test::SysCallFaults& f) { f.fsyncFailsAt = 1; }},
         {"rename", [](wren_test::SysCallFaults& f) { f.renameFails = true; }},
     };
-    sigdata::sigState().SigsDbPath = "SIGS.DB";
+    state().SigsDbPath = "SIGS.DB";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes("SIGS.DB", std::string("old\0", 4));
@@ -264,7 +262,7 @@ TEST_F(SigDatabase, AFailedSaveIsReportedOnceAndLeavesTheFile) {
         events.clear();
         wren_test::SysCallFaults faults;
         c.arm(faults);
-        EXPECT_FALSE(sigdata::SaveSigs());
+        EXPECT_FALSE(sigdata::SaveSigs(state()));
         EXPECT_EQ(events, std::vector<std::string>{"io 101"});
         EXPECT_EQ(readBytes("SIGS.DB"), std::string("old\0", 4));
         EXPECT_EQ(texts().size(), 2000u) << "the change in memory stands";
@@ -275,61 +273,59 @@ TEST_F(SigDatabase, AFailedSaveIsReportedOnceAndLeavesTheFile) {
 // saving that list over it would destroy every sig it holds, so the save is refused and reported
 // until a load of it succeeds.
 TEST_F(SigDatabase, ADatabaseThatCouldNotBeOpenedIsNeverSavedOver) {
-    sigdata::SigState& state = sigdata::sigState();
     const std::string old("old one\0old two\0", 16);
     writeBytes("SIGS.DB", old);
-    state.SigsDbPath = "SIGS.DB";
+    state().SigsDbPath = "SIGS.DB";
     files::SysCalls& calls = files::sysCalls();
     calls.open = [](const char*, int, mode_t) -> int {
         errno = EACCES;
         return -1;
     };
-    EXPECT_FALSE(sigdata::LoadSigs());
+    EXPECT_FALSE(sigdata::LoadSigs(state()));
     files::resetSysCalls();
     EXPECT_EQ(events, std::vector<std::string>{"io 5"});
 
-    sigdata::insertAfterCurrent(sigdata::newSigNode("new"));
+    sigdata::insertAfterCurrent(state(), sigdata::newSigNode(state(), "new"));
     events.clear();
-    EXPECT_FALSE(sigdata::SaveSigs());
+    EXPECT_FALSE(sigdata::SaveSigs(state()));
     EXPECT_EQ(events, std::vector<std::string>{"io 5"});
     EXPECT_EQ(readBytes("SIGS.DB"), old);
     EXPECT_EQ(texts(), std::vector<std::string>{"new"}) << "the change in memory stands";
 
     // Another database is saved as usual; so is this one once it has been read.
-    state.SigsDbPath = "OTHER.DB";
-    EXPECT_TRUE(sigdata::SaveSigs());
-    sigdata::FreeSigs();
-    state.SigsDbPath = "SIGS.DB";
-    ASSERT_TRUE(sigdata::LoadSigs());
-    EXPECT_TRUE(sigdata::SaveSigs());
+    state().SigsDbPath = "OTHER.DB";
+    EXPECT_TRUE(sigdata::SaveSigs(state()));
+    sigdata::FreeSigs(state());
+    state().SigsDbPath = "SIGS.DB";
+    ASSERT_TRUE(sigdata::LoadSigs(state()));
+    EXPECT_TRUE(sigdata::SaveSigs(state()));
     EXPECT_EQ(readBytes("SIGS.DB"), old);
 }
 
 // A database that does not exist yet is created by the first save, as before.
 TEST_F(SigDatabase, AMissingDatabaseIsCreatedByTheFirstSave) {
-    sigdata::sigState().SigsDbPath = "SIGS.DB";
-    EXPECT_FALSE(sigdata::LoadSigs());
-    sigdata::insertAfterCurrent(sigdata::newSigNode("first"));
-    EXPECT_TRUE(sigdata::SaveSigs());
+    state().SigsDbPath = "SIGS.DB";
+    EXPECT_FALSE(sigdata::LoadSigs(state()));
+    sigdata::insertAfterCurrent(state(), sigdata::newSigNode(state(), "first"));
+    EXPECT_TRUE(sigdata::SaveSigs(state()));
     EXPECT_EQ(readBytes("SIGS.DB"), std::string("first\0", 6));
 }
 
 // A save that cannot even begin is reported like any other failed save; the list keeps the sig.
 TEST_F(SigDatabase, ADatabaseThatCannotBeCreatedIsReportedOnce) {
     setTexts({"A"});
-    sigdata::sigState().SigsDbPath = "no-dir/SIGS.DB";
-    EXPECT_FALSE(sigdata::SaveSigs());
+    state().SigsDbPath = "no-dir/SIGS.DB";
+    EXPECT_FALSE(sigdata::SaveSigs(state()));
     EXPECT_EQ(events, std::vector<std::string>{"io 3"});
     EXPECT_EQ(texts(), std::vector<std::string>{"A"});
 }
 
 TEST_F(SigDatabase, FreeSigsLeavesNoNodeToFollow) {
-    sigdata::SigState& state = sigdata::sigState();
     load(std::string("A\0B\0C", 5), LoadSigsVariant::Manager);
-    sigdata::FreeSigs();
-    EXPECT_EQ(state.SigHead, nullptr);
-    EXPECT_EQ(state.SigCurrent, nullptr);
-    EXPECT_EQ(state.SigCount, 0u);
+    sigdata::FreeSigs(state());
+    EXPECT_EQ(state().SigHead, nullptr);
+    EXPECT_EQ(state().SigCurrent, nullptr);
+    EXPECT_EQ(state().SigCount, 0u);
 }
 
 TEST_F(SigDatabase, CountsAreWideEnoughForLargeDatabases) {
@@ -337,7 +333,7 @@ TEST_F(SigDatabase, CountsAreWideEnoughForLargeDatabases) {
     std::string bytes;
     for (std::size_t i = 0; i < n; ++i) bytes += std::to_string(i) + '\0';
     EXPECT_EQ(load(bytes, LoadSigsVariant::CommandLine).size(), n);
-    EXPECT_EQ(sigdata::sigState().SigCount, n);
+    EXPECT_EQ(state().SigCount, n);
 }
 
 }  // namespace

@@ -26,12 +26,12 @@ class SigEdits : public wren_test::SigDataTest {
     // Loads SIGS.DB holding `texts` and makes the sig at `current` current (-1: none).
     void loadWith(const Texts& texts, int current) {
         writeBytes("SIGS.DB", records(texts));
-        sigdata::sigState().SigsDbPath = "SIGS.DB";
-        ASSERT_TRUE(sigdata::LoadSigs());
-        sigdata::sigState().SigCurrent = nullptr;
-        sigdata::TSigNode* node = sigdata::sigState().SigHead;
+        state().SigsDbPath = "SIGS.DB";
+        ASSERT_TRUE(sigdata::LoadSigs(state()));
+        state().SigCurrent = nullptr;
+        sigdata::TSigNode* node = state().SigHead;
         for (int i = 0; node && i <= current; ++i, node = node->Next)
-            if (i == current) sigdata::sigState().SigCurrent = node;
+            if (i == current) state().SigCurrent = node;
     }
 
     static void otherProgram(Outside how, const Texts& texts) {
@@ -61,8 +61,8 @@ class SigEdits : public wren_test::SigDataTest {
         }
     }
 
-    static sigdata::TSigNode* nodeWith(const std::string& text) {
-        for (sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next)
+    sigdata::TSigNode* nodeWith(const std::string& text) {
+        for (sigdata::TSigNode* n = state().SigHead; n; n = n->Next)
             if (text == n->Text) return n;
         return nullptr;
     }
@@ -81,7 +81,6 @@ struct EditCase {
 };
 
 TEST_F(SigEdits, AChangeIsMadeOnTheListAnotherProgramSaved) {
-    sigdata::SigState& state = sigdata::sigState();
     const Texts abc = {"a", "b", "c"};
     const std::vector<EditCase> cases = {
         {"add, file as loaded",
@@ -187,16 +186,15 @@ TEST_F(SigEdits, AChangeIsMadeOnTheListAnotherProgramSaved) {
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::FreeSigs();
+        sigdata::FreeSigs(state());
         loadWith(c.loaded, c.current);
         otherProgram(c.how, c.outside);
         events.clear();
-        const bool reloaded =
-            c.add ? sigdata::AddSig(*c.add) : sigdata::DeleteSig(state.SigCurrent);
+        const bool reloaded = c.add ? sigdata::AddSig(state(), *c.add)
+                                    : sigdata::DeleteSig(state(), state().SigCurrent);
         EXPECT_EQ(reloaded, c.reloaded);
         EXPECT_EQ(texts(), c.expected);
-        EXPECT_EQ(state.SigCurrent ? std::string(state.SigCurrent->Text)
-                                                 : "(none)",
+        EXPECT_EQ(state().SigCurrent ? std::string(state().SigCurrent->Text) : "(none)",
                   c.expectedCurrent);
         EXPECT_EQ(readBytes("SIGS.DB"), records(c.expected));
         EXPECT_EQ(events, c.reloaded ? Texts{"reloaded"} : Texts{});
@@ -212,17 +210,17 @@ TEST_F(SigEdits, OwnSavesAreRememberedAndOnlyAnOutsideChangeReloads) {
         seen.push_back(reloaded);
         EXPECT_NE(readBytes("SIGS.DB"), records(texts())) << "told after the save";
     };
-    for (int i = 0; i < 5; ++i) sigdata::AddSig("own " + std::to_string(i), note);
-    sigdata::DeleteSig(nodeWith("own 2"), note);
+    for (int i = 0; i < 5; ++i) sigdata::AddSig(state(), "own " + std::to_string(i), note);
+    sigdata::DeleteSig(state(), nodeWith("own 2"), note);
     EXPECT_EQ(seen, std::vector<bool>(6, false));
     EXPECT_EQ(events, Texts{});
 
     otherProgram(Outside::Renamed, {"other"});
-    sigdata::sigState().SigCurrent = nodeWith("own 4");
-    sigdata::AddSig("mine", note);
+    state().SigCurrent = nodeWith("own 4");
+    sigdata::AddSig(state(), "mine", note);
     EXPECT_EQ(seen.back(), true);
     EXPECT_EQ(texts(), (Texts{"other", "mine"}));
-    sigdata::AddSig("again", note);
+    sigdata::AddSig(state(), "again", note);
     EXPECT_EQ(seen.back(), false) << "the save after a reload is remembered too";
     EXPECT_EQ(readBytes("SIGS.DB"), records({"other", "mine", "again"}));
     EXPECT_EQ(events, Texts{"reloaded"});
@@ -235,14 +233,14 @@ TEST_F(SigEdits, AFailedSaveAfterAReloadKeepsTheMergedList) {
     {
         wren_test::SysCallFaults faults;
         faults.writeFailsAt = 1;
-        EXPECT_TRUE(sigdata::AddSig("n"));
+        EXPECT_TRUE(sigdata::AddSig(state(), "n"));
     }
     EXPECT_EQ(events, (Texts{"io 101", "reloaded"}));
     EXPECT_EQ(texts(), (Texts{"a", "n", "x"}));
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a", "x"}));
 
     events.clear();
-    EXPECT_FALSE(sigdata::AddSig("m"));
+    EXPECT_FALSE(sigdata::AddSig(state(), "m"));
     EXPECT_EQ(events, Texts{});
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a", "n", "m", "x"}));
 }
@@ -252,7 +250,7 @@ TEST_F(SigEdits, AnImportLandsOnTheListAnotherProgramSaved) {
     loadWith({"a", "b"}, 0);
     otherProgram(Outside::Renamed, {"a", "b", "x"});
     writeBytes("IMPORT.TXT", "imported one");
-    ASSERT_TRUE(sigdata::importSigFile("IMPORT.TXT").has_value());
+    ASSERT_TRUE(sigdata::importSigFile(state(), "IMPORT.TXT").has_value());
     EXPECT_EQ(texts(), (Texts{"a", "imported one", "b", "x"}));
     EXPECT_EQ(readBytes("SIGS.DB"), records(texts()));
     EXPECT_EQ(events, Texts{"reloaded"});

@@ -21,18 +21,18 @@ class SigExport : public wren_test::SigDataTest {
     // Exports `sigs` to OUT.TXT, then imports that file into a new, empty list.
     Texts roundTrip(const Texts& sigs) {
         setTexts(sigs);
-        EXPECT_EQ(sigdata::ExportSigs("OUT.TXT"), sigs.size());
-        sigdata::FreeSigs();
+        EXPECT_EQ(sigdata::ExportSigs(state(), "OUT.TXT"), sigs.size());
+        sigdata::FreeSigs(state());
         std::remove("NEW.DB");
-        sigdata::sigState().SigsDbPath = "NEW.DB";
-        EXPECT_TRUE(sigdata::importSigFile("OUT.TXT").has_value());
+        state().SigsDbPath = "NEW.DB";
+        EXPECT_TRUE(sigdata::importSigFile(state(), "OUT.TXT").has_value());
         return texts();
     }
 };
 
 TEST_F(SigExport, WritesAQuotationFileWithLfEnds) {
     setTexts({"one", "two\r\nlines", "", "ends with a line end\r\n", "%", "50%\r\n%\r\n100%"});
-    ASSERT_EQ(sigdata::ExportSigs("OUT.TXT"), 6u);
+    ASSERT_EQ(sigdata::ExportSigs(state(), "OUT.TXT"), 6u);
     EXPECT_EQ(escaped(readBytes("OUT.TXT").value_or("?")),
               escaped("one\n%\n"
                       "two\nlines\n%\n"
@@ -78,28 +78,27 @@ TEST_F(SigExport, WhatAQuotationFileCannotHold) {
     };
     for (const ChangedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::ScopedSigState caseState;
+        freshState();
         EXPECT_EQ(roundTrip(c.sigs), c.back);
     }
 }
 
 TEST_F(SigExport, NeverWritesOverTheFileOfALocation) {
-    sigdata::SigState& state = sigdata::sigState();
     writeBytes("SIGS.DB", std::string("a") + '\0');
     writeBytes("EMAIL.INF", "me\r\n");
     writeBytes("ACTIVE.SIG", "-- \r\nold\r\n");
     writeBytes(sigdata::kConfigFileName, "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     ASSERT_EQ(::symlink("EMAIL.INF", "link-to-info"), 0);
-    state.SigsDbPath = "SIGS.DB";
-    state.ActiveSigPath = "ACTIVE.SIG";
-    state.EmailInfoPath = "EMAIL.INF";
-    ASSERT_TRUE(sigdata::LoadSigs());
+    state().SigsDbPath = "SIGS.DB";
+    state().ActiveSigPath = "ACTIVE.SIG";
+    state().EmailInfoPath = "EMAIL.INF";
+    ASSERT_TRUE(sigdata::LoadSigs(state()));
     for (const char* path : {"SIGS.DB", "ACTIVE.SIG", "EMAIL.INF", sigdata::kConfigFileName,
                              "./SIGS.DB", "link-to-info"}) {
         SCOPED_TRACE(path);
         events.clear();
         const std::string before = readBytes(path).value_or("?");
-        EXPECT_EQ(sigdata::ExportSigs(path), std::nullopt);
+        EXPECT_EQ(sigdata::ExportSigs(state(), path), std::nullopt);
         EXPECT_EQ(events, std::vector<std::string>{"io 5"});
         EXPECT_EQ(readBytes(path).value_or("?"), before);
     }
@@ -107,13 +106,13 @@ TEST_F(SigExport, NeverWritesOverTheFileOfALocation) {
 
 TEST_F(SigExport, AFailedWriteIsReportedOnceAndKeepsTheOldFile) {
     setTexts({"a", "b"});
-    EXPECT_EQ(sigdata::ExportSigs("no-such-folder/OUT.TXT"), std::nullopt);
+    EXPECT_EQ(sigdata::ExportSigs(state(), "no-such-folder/OUT.TXT"), std::nullopt);
     EXPECT_EQ(events, std::vector<std::string>{"io 3"});
     events.clear();
     writeBytes("OUT.TXT", "old\n%\n");
     ASSERT_EQ(::chmod("OUT.TXT", 0444), 0);
     if (::geteuid() != 0) {
-        EXPECT_EQ(sigdata::ExportSigs("OUT.TXT"), std::nullopt);
+        EXPECT_EQ(sigdata::ExportSigs(state(), "OUT.TXT"), std::nullopt);
         EXPECT_EQ(events, std::vector<std::string>{"io 5"});
     }
     EXPECT_EQ(readBytes("OUT.TXT"), "old\n%\n");

@@ -111,13 +111,11 @@ INSTANTIATE_TEST_SUITE_P(Import, Split, ::testing::ValuesIn(kSplitCases),
 
 class Import : public wren_test::SigDataTest {
   protected:
-    void SetUp() override { sigdata::sigState().SigsDbPath = dir.file("SIGS.DB"); }
-    std::string current() const {
-        return sigdata::sigState().SigCurrent ? sigdata::sigState().SigCurrent->Text : "(none)";
-    }
+    void SetUp() override { state().SigsDbPath = dir.file("SIGS.DB"); }
+    std::string current() const { return state().SigCurrent ? state().SigCurrent->Text : "(none)"; }
     void makeCurrent(const std::string& text) {
-        for (sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next)
-            if (text == n->Text) sigdata::sigState().SigCurrent = n;
+        for (sigdata::TSigNode* n = state().SigHead; n; n = n->Next)
+            if (text == n->Text) state().SigCurrent = n;
     }
     ino_t dbInode() const {
         struct stat st {};
@@ -133,25 +131,26 @@ class Import : public wren_test::SigDataTest {
 TEST_F(Import, GoesAfterTheCurrentSigInFileOrderAndEndsOnTheLast) {
     setTexts({"A", "B", "C"});
     makeCurrent("A");
-    const auto counts = sigdata::addImported({"x", "y", "z"});
+    const auto counts = sigdata::addImported(state(), {"x", "y", "z"});
     EXPECT_EQ(counts.imported, 3u);
     EXPECT_EQ(texts(), (V{"A", "x", "y", "z", "B", "C"}));
     EXPECT_EQ(current(), "z");
-    EXPECT_EQ(sigdata::currentIndex(), 3u);
+    EXPECT_EQ(sigdata::currentIndex(state()), 3u);
 }
 
 TEST_F(Import, LeavesOutTooLongEmptyAndKnownSigsAndCountsEachReason) {
     setTexts({"kept", "A"});
     const std::string longest(1200, 'l');
-    const auto counts = sigdata::addImported({
-        longest,                 // exactly the memo's limit: in
-        std::string(1201, 'l'),  // one more: too long
-        "",                      // empty
-        "kept",                  // already in the list
-        "KEPT",                  // another text (bytes differ)
-        "new",                   // in
-        "new",                   // now in the list: left out
-    });
+    const auto counts =
+        sigdata::addImported(state(), {
+                                          longest,                 // exactly the memo's limit: in
+                                          std::string(1201, 'l'),  // one more: too long
+                                          "",                      // empty
+                                          "kept",                  // already in the list
+                                          "KEPT",                  // another text (bytes differ)
+                                          "new",                   // in
+                                          "new",                   // now in the list: left out
+                                      });
     EXPECT_EQ(counts.imported, 3u);
     EXPECT_EQ(counts.tooLong, 1u);
     EXPECT_EQ(counts.empty, 1u);
@@ -160,7 +159,7 @@ TEST_F(Import, LeavesOutTooLongEmptyAndKnownSigsAndCountsEachReason) {
 }
 
 TEST_F(Import, IntoAnEmptyListTheFirstBecomesTheHead) {
-    const auto counts = sigdata::addImported({"one", "two"});
+    const auto counts = sigdata::addImported(state(), {"one", "two"});
     EXPECT_EQ(counts.imported, 2u);
     EXPECT_EQ(texts(), (V{"one", "two"}));
     EXPECT_EQ(current(), "two");
@@ -168,10 +167,10 @@ TEST_F(Import, IntoAnEmptyListTheFirstBecomesTheHead) {
 
 TEST_F(Import, AFileIsReadSplitAndSavedOnce) {
     setTexts({"A"});
-    ASSERT_TRUE(sigdata::SaveSigs());
+    ASSERT_TRUE(sigdata::SaveSigs(state()));
     const ino_t before = dbInode();
     writeBytes(dir.file("quotes"), "one\n%\ntwo\n%\nA\n%\n");
-    const auto counts = sigdata::importSigFile(dir.file("quotes"));
+    const auto counts = sigdata::importSigFile(state(), dir.file("quotes"));
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->imported, 2u);
     EXPECT_EQ(counts->duplicate, 1u);
@@ -183,10 +182,10 @@ TEST_F(Import, AFileIsReadSplitAndSavedOnce) {
 
 TEST_F(Import, NothingNewSavesNothing) {
     setTexts({"A"});
-    ASSERT_TRUE(sigdata::SaveSigs());
+    ASSERT_TRUE(sigdata::SaveSigs(state()));
     const ino_t before = dbInode();
     writeBytes(dir.file("same"), nul("A") + nul(""));
-    const auto counts = sigdata::importSigFile(dir.file("same"));
+    const auto counts = sigdata::importSigFile(state(), dir.file("same"));
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->imported, 0u);
     EXPECT_EQ(counts->duplicate, 1u);
@@ -196,7 +195,7 @@ TEST_F(Import, NothingNewSavesNothing) {
 
 TEST_F(Import, AFileThatCannotBeReadIsReportedAndChangesNothing) {
     setTexts({"A", "B"});
-    ASSERT_TRUE(sigdata::SaveSigs());
+    ASSERT_TRUE(sigdata::SaveSigs(state()));
     const ino_t before = dbInode();
     ::mkdir(dir.file("folder").c_str(), 0755);
     ::mkfifo(dir.file("fifo").c_str(), 0644);
@@ -209,7 +208,7 @@ TEST_F(Import, AFileThatCannotBeReadIsReportedAndChangesNothing) {
                           Case{dir.file("folder"), "io 5"}, Case{dir.file("fifo"), "io 5"},
                           Case{dir.file("endless"), "io 5"}}) {
         events.clear();
-        EXPECT_FALSE(sigdata::importSigFile(c.path)) << c.path;
+        EXPECT_FALSE(sigdata::importSigFile(state(), c.path)) << c.path;
         EXPECT_EQ(events, V{c.event}) << c.path;
         EXPECT_EQ(texts(), (V{"A", "B"}));
         EXPECT_EQ(current(), "B");
@@ -221,13 +220,13 @@ TEST_F(Import, AFileThatCannotBeReadIsReportedAndChangesNothing) {
 // until memory ran out); one at the bound is a file like any other.
 TEST_F(Import, AFileOverTheBoundIsRefusedUnread) {
     setTexts({"A"});
-    ASSERT_TRUE(sigdata::SaveSigs());
+    ASSERT_TRUE(sigdata::SaveSigs(state()));
     const ino_t before = dbInode();
     wren_test::writeBytes(dir.file("big"), "");
     ASSERT_EQ(::truncate(dir.file("big").c_str(), sigdata::kMaxImportBytes + 1), 0);
     events.clear();
     wren_test::SysCallFaults faults;
-    EXPECT_FALSE(sigdata::importSigFile(dir.file("big")));
+    EXPECT_FALSE(sigdata::importSigFile(state(), dir.file("big")));
     EXPECT_EQ(faults.reads, 0);
     EXPECT_EQ(events, V{"too big " + std::to_string(sigdata::kMaxImportBytes + 1)});
     EXPECT_EQ(texts(), V{"A"});
@@ -235,21 +234,20 @@ TEST_F(Import, AFileOverTheBoundIsRefusedUnread) {
 }
 
 TEST_F(Import, AHundredThousandQuotations) {
-    sigdata::SigState& state = sigdata::sigState();
     std::string file;
     for (int i = 0; i < 100000; ++i) file += "quotation " + std::to_string(i) + "\nline two\n%\n";
     writeBytes(dir.file("fortunes"), file);
-    const auto counts = sigdata::importSigFile(dir.file("fortunes"));
+    const auto counts = sigdata::importSigFile(state(), dir.file("fortunes"));
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->imported, 100000u);
-    EXPECT_EQ(state.SigCount, 100000u);
-    EXPECT_STREQ(state.SigHead->Text, "quotation 0\r\nline two");
-    EXPECT_STREQ(state.SigCurrent->Text, "quotation 99999\r\nline two");
-    EXPECT_EQ(sigdata::currentIndex(), 99999u);
+    EXPECT_EQ(state().SigCount, 100000u);
+    EXPECT_STREQ(state().SigHead->Text, "quotation 0\r\nline two");
+    EXPECT_STREQ(state().SigCurrent->Text, "quotation 99999\r\nline two");
+    EXPECT_EQ(sigdata::currentIndex(state()), 99999u);
     // Read back as the database it was saved as.
-    sigdata::FreeSigs();
-    ASSERT_TRUE(sigdata::LoadSigs());
-    EXPECT_EQ(state.SigCount, 100000u);
+    sigdata::FreeSigs(state());
+    ASSERT_TRUE(sigdata::LoadSigs(state()));
+    EXPECT_EQ(state().SigCount, 100000u);
 }
 
 }  // namespace

@@ -15,30 +15,26 @@ using wren_test::writeBytes;
 class SigList : public wren_test::SigDataTest {
   protected:
     sigdata::TSigNode* nodeAt(int index) {
-        auto* n = sigdata::sigState().SigHead;
+        auto* n = state().SigHead;
         while (index-- > 0) n = n->Next;
         return n;
     }
-    std::string current() const {
-        return sigdata::sigState().SigCurrent ? sigdata::sigState().SigCurrent->Text : "(none)";
-    }
+    std::string current() const { return state().SigCurrent ? state().SigCurrent->Text : "(none)"; }
 };
 
 TEST_F(SigList, InsertGoesDirectlyAfterTheCurrentSig) {
-    sigdata::SigState& state = sigdata::sigState();
-    sigdata::insertAfterCurrent(sigdata::newSigNode("A"));
+    sigdata::insertAfterCurrent(state(), sigdata::newSigNode(state(), "A"));
     EXPECT_EQ(texts(), V{"A"});
-    sigdata::insertAfterCurrent(sigdata::newSigNode("C"));
-    state.SigCurrent = nodeAt(0);
-    sigdata::insertAfterCurrent(sigdata::newSigNode("B"));
+    sigdata::insertAfterCurrent(state(), sigdata::newSigNode(state(), "C"));
+    state().SigCurrent = nodeAt(0);
+    sigdata::insertAfterCurrent(state(), sigdata::newSigNode(state(), "B"));
     EXPECT_EQ(texts(), (V{"A", "B", "C"}));
     EXPECT_EQ(current(), "B");
-    sigdata::insertAfterCurrent(sigdata::newSigNode(std::string(1300, 'x')));
-    EXPECT_EQ(std::string(state.SigCurrent->Text).size(), sigdata::kMaxRecordChars);
+    sigdata::insertAfterCurrent(state(), sigdata::newSigNode(state(), std::string(1300, 'x')));
+    EXPECT_EQ(std::string(state().SigCurrent->Text).size(), sigdata::kMaxRecordChars);
 }
 
 TEST_F(SigList, UnlinkMovesTheCurrentSigAsDeletingDoes) {
-    sigdata::SigState& state = sigdata::sigState();
     struct Case {
         int remove;
         V left;
@@ -52,39 +48,39 @@ TEST_F(SigList, UnlinkMovesTheCurrentSigAsDeletingDoes) {
     for (const auto& c : cases) {
         setTexts({"A", "B", "C"});
         sigdata::TSigNode* node = nodeAt(c.remove);
-        state.SigCurrent = node;
-        sigdata::unlinkSig(node);
-        sigdata::releaseSig(node);
+        state().SigCurrent = node;
+        sigdata::unlinkSig(state(), node);
+        sigdata::releaseSig(state(), node);
         EXPECT_EQ(texts(), c.left);
         EXPECT_EQ(current(), c.current);
     }
     setTexts({"only"});
-    sigdata::TSigNode* only = state.SigHead;
-    sigdata::unlinkSig(only);
-    sigdata::releaseSig(only);
-    EXPECT_EQ(state.SigHead, nullptr);
-    EXPECT_EQ(state.SigCurrent, nullptr);
-    EXPECT_EQ(state.SigCount, 0u);
+    sigdata::TSigNode* only = state().SigHead;
+    sigdata::unlinkSig(state(), only);
+    sigdata::releaseSig(state(), only);
+    EXPECT_EQ(state().SigHead, nullptr);
+    EXPECT_EQ(state().SigCurrent, nullptr);
+    EXPECT_EQ(state().SigCount, 0u);
 }
 
 // Loaded texts live in the database image, added ones in their own blocks; every mix must be
 // released exactly once (LeakSanitizer and ASan check the sanitizer build).
 TEST_F(SigList, LoadedAndAddedSigsMixAndAreAllReleased) {
     writeBytes("SIGS.DB", std::string("L1\0L2\0L3", 8));
-    sigdata::sigState().SigsDbPath = "SIGS.DB";
-    ASSERT_TRUE(sigdata::LoadSigs());
-    sigdata::insertAfterCurrent(sigdata::newSigNode("added"));
+    state().SigsDbPath = "SIGS.DB";
+    ASSERT_TRUE(sigdata::LoadSigs(state()));
+    sigdata::insertAfterCurrent(state(), sigdata::newSigNode(state(), "added"));
     sigdata::TSigNode* loaded = nodeAt(1);
-    sigdata::unlinkSig(loaded);
-    sigdata::releaseSig(loaded);
+    sigdata::unlinkSig(state(), loaded);
+    sigdata::releaseSig(state(), loaded);
     sigdata::TSigNode* padded = nodeAt(1);  // "L3" padded with 26s: a block of its own
-    sigdata::unlinkSig(padded);
-    sigdata::releaseSig(padded);
-    sigdata::insertAfterCurrent(sigdata::newSigNode("reuses a node"));
+    sigdata::unlinkSig(state(), padded);
+    sigdata::releaseSig(state(), padded);
+    sigdata::insertAfterCurrent(state(), sigdata::newSigNode(state(), "reuses a node"));
     EXPECT_EQ(texts(), (V{"L1", "added", "reuses a node"}));
-    sigdata::SaveSigs();
-    sigdata::FreeSigs();
-    ASSERT_TRUE(sigdata::LoadSigs());
+    sigdata::SaveSigs(state());
+    sigdata::FreeSigs(state());
+    ASSERT_TRUE(sigdata::LoadSigs(state()));
     EXPECT_EQ(texts(), (V{"L1", "added", "reuses a node"}));
 }
 

@@ -56,18 +56,16 @@ INSTANTIATE_TEST_SUITE_P(Search, Holds, ::testing::ValuesIn(kHoldsCases),
 
 class FindAfterCurrent : public wren_test::SigDataTest {
   protected:
-    std::string current() const {
-        return sigdata::sigState().SigCurrent ? sigdata::sigState().SigCurrent->Text : "(none)";
-    }
+    std::string current() const { return state().SigCurrent ? state().SigCurrent->Text : "(none)"; }
     void makeCurrent(const std::string& text) {
-        for (sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next)
-            if (text == n->Text) sigdata::sigState().SigCurrent = n;
+        for (sigdata::TSigNode* n = state().SigHead; n; n = n->Next)
+            if (text == n->Text) state().SigCurrent = n;
     }
-    static std::size_t countedIndex() {
+    std::size_t countedIndex() {
         std::size_t i = 0;
-        for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next, ++i)
-            if (n == sigdata::sigState().SigCurrent) return i;
-        return sigdata::sigState().SigCount;
+        for (const sigdata::TSigNode* n = state().SigHead; n; n = n->Next, ++i)
+            if (n == state().SigCurrent) return i;
+        return state().SigCount;
     }
 };
 
@@ -96,28 +94,27 @@ const WhereCase kWhereCases[] = {
 class FindWhere : public FindAfterCurrent, public ::testing::WithParamInterface<WhereCase> {};
 
 TEST_P(FindWhere, Cases) {
-    sigdata::SigState& state = sigdata::sigState();
     const WhereCase& c = GetParam();
     setTexts({"apple one", "pear", "apple two", "plum", "apple three"});
     if (c.from.empty())
-        state.SigCurrent = nullptr;
+        state().SigCurrent = nullptr;
     else
         makeCurrent(c.from);
-    const sigdata::TSigNode* match = sigdata::findAfterCurrent(c.needle);
+    const sigdata::TSigNode* match = sigdata::findAfterCurrent(state(), c.needle);
     EXPECT_EQ(match != nullptr, c.matched);
     if (match) {
-        EXPECT_EQ(match, state.SigCurrent);
+        EXPECT_EQ(match, state().SigCurrent);
     }
     EXPECT_EQ(current(), c.found.empty() ? "(none)" : c.found);
-    EXPECT_EQ(sigdata::currentIndex(), countedIndex()) << "the position follows the match";
+    EXPECT_EQ(sigdata::currentIndex(state()), countedIndex()) << "the position follows the match";
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, FindWhere, ::testing::ValuesIn(kWhereCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FindAfterCurrent, AnEmptyListFindsNothing) {
-    EXPECT_EQ(sigdata::findAfterCurrent("x"), nullptr);
-    EXPECT_EQ(sigdata::sigState().SigCurrent, nullptr);
+    EXPECT_EQ(sigdata::findAfterCurrent(state(), "x"), nullptr);
+    EXPECT_EQ(state().SigCurrent, nullptr);
 }
 
 TEST_F(FindAfterCurrent, RepeatedSearchesVisitEveryMatchInTurn) {
@@ -125,7 +122,7 @@ TEST_F(FindAfterCurrent, RepeatedSearchesVisitEveryMatchInTurn) {
     makeCurrent("x1");
     std::vector<std::string> visited;
     for (int i = 0; i < 4; ++i) {
-        sigdata::findAfterCurrent("X");
+        sigdata::findAfterCurrent(state(), "X");
         visited.push_back(current());
     }
     EXPECT_EQ(visited, (std::vector<std::string>{"x2", "x3", "x1", "x2"}));
@@ -136,8 +133,8 @@ TEST_F(FindAfterCurrent, ARecordOf1201BytesIsSearchedWhole) {
     longText += 'Z';
     setTexts({"short", longText});
     makeCurrent("short");
-    EXPECT_NE(sigdata::findAfterCurrent("aZ"), nullptr);
-    EXPECT_EQ(sigdata::currentIndex(), 1u);
+    EXPECT_NE(sigdata::findAfterCurrent(state(), "aZ"), nullptr);
+    EXPECT_EQ(sigdata::currentIndex(state()), 1u);
 }
 
 }  // namespace

@@ -30,36 +30,35 @@ class SigUndo : public wren_test::SigDataTest {
   protected:
     void loadWith(const Texts& texts) {
         writeBytes("SIGS.DB", records(texts));
-        sigdata::sigState().SigsDbPath = "SIGS.DB";
-        ASSERT_TRUE(sigdata::LoadSigs());
+        state().SigsDbPath = "SIGS.DB";
+        ASSERT_TRUE(sigdata::LoadSigs(state()));
     }
-    static void makeCurrent(int index) {
-        sigdata::sigState().SigCurrent =
-            index < 0 ? nullptr : sigdata::nodeAt(static_cast<std::size_t>(index));
+    void makeCurrent(int index) {
+        state().SigCurrent =
+            index < 0 ? nullptr : sigdata::nodeAt(state(), static_cast<std::size_t>(index));
     }
-    static std::string current() {
-        return sigdata::sigState().SigCurrent ? std::string(sigdata::sigState().SigCurrent->Text)
-                                              : "(none)";
+    std::string current() {
+        return state().SigCurrent ? std::string(state().SigCurrent->Text) : "(none)";
     }
-    static void apply(const Op& op) {
+    void apply(const Op& op) {
         makeCurrent(op.index);
         switch (op.kind) {
             case Op::Add:
-                sigdata::AddSig(op.texts.at(0));
+                sigdata::AddSig(state(), op.texts.at(0));
                 break;
             case Op::Delete:
-                sigdata::DeleteSig(sigdata::sigState().SigCurrent);
+                sigdata::DeleteSig(state(), state().SigCurrent);
                 break;
             case Op::Change:
-                sigdata::ChangeSig(sigdata::sigState().SigCurrent, op.texts.at(0));
+                sigdata::ChangeSig(state(), state().SigCurrent, op.texts.at(0));
                 break;
             case Op::Import:
-                sigdata::ApplyImport(records(op.texts));
+                sigdata::ApplyImport(state(), records(op.texts));
                 break;
         }
     }
     // The file another program wrote, under a new inode as an editor's save makes it.
-    static void otherProgramWrites(const Texts& texts) {
+    void otherProgramWrites(const Texts& texts) {
         writeBytes("SIGS.DB.other", records(texts));
         std::rename("SIGS.DB.other", "SIGS.DB");
     }
@@ -101,25 +100,25 @@ TEST_F(SigUndo, EachUndoPutsBackTheListBeforeItsChange) {
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::ScopedSigState caseState;
+        freshState();
         loadWith(c.loaded);
         // The list before each change that made a step (an import of nothing new makes none).
         std::vector<Texts> before;
         for (const Op& op : c.ops) {
             const Texts list = texts();
-            const std::size_t steps = sigdata::detail::undoHistory().size();
+            const std::size_t steps = sigdata::detail::undoHistory(state()).size();
             apply(op);
-            if (sigdata::detail::undoHistory().size() > steps) before.push_back(list);
+            if (sigdata::detail::undoHistory(state()).size() > steps) before.push_back(list);
         }
         while (!before.empty()) {
             SCOPED_TRACE("undo back to " + std::to_string(before.size() - 1) + " changes");
-            EXPECT_EQ(sigdata::UndoLastChange(), UndoResult::Undone);
+            EXPECT_EQ(sigdata::UndoLastChange(state()), UndoResult::Undone);
             EXPECT_EQ(texts(), before.back());
             EXPECT_EQ(readBytes("SIGS.DB").value_or("?"), records(before.back()));
             before.pop_back();
         }
-        EXPECT_EQ(sigdata::UndoLastChange(), UndoResult::Nothing);
-        EXPECT_FALSE(sigdata::canUndo());
+        EXPECT_EQ(sigdata::UndoLastChange(state()), UndoResult::Nothing);
+        EXPECT_FALSE(sigdata::canUndo(state()));
         EXPECT_TRUE(debris().empty());
     }
     EXPECT_EQ(events, std::vector<std::string>{});
@@ -146,18 +145,16 @@ TEST_F(SigUndo, TheSigPutBackOrTheNeighbourBecomesCurrent) {
     };
     for (const ShownCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::ScopedSigState caseState;
+        freshState();
         loadWith(c.loaded);
         apply(c.op);
-        ASSERT_EQ(sigdata::UndoLastChange(), UndoResult::Undone);
+        ASSERT_EQ(sigdata::UndoLastChange(state()), UndoResult::Undone);
         EXPECT_EQ(current(), c.current);
         EXPECT_EQ(texts(), c.loaded);
         // The position is kept with the list: the note "12 of 5,000" must agree with a walk.
         std::size_t walked = 0;
-        for (auto* n = sigdata::sigState().SigHead; n && n != sigdata::sigState().SigCurrent;
-             n = n->Next)
-            ++walked;
-        EXPECT_EQ(sigdata::currentIndex(), walked);
+        for (auto* n = state().SigHead; n && n != state().SigCurrent; n = n->Next) ++walked;
+        EXPECT_EQ(sigdata::currentIndex(state()), walked);
     }
 }
 
@@ -194,25 +191,24 @@ TEST_F(SigUndo, AfterAnotherProgramsSaveTheChangeIsFoundByItsText) {
     };
     for (const OutsideCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::ScopedSigState caseState;
+        freshState();
         events.clear();
         loadWith(c.loaded);
         apply(c.op);
         otherProgramWrites(c.outside);
-        EXPECT_EQ(sigdata::UndoLastChange(), c.result);
+        EXPECT_EQ(sigdata::UndoLastChange(state()), c.result);
         EXPECT_EQ(texts(), c.after);
         EXPECT_EQ(readBytes("SIGS.DB").value_or("?"), records(c.after));
         // The reload is reported either way; a change that is gone has a box of its own too.
         EXPECT_EQ(events, std::vector<std::string>{"reloaded"});
-        EXPECT_FALSE(sigdata::canUndo());
+        EXPECT_FALSE(sigdata::canUndo(state()));
     }
 }
 
 TEST_F(SigUndo, AChangeIsSavedOnceAndAfterAnOutsideSaveFindsItsSigByTheOldText) {
-    sigdata::SigState& state = sigdata::sigState();
     loadWith({"a", "b", "c"});
     makeCurrent(1);
-    EXPECT_FALSE(sigdata::ChangeSig(state.SigCurrent, "b\r\nnew line"));
+    EXPECT_FALSE(sigdata::ChangeSig(state(), state().SigCurrent, "b\r\nnew line"));
     EXPECT_EQ(texts(), (Texts{"a", "b\r\nnew line", "c"}));
     EXPECT_EQ(current(), "b\r\nnew line");
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a", "b\r\nnew line", "c"}));
@@ -220,7 +216,7 @@ TEST_F(SigUndo, AChangeIsSavedOnceAndAfterAnOutsideSaveFindsItsSigByTheOldText) 
     // Another program puts a sig in front: the change lands on the sig with the old text.
     makeCurrent(2);
     otherProgramWrites({"z", "a", "b\r\nnew line", "c"});
-    EXPECT_TRUE(sigdata::ChangeSig(state.SigCurrent, "c, changed"));
+    EXPECT_TRUE(sigdata::ChangeSig(state(), state().SigCurrent, "c, changed"));
     EXPECT_EQ(texts(), (Texts{"z", "a", "b\r\nnew line", "c, changed"}));
     EXPECT_EQ(current(), "c, changed");
     EXPECT_EQ(events, std::vector<std::string>{"reloaded"});
@@ -230,20 +226,20 @@ TEST_F(SigUndo, AChangeIsSavedOnceAndAfterAnOutsideSaveFindsItsSigByTheOldText) 
     events.clear();
     makeCurrent(0);
     otherProgramWrites({"a", "c, changed"});
-    EXPECT_TRUE(sigdata::ChangeSig(state.SigCurrent, "z, changed"));
+    EXPECT_TRUE(sigdata::ChangeSig(state(), state().SigCurrent, "z, changed"));
     EXPECT_EQ(texts(), (Texts{"a", "c, changed", "z, changed"}));
-    EXPECT_EQ(sigdata::UndoLastChange(), UndoResult::Undone);
+    EXPECT_EQ(sigdata::UndoLastChange(state()), UndoResult::Undone);
     EXPECT_EQ(texts(), (Texts{"a", "c, changed"}));
 }
 
 TEST_F(SigUndo, AnotherDatabaseForgetsTheChangesAndSoDoesTheEnd) {
     loadWith({"a"});
     makeCurrent(0);
-    sigdata::AddSig("b");
-    ASSERT_TRUE(sigdata::canUndo());
-    sigdata::forgetUndoHistory();
-    EXPECT_FALSE(sigdata::canUndo());
-    EXPECT_EQ(sigdata::detail::undoHistory().capacity(), 0u);
+    sigdata::AddSig(state(), "b");
+    ASSERT_TRUE(sigdata::canUndo(state()));
+    sigdata::forgetUndoHistory(state());
+    EXPECT_FALSE(sigdata::canUndo(state()));
+    EXPECT_EQ(sigdata::detail::undoHistory(state()).capacity(), 0u);
 }
 
 }  // namespace

@@ -19,16 +19,29 @@ class SigDataTest : public ::testing::Test, public sigdata::Reports {
   protected:
     SigDataTest() : inDir_(dir.path()) { useTestReports(sigdata::LoadSigsVariant::Manager); }
 
-    // The test's reports and options, with the load of the given program, for the state in use.
+    // The sig state the test works on.
+    sigdata::SigState& state() { return *state_; }
+    const sigdata::SigState& state() const { return *state_; }
+
+    // A state of its own for the next case of a table, as a program that has just started; it
+    // keeps the test's reports and options. The case before's list and memories go with its state.
+    void freshState() {
+        sigdata::SigOptions options = state_->options;
+        state_.reset();
+        state_.emplace();
+        state_->setReports(this);
+        state_->options = std::move(options);
+    }
+
+    // The test's reports and options, with the load of the given program, for its state.
     void useTestReports(sigdata::LoadSigsVariant variant) {
-        sigdata::SigState& state = sigdata::sigState();
-        state.setReports(this);
-        state.options = {};
-        state.options.loadVariant = variant;
-        state.options.activeSigWritten = [this](std::string_view bytes) {
+        state().setReports(this);
+        state().options = {};
+        state().options.loadVariant = variant;
+        state().options.activeSigWritten = [this](std::string_view bytes) {
             announcedSig = std::string(bytes);
         };
-        state.options.randomSeed = [this] { return drawSeed; };
+        state().options.randomSeed = [this] { return drawSeed; };
     }
 
     void reportIoError(int code) override { events.push_back("io " + std::to_string(code)); }
@@ -49,21 +62,22 @@ class SigDataTest : public ::testing::Test, public sigdata::Reports {
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
         const sigdata::TSigNode* prev = nullptr;
-        bool currentSeen = sigdata::sigState().SigCurrent == nullptr;
-        for (const sigdata::TSigNode* n = sigdata::sigState().SigHead; n; n = n->Next) {
+        bool currentSeen = state().SigCurrent == nullptr;
+        for (const sigdata::TSigNode* n = state().SigHead; n; n = n->Next) {
             EXPECT_EQ(n->Prev, prev);
-            if (n == sigdata::sigState().SigCurrent) currentSeen = true;
+            if (n == state().SigCurrent) currentSeen = true;
             out.emplace_back(n->Text);
             prev = n;
         }
-        EXPECT_EQ(sigdata::sigState().SigCount, out.size());
+        EXPECT_EQ(state().SigCount, out.size());
         EXPECT_TRUE(currentSeen);
         return out;
     }
 
     void setTexts(const std::vector<std::string>& list) {
-        sigdata::FreeSigs();
-        for (const auto& t : list) sigdata::insertAfterCurrent(sigdata::newSigNode(t));
+        sigdata::FreeSigs(state());
+        for (const auto& t : list)
+            sigdata::insertAfterCurrent(state(), sigdata::newSigNode(state(), t));
     }
 
     // Temporary files of the atomic writer left in the test's directory.
@@ -83,7 +97,7 @@ class SigDataTest : public ::testing::Test, public sigdata::Reports {
 
   private:
     InDirectory inDir_;
-    sigdata::ScopedSigState state_;  // the test's own sig state
+    std::optional<sigdata::SigState> state_{std::in_place};  // the test's own sig state
 };
 
 inline std::string pad26(std::string text) {

@@ -46,17 +46,17 @@ class UnsavedChanges : public wren_test::SigDataTest {
         if (step.fails) faults.writeFailsAt = 1;
         switch (step.kind) {
             case Step::Add:
-                sigdata::AddSig(step.texts.at(0));
+                sigdata::AddSig(state(), step.texts.at(0));
                 break;
             case Step::Delete:
-                if (sigdata::TSigNode* node = sigdata::findSigText(step.texts.at(0)))
-                    sigdata::DeleteSig(node);
+                if (sigdata::TSigNode* node = sigdata::findSigText(state(), step.texts.at(0)))
+                    sigdata::DeleteSig(state(), node);
                 break;
             case Step::Import: {
                 std::string quotations;
                 for (const auto& t : step.texts) quotations += t + "\n%\n";
                 writeBytes("IMPORT.TXT", "%\n" + quotations);
-                sigdata::importSigFile("IMPORT.TXT");
+                sigdata::importSigFile(state(), "IMPORT.TXT");
                 break;
             }
             case Step::Outside:
@@ -64,7 +64,7 @@ class UnsavedChanges : public wren_test::SigDataTest {
                 std::rename("SIGS.DB.other", "SIGS.DB");
                 break;
             case Step::SaveAgain:
-                sigdata::SaveUnsavedList();
+                sigdata::SaveUnsavedList(state());
                 break;
         }
     }
@@ -121,15 +121,15 @@ TEST_F(UnsavedChanges, EveryLaterSaveWritesThemAndAReloadKeepsThemAll) {
     };
     for (const UnsavedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::ScopedSigState caseState;
+        freshState();
         writeBytes("SIGS.DB", records(c.loaded));
-        sigdata::sigState().SigsDbPath = "SIGS.DB";
-        ASSERT_TRUE(sigdata::LoadSigs());
+        state().SigsDbPath = "SIGS.DB";
+        ASSERT_TRUE(sigdata::LoadSigs(state()));
         events.clear();
         for (const Step& step : c.steps) run(step);
         EXPECT_EQ(texts(), c.expected);
         EXPECT_EQ(readBytes("SIGS.DB"), records(c.expected));
-        EXPECT_FALSE(sigdata::ListHasUnsavedChanges());
+        EXPECT_FALSE(sigdata::ListHasUnsavedChanges(state()));
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(debris(), Texts{});
     }
@@ -137,16 +137,16 @@ TEST_F(UnsavedChanges, EveryLaterSaveWritesThemAndAReloadKeepsThemAll) {
 
 TEST_F(UnsavedChanges, AreKnownUntilASaveSucceeds) {
     writeBytes("SIGS.DB", records({"a"}));
-    sigdata::sigState().SigsDbPath = "SIGS.DB";
-    ASSERT_TRUE(sigdata::LoadSigs());
-    EXPECT_FALSE(sigdata::ListHasUnsavedChanges());
+    state().SigsDbPath = "SIGS.DB";
+    ASSERT_TRUE(sigdata::LoadSigs(state()));
+    EXPECT_FALSE(sigdata::ListHasUnsavedChanges(state()));
     run({Step::Add, {"x"}, true});
-    EXPECT_TRUE(sigdata::ListHasUnsavedChanges());
+    EXPECT_TRUE(sigdata::ListHasUnsavedChanges(state()));
     run({Step::SaveAgain, {}, true});
-    EXPECT_TRUE(sigdata::ListHasUnsavedChanges()) << "a save that failed again";
+    EXPECT_TRUE(sigdata::ListHasUnsavedChanges(state())) << "a save that failed again";
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a"}));
-    sigdata::ForgetUnsavedList();
-    EXPECT_FALSE(sigdata::ListHasUnsavedChanges());
+    sigdata::ForgetUnsavedList(state());
+    EXPECT_FALSE(sigdata::ListHasUnsavedChanges(state()));
 }
 
 // Another wrenlist copy holds the lock of the database's folder (here: the test, through a
@@ -174,41 +174,41 @@ class OtherCopySaving : public wren_test::SigDataTest {
 
 TEST_F(OtherCopySaving, TheChangeIsKeptUnsavedAndWrittenOnceTheLockIsFree) {
     writeBytes("SIGS.DB", records({"a"}));
-    sigdata::sigState().SigsDbPath = "SIGS.DB";
-    ASSERT_TRUE(sigdata::LoadSigs());
+    state().SigsDbPath = "SIGS.DB";
+    ASSERT_TRUE(sigdata::LoadSigs(state()));
     hold();
-    sigdata::AddSig("x");
+    sigdata::AddSig(state(), "x");
     EXPECT_EQ(events, Texts{"busy the sig database"});
     EXPECT_EQ(texts(), (Texts{"a", "x"}));
     EXPECT_EQ(readBytes("SIGS.DB"), records({"a"}));
-    EXPECT_TRUE(sigdata::ListHasUnsavedChanges());
+    EXPECT_TRUE(sigdata::ListHasUnsavedChanges(state()));
 
     // The other copy saved meanwhile: its sigs and the unsaved one both land.
     writeBytes("SIGS.DB.other", records({"a", "o"}));
     std::rename("SIGS.DB.other", "SIGS.DB");
     release();
     events.clear();
-    sigdata::AddSig("y");
+    sigdata::AddSig(state(), "y");
     EXPECT_EQ(texts(), (Texts{"a", "x", "y", "o"}));
     EXPECT_EQ(readBytes("SIGS.DB"), records(texts()));
     EXPECT_EQ(events, Texts{"reloaded"});
-    EXPECT_FALSE(sigdata::ListHasUnsavedChanges());
+    EXPECT_FALSE(sigdata::ListHasUnsavedChanges(state()));
 }
 
 TEST_F(OtherCopySaving, SigsdbCfgIsNotWrittenEither) {
     writeBytes(sigdata::kConfigFileName, "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    static_cast<void>(sigdata::ReadConfig());
+    static_cast<void>(sigdata::ReadConfig(state()));
     hold();
     const sigdata::LocationResult busy =
-        sigdata::SetLocation(sigdata::FileRole::EmailInfo, "OTHER.INF");
+        sigdata::SetLocation(state(), sigdata::FileRole::EmailInfo, "OTHER.INF");
     EXPECT_TRUE(busy.busy);
     EXPECT_FALSE(busy.saved);
-    EXPECT_EQ(sigdata::sigState().EmailInfoPath, "OTHER.INF");
+    EXPECT_EQ(state().EmailInfoPath, "OTHER.INF");
     EXPECT_EQ(readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
     EXPECT_EQ(events, Texts{"busy SIGSDB.CFG"});
-    EXPECT_TRUE(sigdata::LocationsHaveUnsavedChanges());
+    EXPECT_TRUE(sigdata::LocationsHaveUnsavedChanges(state()));
     release();
-    EXPECT_TRUE(sigdata::SaveUnsavedLocations());
+    EXPECT_TRUE(sigdata::SaveUnsavedLocations(state()));
     EXPECT_EQ(readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nACTIVE.SIG\r\nOTHER.INF\r\n");
 }
 
@@ -243,33 +243,34 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sigdata::ScopedSigState caseState;
+        freshState();
         writeBytes(sigdata::kConfigFileName, original);
-        static_cast<void>(sigdata::ReadConfig());
+        static_cast<void>(sigdata::ReadConfig(state()));
         events.clear();
         if (c.firstFails) {
             wren_test::SysCallFaults faults;
             faults.writeFailsAt = 1;
-            EXPECT_FALSE(sigdata::SetLocation(sigdata::FileRole::ActiveSig, "MINE.SIG").saved);
+            EXPECT_FALSE(
+                sigdata::SetLocation(state(), sigdata::FileRole::ActiveSig, "MINE.SIG").saved);
         }
         if (!c.outside.empty()) {
             writeBytes("SIGSDB.CFG.other", c.outside);
             std::rename("SIGSDB.CFG.other", sigdata::kConfigFileName);
         }
         const sigdata::LocationResult result =
-            sigdata::SetLocation(sigdata::FileRole::EmailInfo, "NEW.INF");
+            sigdata::SetLocation(state(), sigdata::FileRole::EmailInfo, "NEW.INF");
         EXPECT_TRUE(result.saved);
         EXPECT_EQ(readBytes(sigdata::kConfigFileName), c.expected);
         EXPECT_EQ(events, c.events);
-        EXPECT_EQ(sigdata::sigState().SigsDbPath + "|" + sigdata::sigState().ActiveSigPath + "|" +
-                      sigdata::sigState().EmailInfoPath + "|",
-                  [&] {
-                      std::string paths = c.expected;
-                      for (std::size_t at; (at = paths.find("\r\n")) != std::string::npos;)
-                          paths.replace(at, 2, "|");
-                      return paths;
-                  }());
-        EXPECT_FALSE(sigdata::LocationsHaveUnsavedChanges());
+        EXPECT_EQ(
+            state().SigsDbPath + "|" + state().ActiveSigPath + "|" + state().EmailInfoPath + "|",
+            [&] {
+                std::string paths = c.expected;
+                for (std::size_t at; (at = paths.find("\r\n")) != std::string::npos;)
+                    paths.replace(at, 2, "|");
+                return paths;
+            }());
+        EXPECT_FALSE(sigdata::LocationsHaveUnsavedChanges(state()));
     }
 }
 
@@ -277,17 +278,17 @@ TEST_F(UnsavedChanges, SigsdbCfgChangedOutsideKeepsTheOtherProgramsLocations) {
 // database open here.
 TEST_F(UnsavedChanges, AnUnsavedListKeepsItsDatabaseLocation) {
     writeBytes(sigdata::kConfigFileName, "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
-    static_cast<void>(sigdata::ReadConfig());
+    static_cast<void>(sigdata::ReadConfig(state()));
     writeBytes("SIGS.DB", records({"a"}));
-    ASSERT_TRUE(sigdata::LoadSigs());
+    ASSERT_TRUE(sigdata::LoadSigs(state()));
     run({Step::Add, {"x"}, true});
     writeBytes("SIGSDB.CFG.other", "OTHER.DB\r\nOTHER.SIG\r\nEMAIL.INF\r\n");
     std::rename("SIGSDB.CFG.other", sigdata::kConfigFileName);
     const sigdata::LocationResult result =
-        sigdata::SetLocation(sigdata::FileRole::EmailInfo, "NEW.INF");
+        sigdata::SetLocation(state(), sigdata::FileRole::EmailInfo, "NEW.INF");
     EXPECT_TRUE(result.otherLocations);
     EXPECT_EQ(readBytes(sigdata::kConfigFileName), "SIGS.DB\r\nOTHER.SIG\r\nNEW.INF\r\n");
-    EXPECT_EQ(sigdata::sigState().SigsDbPath, "SIGS.DB");
+    EXPECT_EQ(state().SigsDbPath, "SIGS.DB");
 }
 
 }  // namespace
