@@ -8,6 +8,7 @@
 #include "manager/messages.h"
 #include "manager/position_note.h"
 #include "manager/sig_window_openings.h"
+#include "platform/files/path_parts.h"
 #include "sigdata/sig_import.h"
 #include "tv/file_dialog/file_dialog.h"
 
@@ -23,24 +24,15 @@ const TRect kQuestionBounds(0, 0, 60, 10);
 // The folder of the file chosen last in this run; the next import starts there.
 std::string lastImportFolder;
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::optional<std::string> chooseImportFile(const CommandContext& context) {
     std::string name = "*.*";
     if (!lastImportFolder.empty()) name = lastImportFolder + "/*.*";
     auto* dialog = new TFileDialog("*.*", kImportDialogTitle, kFileNameLabel,
                                    fdOKButton | fdOpenButton | fdHomeTilde, kImportHistoryId);
     if (context.executeDialog(dialog, &name) == cmCancel) return std::nullopt;
-    lastImportFolder = folderOf(name);
+    // A bare name names no folder: the next import starts in the current one.
+    lastImportFolder =
+        name.find('/') == std::string::npos ? std::string() : files::directoryOf(name);
     return name;
 }
 
@@ -87,7 +79,7 @@ void runImportCommand(const CommandContext& context) {
     // A file that cannot be read has had its error box; nothing changed.
     const std::optional<sigdata::ImportFile> file = sigdata::ReadImportFile(context.state(), *path);
     if (!file) return;
-    const std::string name = nameOf(*path);
+    const std::string name = files::nameOf(*path);
     if (!file->text) {
         context.messageBoxRect(kQuestionBounds, kImportNotText, mfWarning | mfOKButton, {name});
         return;
