@@ -88,7 +88,7 @@ void BM_CountAndReadOneSig(benchmark::State& state) {
     char text[sigdata::kMaxRecordChars + 1];
     std::size_t index = 0;
     for (auto _ : state) {
-        const int fd = ::open(bench::kDbName, O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(sigs.SigsDbPath.c_str(), O_RDONLY | O_CLOEXEC);
         const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
         if (!counted.count(fd, size) || counted.total() != count) std::abort();
         index = (index * 7919 + 1) % count;
