@@ -41,30 +41,31 @@ std::vector<std::string> texts(std::size_t count) {
     return out;
 }
 
-void BM_MeasureSigs(benchmark::State& state) {
+// A pass of `pass` over the texts of 100,000 generated sigs per round, in bytes and sigs.
+template <typename Pass>
+void overTheTexts(benchmark::State& state, Pass pass) {
     const std::vector<std::string> sigs = texts(100000);
     std::size_t bytes = 0;
     for (const std::string& s : sigs) bytes += s.size();
-    for (auto _ : state) {
-        std::size_t fitting = 0;
-        for (const std::string& s : sigs) fitting += kShortSig.admits(s) ? 1 : 0;
-        benchmark::DoNotOptimize(fitting);
-    }
+    for (auto _ : state) pass(sigs);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * sigs.size()));
 }
 
+void BM_MeasureSigs(benchmark::State& state) {
+    overTheTexts(state, [](const std::vector<std::string>& sigs) {
+        std::size_t fitting = 0;
+        for (const std::string& s : sigs) fitting += kShortSig.admits(s) ? 1 : 0;
+        benchmark::DoNotOptimize(fitting);
+    });
+}
+
 void BM_HashSigs(benchmark::State& state) {
-    const std::vector<std::string> sigs = texts(100000);
-    std::size_t bytes = 0;
-    for (const std::string& s : sigs) bytes += s.size();
-    for (auto _ : state) {
+    overTheTexts(state, [](const std::vector<std::string>& sigs) {
         std::uint64_t all = 0;
         for (const std::string& s : sigs) all ^= sigdata::sigHash(s);
         benchmark::DoNotOptimize(all);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * sigs.size()));
+    });
 }
 
 // arg 0: sigs; arg 1: 0 the plain count-and-pick, 1 the filters of a short sig, 2 limits no sig

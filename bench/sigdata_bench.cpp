@@ -27,12 +27,21 @@ void setVariant(sigdata::SigState& sigs, sigdata::LoadSigsVariant variant) {
     sigs.options.loadVariant = variant;
 }
 
-// Loads the generated database of `count` sigs, then points SigsDbPath at a scratch folder so
-// that saves never touch the source.
-void loadForSaving(sigdata::SigState& sigs, std::size_t count, const std::string& scratchName) {
+// The generated folder of as many sigs as arg 0 says as the state's locations; returns that count.
+std::size_t useFolderOfArg0(sigdata::SigState& sigs, const benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
     bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(count));
+    return count;
+}
+
+// Loads the generated database of arg 0 sigs, then points SigsDbPath at a scratch folder so that
+// saves never touch the source. Returns the count.
+std::size_t loadForSaving(sigdata::SigState& sigs, const benchmark::State& state,
+                          const std::string& scratchName) {
+    const std::size_t count = useFolderOfArg0(sigs, state);
     sigdata::LoadSigs(sigs);
     sigs.SigsDbPath = (BenchDirs::instance().scratch(scratchName) / bench::kDbName).string();
+    return count;
 }
 
 void setBytes(benchmark::State& state, std::size_t count) {
@@ -45,8 +54,7 @@ void setBytes(benchmark::State& state, std::size_t count) {
 // arg 0: sigs; arg 1: 0 the manager's load, 1 the command line's (both read into memory).
 void BM_LoadSigs(benchmark::State& state) {
     sigdata::SigState sigs;
-    const auto count = static_cast<std::size_t>(state.range(0));
-    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(count));
+    const std::size_t count = useFolderOfArg0(sigs, state);
     setVariant(sigs, state.range(1) ? sigdata::LoadSigsVariant::CommandLine
                                     : sigdata::LoadSigsVariant::Manager);
     for (auto _ : state) {
@@ -62,8 +70,7 @@ void BM_LoadSigs(benchmark::State& state) {
 // LoadSigs and FreeSigs together, as a run that starts and ends pays them.
 void BM_LoadAndFreeSigs(benchmark::State& state) {
     sigdata::SigState sigs;
-    const auto count = static_cast<std::size_t>(state.range(0));
-    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(count));
+    const std::size_t count = useFolderOfArg0(sigs, state);
     setVariant(sigs, sigdata::LoadSigsVariant::CommandLine);
     for (auto _ : state) {
         sigdata::LoadSigs(sigs);
@@ -75,14 +82,13 @@ void BM_LoadAndFreeSigs(benchmark::State& state) {
 // What wrenpick does instead of LoadSigs: count the records, then read the one that is drawn.
 void BM_CountAndReadOneSig(benchmark::State& state) {
     sigdata::SigState sigs;
-    const auto count = static_cast<std::size_t>(state.range(0));
-    bench::useBenchFolder(sigs, BenchDirs::instance().withSigs(count));
+    const std::size_t count = useFolderOfArg0(sigs, state);
     setVariant(sigs, sigdata::LoadSigsVariant::CommandLine);
     sigdata::detail::RecordCount counted;
     char text[sigdata::kMaxRecordChars + 1];
     std::size_t index = 0;
     for (auto _ : state) {
-        const int fd = ::open(bench::kDbName, O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(sigs.SigsDbPath.c_str(), O_RDONLY | O_CLOEXEC);
         const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
         if (!counted.count(fd, size) || counted.total() != count) std::abort();
         index = (index * 7919 + 1) % count;
@@ -96,8 +102,7 @@ void BM_CountAndReadOneSig(benchmark::State& state) {
 // directory fsync.
 void BM_SaveSigs(benchmark::State& state) {
     sigdata::SigState sigs;
-    const auto count = static_cast<std::size_t>(state.range(0));
-    loadForSaving(sigs, count, "save");
+    const std::size_t count = loadForSaving(sigs, state, "save");
     for (auto _ : state) sigdata::SaveSigs(sigs);
     setBytes(state, count);
 }
@@ -106,8 +111,7 @@ void BM_SaveSigs(benchmark::State& state) {
 // the timing, so every round saves the same list.
 void BM_AddSig(benchmark::State& state) {
     sigdata::SigState sigs;
-    const auto count = static_cast<std::size_t>(state.range(0));
-    loadForSaving(sigs, count, "add");
+    const std::size_t count = loadForSaving(sigs, state, "add");
     const std::string text = "A new sig typed into the memo.\r\n  -- its author";
     for (auto _ : state) {
         sigdata::insertAfterCurrent(sigs, sigdata::newSigNode(sigs, text));
@@ -124,8 +128,7 @@ void BM_AddSig(benchmark::State& state) {
 // One delete of the current sig, then the save; the sig is put back outside the timing.
 void BM_DeleteSig(benchmark::State& state) {
     sigdata::SigState sigs;
-    const auto count = static_cast<std::size_t>(state.range(0));
-    loadForSaving(sigs, count, "delete");
+    const std::size_t count = loadForSaving(sigs, state, "delete");
     const std::string text = "A sig to delete.";
     for (auto _ : state) {
         state.PauseTiming();
@@ -281,8 +284,7 @@ void BM_UndoImport(benchmark::State& state) {
 // replace, with each line end made LF and a "%" line after each sig.
 void BM_ExportSigs(benchmark::State& state) {
     sigdata::SigState sigs;
-    const auto count = static_cast<std::size_t>(state.range(0));
-    loadForSaving(sigs, count, "export");
+    const std::size_t count = loadForSaving(sigs, state, "export");
     const std::string target =
         (BenchDirs::instance().scratch("export") / "quotations.txt").string();
     for (auto _ : state)

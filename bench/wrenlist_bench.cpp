@@ -137,28 +137,32 @@ void BM_SigWindowTypeKey(benchmark::State& state) {
     }
 }
 
-// A cursor key moving through a long sig shown in browse mode.
-void BM_SigWindowCursorKey(benchmark::State& state) {
+// One step a round in the sig window in browse mode at 100,000 sigs: step(w, true), then
+// step(w, false) back, in turn.
+template <typename Step>
+void toAndFroInBrowseMode(benchmark::State& state, Step step) {
     HeadlessWrenlist w(100000);
     w.command(wrenlist::cmDisplaySigs);
-    bool down = true;
+    bool on = true;
     for (auto _ : state) {
-        w.key(down ? tv::kbRight : tv::kbLeft);
-        down = !down;
+        step(w, on);
+        on = !on;
     }
     setCells(state, w.screen());
 }
 
+// A cursor key moving through a long sig shown in browse mode.
+void BM_SigWindowCursorKey(benchmark::State& state) {
+    toAndFroInBrowseMode(state, [](HeadlessWrenlist& w, bool right) {
+        w.key(right ? tv::kbRight : tv::kbLeft);
+    });
+}
+
 // "Forward" and "Back" in turn: the memo shows another sig each time.
 void BM_SigWindowForward(benchmark::State& state) {
-    HeadlessWrenlist w(100000);
-    w.command(wrenlist::cmDisplaySigs);
-    bool forward = true;
-    for (auto _ : state) {
+    toAndFroInBrowseMode(state, [](HeadlessWrenlist& w, bool forward) {
         w.command(forward ? wrenlist::cmSigForward : wrenlist::cmSigBack);
-        forward = !forward;
-    }
-    setCells(state, w.screen());
+    });
 }
 
 // A character typed at the start of a memo holding 1199 bytes (every byte after it moves), which

@@ -25,9 +25,7 @@ void forgetConfigStamp(SigState& state) {
 }
 
 bool configChangedOutside(const SigState& state) {
-    files::FileStamp now;
-    if (files::stampOfPath(kConfigFileName, now) != files::kOk) return false;
-    return !state.caches().configStamp || *state.caches().configStamp != now;
+    return files::replacedSince(state.caches().configStamp, kConfigFileName);
 }
 
 }  // namespace sigdata::detail

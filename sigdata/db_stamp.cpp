@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/files/result_code.h"
+#include "platform/files/file_stamp.h"
 #include "sigdata/state.h"
 
 namespace sigdata::detail {
@@ -16,9 +16,7 @@ void forgetDbStamp(SigState& state) {
 }
 
 bool dbChangedOutside(const SigState& state) {
-    files::FileStamp now;
-    if (files::stampOfPath(state.SigsDbPath, now) != files::kOk) return false;
-    return !state.caches().dbStamp || *state.caches().dbStamp != now;
+    return files::replacedSince(state.caches().dbStamp, state.SigsDbPath);
 }
 
 }  // namespace sigdata::detail

@@ -7,6 +7,7 @@
 #include "platform/files/file_image.h"
 #include "platform/files/text_file.h"
 #include "sigdata/record_reader.h"
+#include "sigdata/sig_node.h"
 
 namespace sigdata::detail {
 namespace {
@@ -62,12 +63,7 @@ void scanRecords(const char* data, std::size_t size, std::size_t begin, std::siz
             ++out.ownTexts;
         }
         node->Next = nullptr;
-        node->Prev = out.tail;
-        if (out.tail)
-            out.tail->Next = node;
-        else
-            out.head = node;
-        out.tail = node;
+        linkAfterTail(out.head, out.tail, node, node);
         ++out.count;
     }
 }

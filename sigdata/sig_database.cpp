@@ -11,6 +11,7 @@
 #include "sigdata/parallel_read.h"
 #include "sigdata/record_reader.h"
 #include "sigdata/sig_loader.h"
+#include "sigdata/sig_node.h"
 #include "sigdata/sig_position.h"
 #include "sigdata/sig_reports.h"
 #include "sigdata/sig_store.h"
@@ -53,12 +54,9 @@ void buildList(SigState& state, const files::FileImage& image, std::size_t first
         TSigNode* node = state.store().takeNode();
         node->Text = state.store().ownText({data, firstCut});
         node->Next = nullptr;
-        node->Prev = state.SigHead ? state.SigCurrent : nullptr;
-        if (state.SigHead)
-            state.SigCurrent->Next = node;
-        else
-            state.SigHead = node;
-        state.SigCurrent = node;
+        TSigNode* last = state.SigHead ? state.SigCurrent : nullptr;
+        linkAfterTail(state.SigHead, last, node, node);
+        state.SigCurrent = last;
         ++state.SigCount;
         start = firstCut;
     }

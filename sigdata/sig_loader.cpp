@@ -12,6 +12,7 @@
 #include "platform/files/run_time_stop.h"
 #include "sigdata/loader_thread.h"
 #include "sigdata/record_scan.h"
+#include "sigdata/sig_node.h"
 #include "sigdata/sig_reports.h"
 #include "sigdata/sig_store.h"
 #include "sigdata/state.h"
@@ -105,12 +106,7 @@ void linkParts(SigState& state, std::vector<ScannedRecords>& parts, std::size_t 
         store.adoptChunks(part.nodes);
         store.countOwnTexts(part.ownTexts);
         if (!part.head) continue;
-        part.head->Prev = last;
-        if (last)
-            last->Next = part.head;
-        else
-            state.SigHead = part.head;
-        last = part.tail;
+        linkAfterTail(state.SigHead, last, part.head, part.tail);
         state.SigCount += part.count;
     }
     state.SigCurrent = last;

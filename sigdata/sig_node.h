@@ -20,4 +20,16 @@ struct TSigNode {
     TSigNode* Prev;
 };
 
+// Links the chain first..last (already linked among themselves, last->Next nullptr) after `tail`,
+// the last node of the list that starts at `head` (nullptr: the list is empty); the chain's last
+// node becomes the tail.
+inline void linkAfterTail(TSigNode*& head, TSigNode*& tail, TSigNode* first, TSigNode* last) {
+    first->Prev = tail;
+    if (tail)
+        tail->Next = first;
+    else
+        head = first;
+    tail = last;
+}
+
 }  // namespace sigdata

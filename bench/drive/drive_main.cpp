@@ -71,6 +71,14 @@ double sinceKey(PtySession& s, Clock::time_point key) {
     return msBetween(key, s.waitQuietAfter(key));
 }
 
+// The ms from sending `keys` to the screen at rest after `text` came.
+double untilShown(PtySession& s, std::string_view keys, std::string_view text) {
+    const auto key = Clock::now();
+    s.send(keys);
+    s.waitFor(text);
+    return sinceKey(s, key);
+}
+
 // The ms from sending `keys` to the screen at rest after a save put `file` in place.
 double untilReplaced(PtySession& s, std::string_view keys, const std::string& file) {
     const auto key = Clock::now();
@@ -137,10 +145,7 @@ double find(PtySession& s) {
     s.send(kNowhere);
     s.waitQuiet();
     s.forget();
-    const auto key = Clock::now();
-    s.send("\r");
-    s.waitFor("found.");
-    const double ms = sinceKey(s, key);
+    const double ms = untilShown(s, "\r", "found.");
     s.send("\r");
     s.waitQuiet();
     return ms;
@@ -167,10 +172,7 @@ double import(const Options& o) {
     // Two spans of the program's work: from Enter on the name to the question that names the
     // count (the file read and counted), and from Import to the saved list on the screen. The
     // time the question waits for its answer is the user's.
-    const auto named = Clock::now();
-    s.send("\r");
-    s.waitFor(" sigs from fortunes?");
-    const double asking = sinceKey(s, named);
+    const double asking = untilShown(s, "\r", " sigs from fortunes?");
     const double ms = asking + untilReplaced(s, "\r", "SIGS.DB");
     s.endWithAltX();
     return ms;

@@ -24,4 +24,10 @@ ResultCode stampOfPath(const std::string& path, FileStamp& stamp) {
     return kOk;
 }
 
+bool replacedSince(const std::optional<FileStamp>& known, const std::string& path) {
+    FileStamp now;
+    if (stampOfPath(path, now) != kOk) return false;
+    return !known || *known != now;
+}
+
 }  // namespace files

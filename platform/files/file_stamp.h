@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/files/result_code.h"
@@ -25,5 +26,9 @@ FileStamp stampOf(const struct stat& st);
 
 // The stamp of the file a path names, after links. Returns a result code (2 when it is not there).
 ResultCode stampOfPath(const std::string& path, FileStamp& stamp);
+
+// True when `path` names another version of the file than `known`, or names a file where none was
+// known. False when the path cannot be looked at (gone, denied): what that means is the caller's.
+bool replacedSince(const std::optional<FileStamp>& known, const std::string& path);
 
 }  // namespace files

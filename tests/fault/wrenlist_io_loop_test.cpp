@@ -41,7 +41,6 @@ struct Save {
     bool atExit = false;
 };
 
-const std::string kConfig = "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
 
 std::function<bool(const std::string&)> is(std::string expected) {
     return [expected](const std::string& content) { return content == expected; };
@@ -109,7 +108,7 @@ std::vector<Save> saves() {
          {"Enter"},
          {"F5", "text:OTHER.INF", "Enter"},
          kConfigFileName,
-         kConfig,
+         kFolderConfig,
          namesOtherInfo,
          namesOtherInfo,
          ""},
@@ -158,7 +157,7 @@ std::vector<Save> saves() {
          {"Enter"},
          {"Alt+X"},
          kConfigFileName,
-         kConfig,
+         kFolderConfig,
          namesOtherInfo,
          namesOtherInfo,
          "",
@@ -167,7 +166,7 @@ std::vector<Save> saves() {
 }
 
 void setUpFiles(const fs::path& dir, const Save& s) {
-    writeBytes((dir / kConfigFileName).string(), kConfig);
+    writeBytes((dir / kConfigFileName).string(), kFolderConfig);
     writeBytes((dir / "SIGS.DB").string(), s.database);
     writeBytes((dir / "EMAIL.INF").string(), loopEmailInfo());
     writeBytes((dir / "OTHER.INF").string(), "other\r\n");

@@ -23,6 +23,9 @@ inline std::string configBytes(const std::string& sigsDb, const std::string& act
     return sigsDb + "\r\n" + activeSig + "\r\n" + emailInfo + "\r\n";
 }
 
+// SIGSDB.CFG of a folder that holds all three files under their usual names.
+inline const std::string kFolderConfig = configBytes("SIGS.DB", "ACTIVE.SIG", "EMAIL.INF");
+
 // The bytes of a database file of these sigs: each record the text and a NUL.
 inline std::string records(const std::vector<std::string>& sigs) {
     std::string bytes;

@@ -108,8 +108,7 @@ TEST_P(WrenpickOptions, EndWithTheirStatusStreamsAndFiles) {
               c.written == Written::Sigs ? kActive : kOld);
     EXPECT_EQ(readText((f.start() / "ACTIVE.SIG").string()),
               c.written == Written::Start ? "-- \r\nStart folder\r\n\r\nA. Writer\r\n" : kOld);
-    EXPECT_EQ(readText((f.sigs() / kConfigFileName).string()),
-              "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n");
+    EXPECT_EQ(readText((f.sigs() / kConfigFileName).string()), wren_test::kFolderConfig);
 }
 
 std::string usageError(const std::string& problem) {

@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 using V = std::vector<std::string>;
 using wren_test::kBanner;
 using wren_test::kConfigFileName;
+using wren_test::kFolderConfig;
 using wren_test::kPickedLines;
 using wren_test::linesOf;
 using wren_test::readBytes;
 using wren_test::writeBytes;
 
-const std::string kConfig = "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
 const std::string kDb = std::string("Carpe diem\0", 11);
 const std::string kInfo = "A. Writer\r\nTown\r\n";
 const std::string kActive = "-- \r\nCarpe diem\r\n\r\nA. Writer\r\nTown\r\n";
@@ -97,13 +97,13 @@ TEST_F(WrenpickProcess, ANormalRunWritesTheActiveSigAndTouchesNothingElse) {
     for (Stdin input : {Stdin::DevNull, Stdin::Closed, Stdin::Newlines}) {
         SCOPED_TRACE(static_cast<int>(input));
         fs::remove(dir.file("ACTIVE.SIG"));
-        setUpFiles(kConfig, kDb, kInfo);
+        setUpFiles(kFolderConfig, kDb, kInfo);
         Result r = runWrenpick(dir.path(), input);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, kPickedLines);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(readBytes(dir.file("ACTIVE.SIG")), kActive);
-        EXPECT_EQ(readBytes(dir.file(kConfigFileName)), kConfig);
+        EXPECT_EQ(readBytes(dir.file(kConfigFileName)), kFolderConfig);
         EXPECT_EQ(readBytes(dir.file("SIGS.DB")), kDb);
         EXPECT_EQ(entries(dir.path()), (V{"ACTIVE.SIG", "EMAIL.INF", "SIGS.DB", kConfigFileName}));
     }
@@ -128,7 +128,7 @@ TEST_F(WrenpickProcess, EarlyEndsWriteNothingAndExitOne) {
          "wrenpick: cannot open the configuration file \"DIR/SIGSDB.CFG\": File could not be "
          "found\n"},
         {"database missing",
-         kConfig,
+         kFolderConfig,
          std::nullopt,
          {kBanner, "Reading sigs...", "ERROR:2 - File could not be found", "press return"},
          "wrenpick: cannot open the sig database \"SIGS.DB\": File could not be found\n"},
@@ -143,7 +143,7 @@ TEST_F(WrenpickProcess, EarlyEndsWriteNothingAndExitOne) {
          {kBanner, "Reading sigs...", "ERROR:5 - File access denied", "press return"},
          "wrenpick: cannot open the sig database \"sub\": File access denied\n"},
         {"empty database",
-         kConfig,
+         kFolderConfig,
          "",
          {kBanner, "Reading sigs...", "Wrenpick:- the sig database holds no sigs, no sig written.",
           "Press return"},
@@ -171,7 +171,7 @@ TEST_F(WrenpickProcess, EarlyEndsWriteNothingAndExitOne) {
 }
 
 TEST_F(WrenpickProcess, AWaitWithStdinClosedKeepsConsoleTextOutOfTheFiles) {
-    setUpFiles(kConfig, kDb, std::nullopt);  // no e-mail info file: a wait while the sig is written
+    setUpFiles(kFolderConfig, kDb, std::nullopt);  // no e-mail info file: a wait while the sig is written
     Result r = runWrenpick(dir.path(), Stdin::Closed);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, (V{kBanner, "Reading sigs...", "Writing random chosen sig...",
@@ -212,7 +212,7 @@ TEST_F(WrenpickProcess, AnActiveSigSymlinkStaysALinkAndItsTargetIsReplaced) {
     fs::create_directory(dir.path() / "mail");
     writeBytes(dir.file("mail/signature"), "an older, longer signature file\r\n");
     fs::create_symlink("mail/signature", dir.path() / "ACTIVE.SIG");
-    setUpFiles(kConfig, kDb, kInfo);
+    setUpFiles(kFolderConfig, kDb, kInfo);
     Result r = runWrenpick(dir.path(), Stdin::DevNull);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "ACTIVE.SIG"));
@@ -221,7 +221,7 @@ TEST_F(WrenpickProcess, AnActiveSigSymlinkStaysALinkAndItsTargetIsReplaced) {
 }
 
 TEST_F(WrenpickProcess, ThePermissionsOfTheActiveSigFileAreKept) {
-    setUpFiles(kConfig, kDb, kInfo);
+    setUpFiles(kFolderConfig, kDb, kInfo);
     writeBytes(dir.file("ACTIVE.SIG"), "old");
     fs::permissions(dir.file("ACTIVE.SIG"), fs::perms::owner_read | fs::perms::owner_write);
     Result r = runWrenpick(dir.path(), Stdin::DevNull);

@@ -10,6 +10,7 @@
 
 #include "sigdata/state.h"
 #include "support/console_texts.h"
+#include "support/sig_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -17,11 +18,11 @@ namespace {
 using V = std::vector<std::string>;
 using wren_test::escaped;
 using wren_test::kBanner;
+using wren_test::kFolderConfig;
 using wren_test::linesOf;
 using wren_test::readBytes;
 using wren_test::writeBytes;
 
-const std::string kConfig = "SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n";
 const std::string kSig = std::string("Carpe diem\0", 11);
 const std::string kInfo = "A. Writer\r\nTown\r\n";
 const std::string kOld = "old active sig";
@@ -76,7 +77,7 @@ TEST_F(WrenpickRun, EveryConsoleCaseShowsItsLinesAndWaits) {
     const V writing = {"Writing random chosen sig..."};
     const V finished = {"Finished writing sig file."};
     const std::vector<RunCase> cases = {
-        {"normal run", kConfig, kSig, kInfo, concat({start, writing, finished}), 0, kFull, 0},
+        {"normal run", kFolderConfig, kSig, kInfo, concat({start, writing, finished}), 0, kFull, 0},
         {"no SIGSDB.CFG",
          std::nullopt,
          kSig,
@@ -104,7 +105,7 @@ TEST_F(WrenpickRun, EveryConsoleCaseShowsItsLinesAndWaits) {
                  {"Active sig file not found, please enter location (option in",
                   "the file menu of Wrenlist).  Vorbo", "Press return to exit"}}),
          1, kOld, 1},
-        {"database missing", kConfig, std::nullopt, kInfo,
+        {"database missing", kFolderConfig, std::nullopt, kInfo,
          concat({start, {"ERROR:2 - File could not be found", "press return"}}), 1, kOld, 1,
          "wrenpick: cannot open the sig database \"SIGS.DB\": File could not be found\n"},
         {"database directory missing", "gone/SIGS.DB\r\nACTIVE.SIG\r\nEMAIL.INF\r\n", kSig, kInfo,
@@ -121,11 +122,11 @@ TEST_F(WrenpickRun, EveryConsoleCaseShowsItsLinesAndWaits) {
                  kNoInfoFile,
                  finished}),
          1, kNoInfo, 0},
-        {"e-mail info file missing", kConfig, kSig, std::nullopt,
+        {"e-mail info file missing", kFolderConfig, kSig, std::nullopt,
          concat({start, writing, kNoInfoFile, finished}), 1, kNoInfo, 0,
          "wrenpick: cannot open the e-mail info file \"EMAIL.INF\": the sig is written without "
          "it\n"},
-        {"empty database", kConfig, "", kInfo,
+        {"empty database", kFolderConfig, "", kInfo,
          concat({start,
                  {"Wrenpick:- the sig database holds no sigs, no sig written.", "Press return"}}),
          1, kOld, 1},
@@ -236,7 +237,7 @@ TEST_F(WrenpickRun, TheOptionsSettingsChangeOnlyWhatTheySay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* name : {"SIGS.DB", "EMAIL.INF", "ACTIVE.SIG"}) std::remove(name);
-        writeBytes(sigdata::kConfigFileName, kConfig);
+        writeBytes(sigdata::kConfigFileName, kFolderConfig);
         if (c.db) writeBytes("SIGS.DB", *c.db);
         if (c.info) writeBytes("EMAIL.INF", *c.info);
         std::ostringstream console, err, printed;
@@ -257,7 +258,7 @@ TEST_F(WrenpickRun, TheOptionsSettingsChangeOnlyWhatTheySay) {
 
 // The sig is printed after the file is in place: a print that fails is a stop, the file written.
 TEST_F(WrenpickRun, AFailedPrintIsARunTimeStopAfterTheFileIsWritten) {
-    writeBytes(sigdata::kConfigFileName, kConfig);
+    writeBytes(sigdata::kConfigFileName, kFolderConfig);
     writeBytes("SIGS.DB", kSig);
     writeBytes("EMAIL.INF", kInfo);
     BrokenBuf broken;
