@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "tv/app/message_box.h"
@@ -21,10 +22,12 @@ namespace wrenlist {
 // for its commands; the commands keep nothing of it.
 class CommandContext {
   public:
-    CommandContext(tv::TProgram& program, sigdata::SigState& state)
-        : program_(program), state_(state) {}
+    CommandContext(tv::TProgram& program, sigdata::SigState& state, std::string& importFolder)
+        : program_(program), state_(state), importFolder_(importFolder) {}
 
     sigdata::SigState& state() const { return state_; }
+    // The folder of the file chosen last for an import in this run; the next import starts there.
+    std::string& importFolder() const { return importFolder_; }
 
     // Runs the dialog modally with its data record (nullptr for none), deletes it and returns
     // the command it ended with; cmCancel when it could not be run.
@@ -47,6 +50,7 @@ class CommandContext {
   private:
     tv::TProgram& program_;
     sigdata::SigState& state_;
+    std::string& importFolder_;
 };
 
 }  // namespace wrenlist

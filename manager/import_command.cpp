@@ -21,17 +21,15 @@ namespace {
 // Room for a long file name and seven-digit counts.
 const TRect kQuestionBounds(0, 0, 60, 10);
 
-// The folder of the file chosen last in this run; the next import starts there.
-std::string lastImportFolder;
-
 std::optional<std::string> chooseImportFile(const CommandContext& context) {
     std::string name = "*.*";
-    if (!lastImportFolder.empty()) name = lastImportFolder + "/*.*";
+    const std::string& folder = context.importFolder();
+    if (!folder.empty()) name = folder + "/*.*";
     auto* dialog = new TFileDialog("*.*", kImportDialogTitle, kFileNameLabel,
                                    fdOKButton | fdOpenButton | fdHomeTilde, kImportHistoryId);
     if (context.executeDialog(dialog, &name) == cmCancel) return std::nullopt;
     // A bare name names no folder: the next import starts in the current one.
-    lastImportFolder =
+    context.importFolder() =
         name.find('/') == std::string::npos ? std::string() : files::directoryOf(name);
     return name;
 }

@@ -28,7 +28,8 @@ namespace wrenlist {
 
 using namespace tv;
 
-TSigApp::TSigApp(sigdata::SigState& state) : state_(state), commands_(*this, state) {
+TSigApp::TSigApp(sigdata::SigState& state)
+    : state_(state), commands_(*this, state, importFolder_) {
     // No heap cap to set: views and sigs come from the process's own heap.
     EditorDialog = StdEditorDialog;
     UseManagerReports(state_);

@@ -34,6 +34,7 @@ class TSigApp : public tv::TApplication {
     bool dispatchCommand(std::uint16_t command);
 
     sigdata::SigState& state_;
+    std::string importFolder_;  // where the next import's file dialog starts
     CommandContext commands_;
 };
 

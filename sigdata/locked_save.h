@@ -11,10 +11,6 @@
 
 namespace sigdata::detail {
 
-// How long a save waits for another wrenlist copy's save of the same folder before it gives up.
-std::chrono::milliseconds saveLockWait();
-void setSaveLockWait(std::chrono::milliseconds wait);  // for tests
-
 // One step of check, reload and save, among wrenlist copies: holds the advisory lock of the
 // folder of `path` (wrenpick never takes it) and holds back the I/O error reports made meanwhile,
 // since a box open under the lock would keep the other copy waiting for this user. finish() lets

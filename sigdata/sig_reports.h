@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -56,6 +57,10 @@ struct SigOptions {
     std::function<void()> checkForStop;
     // The active sig file was put in place with these bytes (the command line's --print).
     std::function<void(std::string_view written)> activeSigWritten;
+    // How long a save waits for another wrenlist copy's save of the same folder before it gives
+    // up: long enough for another copy's import and save of a large database, short enough that
+    // a copy stuck in a save is seen as such.
+    std::chrono::milliseconds saveLockWait{3000};
 };
 
 }  // namespace sigdata

@@ -153,11 +153,8 @@ TEST_F(UnsavedChanges, AreKnownUntilASaveSucceeds) {
 // descriptor of its own) for longer than a save waits.
 class OtherCopySaving : public wren_test::SigDataTest {
   protected:
-    OtherCopySaving() { sigdata::detail::setSaveLockWait(std::chrono::milliseconds(50)); }
-    ~OtherCopySaving() override {
-        release();
-        sigdata::detail::setSaveLockWait(std::chrono::milliseconds(3000));
-    }
+    OtherCopySaving() { state().options.saveLockWait = std::chrono::milliseconds(50); }
+    ~OtherCopySaving() override { release(); }
     void hold() {
         folder_ = ::open(".", O_RDONLY | O_CLOEXEC);
         ASSERT_GE(folder_, 0);
