@@ -19,8 +19,9 @@ namespace {
 CountTuning tuning;
 
 // The count in progress. Threads that are started for it share it with the calling thread; it is
-// never freed, and what it points to lives until the next count has seen every thread end, so a
-// thread that comes late touches nothing that is gone.
+// never freed (not even by exit: a helper may still be reading while the program ends), and what
+// it points to lives until the next count has seen every thread end, so a thread that comes late
+// touches nothing that is gone.
 struct CountJob {
     int fd = -1;
     std::size_t size = 0;
@@ -34,7 +35,7 @@ struct CountJob {
     std::atomic<unsigned> running{0};  // started threads that have not ended yet
 };
 
-CountJob job;
+CountJob& job = *new CountJob;
 
 std::size_t pieceBegin(const CountJob& j, std::size_t i) {
     return i * j.pieceBytes;
@@ -136,7 +137,8 @@ class HelperBuffers {
     std::size_t slotBytes_ = 0;
 };
 
-HelperBuffers helperBuffers;
+// Never freed either: a helper may read into its buffer while the program ends.
+HelperBuffers& helperBuffers = *new HelperBuffers;
 std::atomic<unsigned> nextSlot{0};  // the next helper's buffer
 
 void* countThread(void*) {

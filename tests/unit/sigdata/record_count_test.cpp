@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/sys_calls.h"
@@ -190,6 +193,42 @@ TEST_F(RecordCountTest, AFileThatChangesOrFailsWhileCountedIsNotCounted) {
             ::close(fd);
         }
     }
+}
+
+// A helper that is still reading when the count is over (the calling thread took its piece over)
+// goes on after the program has ended: its read ends late, and it looks at what it read after
+// exit has run the destructors of the program's objects.
+std::thread::id countingThread;
+bool holdTheEnd = false;
+// Runs at the very end of exit, after the destructors of static objects: the process lives on
+// for as long as the helper needs to wake.
+__attribute__((destructor)) void waitAtTheEnd() {
+    if (holdTheEnd) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+}
+ssize_t lateHelperPread(int fd, void* buf, size_t count, off_t offset) {
+    const ssize_t n = ::pread(fd, buf, count, offset);
+    if (std::this_thread::get_id() != countingThread)
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return n;
+}
+
+TEST_F(RecordCountTest, AProgramThatEndsWhileAHelperStillReadsEndsWell) {
+    std::string db;
+    for (int i = 0; i < 400; ++i) db += run('a', 300) + '\0';
+    const int fd = openDb(db);
+    ASSERT_GE(fd, 0);
+    EXPECT_EXIT(
+        {
+            sigdata::detail::setCountTuning({1000, 0, 4});
+            countingThread = std::this_thread::get_id();
+            files::sysCalls().pread = lateHelperPread;
+            holdTheEnd = true;
+            RecordCount count;
+            const bool counted = count.count(fd, db.size());
+            std::exit(counted && count.total() == 400 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::close(fd);
 }
 
 TEST_F(RecordCountTest, ARecordReadAfterTheFileChangedIsRefused) {
