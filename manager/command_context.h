@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ class CommandContext {
     // Runs the dialog modally with its data record (nullptr for none), deletes it and returns
     // the command it ended with; cmCancel when it could not be run.
     std::uint16_t executeDialog(tv::TDialog* dialog, void* data) const;
+    // Runs a file dialog (its file name field starting with `start`, "*.*" for the current
+    // folder) with the given title, buttons (fdXxx) and history list; the chosen path, or nullopt
+    // when it was cancelled.
+    std::optional<std::string> chooseFile(std::string start, std::string_view title,
+                                          std::uint16_t options, int historyId) const;
     // Puts the window on the desktop in front; nullptr when the desktop refused it, which
     // deletes it.
     tv::TWindow* insertWindow(tv::TWindow* window) const;

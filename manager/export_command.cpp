@@ -21,14 +21,6 @@ namespace {
 
 const TRect kBoxBounds(0, 0, 60, 10);
 
-std::optional<std::string> chooseExportFile(const CommandContext& context) {
-    std::string name = "*.*";
-    auto* dialog = new TFileDialog("*.*", kExportDialogTitle, kFileNameLabel,
-                                   fdOKButton | fdHomeTilde, kExportHistoryId);
-    if (context.executeDialog(dialog, &name) == cmCancel) return std::nullopt;
-    return name;
-}
-
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -37,7 +29,8 @@ bool exists(const std::string& path) {
 }  // namespace
 
 void ExportSigs(const CommandContext& context) {
-    const std::optional<std::string> path = chooseExportFile(context);
+    const std::optional<std::string> path =
+        context.chooseFile("*.*", kExportDialogTitle, fdOKButton | fdHomeTilde, kExportHistoryId);
     if (!path) return;
     if (const std::optional<sigdata::FileRole> role =
             sigdata::heldFileRole(context.state(), *path)) {

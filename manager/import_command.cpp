@@ -22,15 +22,14 @@ namespace {
 const TRect kQuestionBounds(0, 0, 60, 10);
 
 std::optional<std::string> chooseImportFile(const CommandContext& context) {
-    std::string name = "*.*";
     const std::string& folder = context.importFolder();
-    if (!folder.empty()) name = folder + "/*.*";
-    auto* dialog = new TFileDialog("*.*", kImportDialogTitle, kFileNameLabel,
-                                   fdOKButton | fdOpenButton | fdHomeTilde, kImportHistoryId);
-    if (context.executeDialog(dialog, &name) == cmCancel) return std::nullopt;
+    std::optional<std::string> name =
+        context.chooseFile(folder.empty() ? "*.*" : folder + "/*.*", kImportDialogTitle,
+                           fdOKButton | fdOpenButton | fdHomeTilde, kImportHistoryId);
+    if (!name) return std::nullopt;
     // A bare name names no folder: the next import starts in the current one.
     context.importFolder() =
-        name.find('/') == std::string::npos ? std::string() : files::directoryOf(name);
+        name->find('/') == std::string::npos ? std::string() : files::directoryOf(*name);
     return name;
 }
 

@@ -1,6 +1,9 @@
 #include "manager/location_choice.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "manager/command_context.h"
 #include "manager/history_ids.h"
@@ -38,10 +41,10 @@ std::optional<std::string> StorablePath(const std::string& fullPath, const std::
 
 std::optional<std::string> ChooseLocationFile(const CommandContext& context,
                                               std::string_view title) {
-    std::string name = "*.*";
-    auto* dialog =
-        new TFileDialog(name, title, kFileNameLabel, fdOKButton | fdOpenButton, kLocationHistoryId);
-    if (context.executeDialog(dialog, &name) == cmCancel) return std::nullopt;
+    std::optional<std::string> chosen =
+        context.chooseFile("*.*", title, fdOKButton | fdOpenButton, kLocationHistoryId);
+    if (!chosen) return std::nullopt;
+    std::string name = std::move(*chosen);
     // The dialog gives a path of any length, but SIGSDB.CFG keeps 79 characters a line: a longer
     // one would be cut on the next start and name another file.
     const std::optional<std::string> stored = StorablePath(name, currentFolder());
